@@ -1,0 +1,74 @@
+#include "platform/math/Rotation.h"
+
+#include <cmath>
+
+namespace engine {
+
+Quat angleAxis(float degrees, const Vec3& axis) {
+  const Vec3 n = normalizedOrZero(axis);
+  if (n == Vec3(0.0f)) return identityRotation();
+  return glm::angleAxis(glm::radians(degrees), n);
+}
+
+Quat fromEuler(const Vec3& degrees) {
+  return angleAxis(degrees.y, kUp) * angleAxis(degrees.x, kRight) * angleAxis(degrees.z, kForward);
+}
+
+float normalizeAngle(float degrees) {
+  float a = std::fmod(degrees, 360.0f);
+  if (a < 0.0f) a += 360.0f;
+  if (a >= 360.0f) a -= 360.0f;
+  return a;
+}
+
+Vec3 toEuler(const Quat& q) {
+  // R = Ry(y) Rx(x) Rz(z); read the angles off the rotation matrix.
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  // glm is column-major: m[col][row].
+  const float m12 = m[2][1];  // row 1, col 2
+  const float sx = -m12;
+  float x, y, z;
+  if (std::fabs(sx) < 0.9999995f) {
+    x = std::asin(glm::clamp(sx, -1.0f, 1.0f));
+    y = std::atan2(m[2][0], m[2][2]);  // m02, m22
+    z = std::atan2(m[0][1], m[1][1]);  // m10, m11
+  } else {
+    // Gimbal lock: fold the roll into the yaw.
+    x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+    y = std::atan2(-m[0][2], m[0][0]);  // -m20, m00
+    z = 0.0f;
+  }
+  return Vec3(normalizeAngle(glm::degrees(x)), normalizeAngle(glm::degrees(y)), normalizeAngle(glm::degrees(z)));
+}
+
+Quat lookRotation(const Vec3& forward, const Vec3& up) {
+  Vec3 f = normalizedOrZero(forward);
+  if (f == Vec3(0.0f)) return identityRotation();
+  Vec3 r = glm::cross(up, f);
+  if (glm::length(r) < 1e-6f) {
+    // Up parallel to forward: pick any perpendicular right.
+    r = glm::cross(std::fabs(f.y) < 0.99f ? kUp : kRight, f);
+  }
+  r = glm::normalize(r);
+  const Vec3 u = glm::cross(f, r);
+  glm::mat3 m(r, u, f);
+  return glm::normalize(glm::quat_cast(m));
+}
+
+Quat fromToRotation(const Vec3& from, const Vec3& to) {
+  const Vec3 a = normalizedOrZero(from);
+  const Vec3 b = normalizedOrZero(to);
+  if (a == Vec3(0.0f) || b == Vec3(0.0f)) return identityRotation();
+  const float d = glm::dot(a, b);
+  if (d >= 1.0f - 1e-7f) return identityRotation();
+  if (d <= -1.0f + 1e-7f) {
+    Vec3 axis = glm::cross(kRight, a);
+    if (glm::length(axis) < 1e-6f) axis = glm::cross(kUp, a);
+    return glm::angleAxis(glm::pi<float>(), glm::normalize(axis));
+  }
+  const Vec3 c = glm::cross(a, b);
+  const float s = std::sqrt((1.0f + d) * 2.0f);
+  return glm::normalize(Quat(s * 0.5f, c.x / s, c.y / s, c.z / s));
+}
+
+}  // namespace engine
