@@ -1,0 +1,52 @@
+#include "platform/services/LogBackend.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(LogBackend, EveryCallBecomesALogLineAndReachesTheObserverInOrder) {
+  std::vector<std::string> log;
+  std::vector<std::string> observed;
+  LogBackend backend(
+      [&](ServiceLogLevel level, std::string_view line) {
+        EXPECT_EQ(level, ServiceLogLevel::Info);
+        log.emplace_back(line);
+      },
+      [&](const ServiceCall& call) { observed.push_back(describe(call)); });
+
+  backend.social().initialize([&] { backend.social().activateApp(); });
+  backend.analytics().initialize();
+  backend.analytics().progressionEvent(ProgressionStatus::Start, "Level_1");
+  backend.vibrator().vibrate(150);
+
+  const auto expected = ElementsAre("social initialize", "social initComplete", "social activateApp",
+                                    "analytics initialize", "analytics progression start Level_1",
+                                    "vibrator vibrate 150");
+  EXPECT_THAT(log, expected);
+  EXPECT_THAT(observed, expected);
+}
+
+TEST(LogBackend, AnswersTrackingLikeAPhoneThatWasAskedBefore) {
+  struct Listener : TrackingAuthorizationListener {
+    void onTrackingNotDetermined() override {}
+    void onTrackingRestricted() override {}
+    void onTrackingDenied() override {}
+    void onTrackingAuthorized() override { ++authorized; }
+    int authorized = 0;
+  } listener;
+  std::vector<std::string> log;
+  LogBackend backend([&](ServiceLogLevel, std::string_view line) { log.emplace_back(line); });
+  backend.analytics().requestTrackingAuthorization(listener);
+  EXPECT_EQ(listener.authorized, 1);
+  EXPECT_THAT(log, ElementsAre("analytics requestTrackingAuthorization", "analytics trackingAnswer authorized"));
+}
+
+}  // namespace
+}  // namespace engine
