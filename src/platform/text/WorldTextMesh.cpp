@@ -18,10 +18,19 @@ void WorldTextMesh::setLineSpacing(float spacing) { assign(settings_.lineSpacing
 void WorldTextMesh::setText(std::string_view text) {
   if (text_ == text) return;
   text_.assign(text);  // keeps the buffer when it is large enough
-  changed_ = true;
+  changed_ = outdated_ = true;
 }
 
 void WorldTextMesh::rebuild() {
+  build();
+  changed_ = false;
+}
+
+void WorldTextMesh::refresh() {
+  if (outdated_) build();
+}
+
+void WorldTextMesh::build() {
   layout_.clear();
   if (font_) layoutText(*font_, text_, settings_, layout_);
 
@@ -66,7 +75,7 @@ void WorldTextMesh::rebuild() {
     sub.rendered.color = color_;
   }
   pushVertices();
-  changed_ = false;
+  outdated_ = false;
 }
 
 void WorldTextMesh::pushVertices() {

@@ -65,6 +65,11 @@ class WorldTextMesh {
   // Lays the text out again, refills every sub-mesh with the flat vertex positions, pushes them
   // and clears the change flag. Without a font the text is empty.
   void rebuild();
+  // Before drawing: builds the flat mesh if properties changed and nothing rebuilt it since, but
+  // leaves the change flag up, so a vertex editor running later (a bend) still sees the change
+  // and reshapes the text instead of it staying flat.
+  void refresh();
+  bool meshOutdated() const { return outdated_; }
 
   int characterCount() const { return static_cast<int>(characters_.size()); }
   const TextCharacterInfo& character(int index) const { return characters_[index]; }
@@ -94,14 +99,17 @@ class WorldTextMesh {
   void assign(T& field, const T& value) {
     if (field == value) return;
     field = value;
-    changed_ = true;
+    changed_ = outdated_ = true;
   }
+
+  void build();
 
   const Font* font_ = nullptr;
   std::string text_;
   Color color_;
   LayoutSettings settings_;
-  bool changed_ = true;  // a new text has never been built
+  bool changed_ = true;   // a new text has never been built
+  bool outdated_ = true;  // the mesh does not show the current properties
 
   TextLayout layout_;
   std::vector<TextCharacterInfo> characters_;

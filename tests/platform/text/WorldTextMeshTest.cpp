@@ -109,6 +109,27 @@ TEST(WorldTextMesh, PushedVerticesReachTheRenderedMeshOnlyWhenPushed) {
   EXPECT_EQ(mesh.rendered(0).positions, flat) << "a rebuild brings back the flat mesh";
 }
 
+TEST(WorldTextMesh, RefreshForDisplayKeepsTheChangeVisibleToVertexEditors) {
+  WorldTextMesh mesh = builtMesh("+1sec");
+  for (Vec3& v : mesh.vertices(0)) v.z = 1.0f;  // an editor reshaped the text
+  mesh.pushVertices();
+  mesh.refresh();
+  EXPECT_EQ(mesh.rendered(0).positions.front().z, 1.0f) << "nothing changed, the edited mesh stays";
+
+  mesh.setText("Good!");
+  EXPECT_TRUE(mesh.meshOutdated());
+  mesh.refresh();
+  EXPECT_FALSE(mesh.meshOutdated());
+  EXPECT_EQ(mesh.rendered(0).quadCount(), 5);
+  EXPECT_EQ(mesh.rendered(0).positions.front().z, 0.0f) << "the new text is shown flat";
+  EXPECT_TRUE(mesh.havePropertiesChanged()) << "the editor has yet to see the new text";
+  const std::uint64_t version = mesh.rendered(0).version;
+  mesh.refresh();
+  EXPECT_EQ(mesh.rendered(0).version, version) << "an up-to-date mesh is not rebuilt again";
+  mesh.rebuild();
+  EXPECT_FALSE(mesh.havePropertiesChanged());
+}
+
 TEST(WorldTextMesh, RenderedMeshCarriesUvsAndColour) {
   WorldTextMesh mesh = builtMesh("A");
   mesh.setColor(Color{0.2f, 0.4f, 0.6f, 1.0f});
