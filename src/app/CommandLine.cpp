@@ -1,0 +1,48 @@
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/Options.h"
+
+namespace app {
+
+std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
+  CLI::App cli{"Bumper Rush: knock traffic off the road before the countdown runs out."};
+  cli.set_version_flag("--version", "Bumper Rush 0.1");
+  cli.add_flag("--headless", options.headless, "Run without a window, at a fixed frame step");
+  auto* frames = cli.add_option("--frames", options.frames, "Number of frames to run, then exit")->check(CLI::PositiveNumber);
+  auto* seconds = cli.add_option("--seconds", options.seconds, "Seconds of game time to run, then exit")->check(CLI::PositiveNumber);
+  frames->excludes(seconds);
+  cli.add_option("--seed", options.seed, "Seed of the random source")->capture_default_str();
+  cli.add_option("--content", options.contentDir, "Content directory (project.json, scenes/, templates/)")->check(CLI::ExistingDirectory);
+  cli.add_option("--step", options.step, "Fixed frame step of headless runs, in seconds")->check(CLI::Range(0.0001f, 1.0f))->capture_default_str();
+  std::string screen;
+  cli.add_option("--screen", screen, "Screen size of headless runs, WxH (default 1080x1920)");
+  try {
+    cli.parse(argc, argv);
+    if (!screen.empty()) {
+      const auto x = screen.find('x');
+      std::size_t used = 0;
+      if (x == std::string::npos) throw CLI::ValidationError("--screen", "expected WxH, like 1080x1920");
+      const int w = std::stoi(screen.substr(0, x), &used);
+      const int h = std::stoi(screen.substr(x + 1));
+      if (w <= 0 || h <= 0) throw CLI::ValidationError("--screen", "width and height must be positive");
+      options.screenWidth = w;
+      options.screenHeight = h;
+    }
+  } catch (const CLI::CallForHelp&) {
+    std::cout << cli.help();
+    return 0;
+  } catch (const CLI::CallForVersion&) {
+    std::cout << cli.version() << "\n";
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "bumper-rush: " << e.what() << "\n\n" << cli.help();
+    return 2;
+  } catch (const std::exception&) {
+    std::cerr << "bumper-rush: --screen: expected WxH, like 1080x1920\n\n" << cli.help();
+    return 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// Everything the command line can set.
+struct Options {
+  bool headless = false;
+  std::optional<std::int64_t> frames;
+  std::optional<double> seconds;
+  std::uint64_t seed = 1;
+  std::string contentDir;
+  float step = 1.0f / 60.0f;  // fixed frame step of headless runs
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+};
+
+// Parses the command line. Returns an exit code when the program should stop now (help: 0,
+// a bad command line: 2, after printing usage), or nothing to go on.
+std::optional<int> parseCommandLine(int argc, char** argv, Options& options);
+
+}  // namespace app

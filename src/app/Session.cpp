@@ -1,0 +1,49 @@
+#include "app/Session.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+
+namespace app {
+
+std::string contentDirectory(const Options& options) {
+  return options.contentDir.empty() ? std::string(BR_DEFAULT_CONTENT_DIR) : options.contentDir;
+}
+
+namespace {
+std::shared_ptr<engine::ContentLibrary> loadChecked(const Options& options) {
+  auto content = engine::ContentLibrary::load(contentDirectory(options));
+  auto errors = content->validate();
+  if (!errors.empty()) throw engine::ContentErrors(std::move(errors));
+  return content;
+}
+}  // namespace
+
+Session::Session(const Options& options) : options_(options), content_(loadChecked(options)) {
+  engine::Random::seed(options_.seed);
+  content_->install(world_);
+  world_.loadSceneNow(content_->project().startScene);
+}
+
+std::int64_t Session::plannedFrames() const {
+  if (options_.frames) return *options_.frames;
+  if (options_.seconds) return static_cast<std::int64_t>(std::ceil(*options_.seconds / options_.step - 1e-9));
+  return 0;
+}
+
+int runHeadless(const Options& options) {
+  try {
+    Session session(options);
+    const std::int64_t frames = session.plannedFrames() > 0 ? session.plannedFrames() : 600;
+    for (std::int64_t i = 0; i < frames; ++i) session.step();
+    engine::logInfo("ran " + std::to_string(frames) + " frames of scene '" + session.world().activeSceneName() + "'");
+    return 0;
+  } catch (const engine::ContentErrors& e) {
+    for (const auto& err : e.errors()) std::cerr << err.format() << "\n";
+    return 2;
+  }
+}
+
+}  // namespace app

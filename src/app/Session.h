@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/World.h"
+
+namespace app {
+
+// A running game: the content, the world, and the start scene loaded. Shared by the headless
+// loop, the desktop loop, tests and benchmarks.
+class Session {
+ public:
+  // Throws engine::ContentErrors when the content is broken.
+  explicit Session(const Options& options);
+
+  engine::World& world() { return world_; }
+  const engine::ContentLibrary& content() const { return *content_; }
+  const Options& options() const { return options_; }
+
+  // Runs one frame at the fixed step.
+  void step() { world_.frame(options_.step); }
+  // Frames to run for the options' --frames or --seconds (0 means run until stopped).
+  std::int64_t plannedFrames() const;
+
+ private:
+  Options options_;
+  std::shared_ptr<engine::ContentLibrary> content_;
+  engine::World world_;
+};
+
+// The content directory: the option, else the source tree's content folder.
+std::string contentDirectory(const Options& options);
+
+// Loads and checks the content, runs the headless loop and returns the exit code.
+int runHeadless(const Options& options);
+
+}  // namespace app

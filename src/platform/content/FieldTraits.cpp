@@ -1,0 +1,132 @@
+#include "platform/content/FieldTraits.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace engine {
+
+const char* jsonKindName(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    default: return "something else";
+  }
+}
+
+bool readNumbers(const Json& j, float* out, std::size_t n, ReadContext& ctx) {
+  if (!j.is_array() || j.size() != n) {
+    ctx.error("expected an array of " + std::to_string(n) + " numbers, found " + jsonKindName(j) +
+              (j.is_array() ? " of " + std::to_string(j.size()) : std::string()));
+    return false;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!j[i].is_number()) {
+      ctx.error("element " + std::to_string(i) + " is not a number");
+      return false;
+    }
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+void FieldTraits<Color>::read(Color& v, const Json& j, ReadContext& ctx) {
+  if (j.is_string()) {
+    const std::string s = j.get<std::string>();
+    const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                    std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    if (!ok) return ctx.error("expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"");
+    auto channel = [&](std::size_t at) { return static_cast<float>(std::strtoul(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
+    v = {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
+    return;
+  }
+  if (j.is_array() && j.size() == 3) {
+    float f[3];
+    if (readNumbers(j, f, 3, ctx)) v = {f[0], f[1], f[2], 1.0f};
+    return;
+  }
+  float f[4];
+  if (readNumbers(j, f, 4, ctx)) v = {f[0], f[1], f[2], f[3]};
+}
+
+void FieldTraits<Curve>::read(Curve& v, const Json& j, ReadContext& ctx) {
+  if (!j.is_array()) return ctx.error(std::string("expected an array of keys, found ") + jsonKindName(j));
+  std::vector<CurveKey> keys;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+    const Json& k = j[i];
+    if (!k.is_array() || (k.size() != 2 && k.size() != 4)) {
+      ctx.error("a key is [time, value] or [time, value, inTangent, outTangent]");
+      continue;
+    }
+    float f[4] = {0, 0, 0, 0};
+    if (!readNumbers(k, f, k.size(), ctx)) continue;
+    keys.push_back({f[0], f[1], f[2], f[3]});
+  }
+  // Keys given without tangents get straight segments between them.
+  bool anyTangent = false;
+  for (std::size_t i = 0; i < j.size(); ++i) anyTangent = anyTangent || (j[i].is_array() && j[i].size() == 4);
+  if (!anyTangent && keys.size() >= 2) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const float in = i > 0 ? (keys[i].value - keys[i - 1].value) / std::max(1e-6f, keys[i].time - keys[i - 1].time) : 0.0f;
+      const float out = i + 1 < keys.size() ? (keys[i + 1].value - keys[i].value) / std::max(1e-6f, keys[i + 1].time - keys[i].time) : in;
+      keys[i].inTangent = i > 0 ? in : out;
+      keys[i].outTangent = out;
+    }
+  }
+  v = Curve(std::move(keys));
+}
+
+Json FieldTraits<Curve>::write(const Curve& v) {
+  Json a = Json::array();
+  for (const auto& k : v.keys()) a.push_back(Json::array({k.time, k.value, k.inTangent, k.outTangent}));
+  return a;
+}
+
+SceneObject* readObjectReference(const Json& j, ReadContext& ctx, bool& isNull) {
+  isNull = j.is_null();
+  if (isNull) return nullptr;
+  if (!j.is_string()) {
+    ctx.error(std::string("expected a reference (\"@id\" or \"$Template\"), found ") + jsonKindName(j));
+    return nullptr;
+  }
+  const std::string s = j.get<std::string>();
+  if (s.size() < 2 || (s[0] != '@' && s[0] != '$')) {
+    ctx.error("expected a reference (\"@id\" or \"$Template\"), found \"" + s + "\"");
+    return nullptr;
+  }
+  SceneObject* o = s[0] == '@' ? ctx.findObject(std::string_view(s).substr(1)) : ctx.findTemplate(std::string_view(s).substr(1));
+  if (!o) ctx.error(s[0] == '@' ? "no object with id '" + s.substr(1) + "'" : "no template named '" + s.substr(1) + "'");
+  return o;
+}
+
+bool FieldInfo::answersTo(std::string_view key) const {
+  if (name == key) return true;
+  return std::find(formerNames.begin(), formerNames.end(), key) != formerNames.end();
+}
+
+void readFields(void* owner, const std::vector<FieldInfo>& fields, const Json& j, ReadContext& ctx,
+                std::span<const std::string_view> reservedKeys) {
+  for (const auto& [key, value] : j.items()) {
+    if (std::find(reservedKeys.begin(), reservedKeys.end(), key) != reservedKeys.end()) continue;
+    const FieldInfo* field = nullptr;
+    for (const auto& f : fields)
+      if (f.answersTo(key)) {
+        field = &f;
+        break;
+      }
+    FieldScope scope(ctx, key);
+    if (!field) {
+      ctx.error("unknown field");
+      continue;
+    }
+    field->read(owner, value, ctx);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,333 @@
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/content/ReadContext.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/math/Color.h"
+#include "platform/math/Curve.h"
+#include "platform/math/Rotation.h"
+#include "platform/math/Vector.h"
+
+// How each kind of scene-data field is read from JSON, copied into a clone and written out.
+// A type gets these operations by a FieldTraits specialisation; enums by an EnumNames one
+// (ENGINE_ENUM), records by a static describe(engine::Fields<Record>&).
+namespace engine {
+
+using Json = nlohmann::json;
+
+template <class T>
+class Fields;
+
+template <class T>
+struct EnumNames;  // specialised by ENGINE_ENUM
+
+template <class T>
+struct FieldTraits;
+
+template <class T>
+concept Record = requires(Fields<T>& f) { T::describe(f); };
+
+template <class T>
+concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::values(); };
+
+template <class T>
+concept ComponentClass = std::is_base_of_v<Component, T>;
+
+template <class T>
+concept HasFieldTraits = requires(T& v, const T& c, const Json& j, ReadContext& ctx, const CloneMap& map) {
+  FieldTraits<T>::read(v, j, ctx);
+  FieldTraits<T>::copy(v, c, map);
+  { FieldTraits<T>::write(c) } -> std::convertible_to<Json>;
+};
+
+const char* jsonKindName(const Json& j);
+
+template <>
+struct FieldTraits<bool> {
+  static void read(bool& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_boolean()) return ctx.error(std::string("expected true or false, found ") + jsonKindName(j));
+    v = j.get<bool>();
+  }
+  static void copy(bool& d, const bool& s, const CloneMap&) { d = s; }
+  static Json write(const bool& v) { return v; }
+};
+
+template <>
+struct FieldTraits<int> {
+  static void read(int& v, const Json& j, ReadContext& ctx) {
+    if (j.is_number_float()) {
+      const double d = j.get<double>();
+      if (std::floor(d) == d && std::fabs(d) < 2147483648.0) {
+        v = static_cast<int>(d);
+        return;
+      }
+    }
+    if (!j.is_number_integer()) return ctx.error(std::string("expected an integer, found ") + jsonKindName(j));
+    const auto n = j.get<std::int64_t>();
+    if (n < INT32_MIN || n > INT32_MAX) return ctx.error("integer out of range");
+    v = static_cast<int>(n);
+  }
+  static void copy(int& d, const int& s, const CloneMap&) { d = s; }
+  static Json write(const int& v) { return v; }
+};
+
+template <>
+struct FieldTraits<float> {
+  static void read(float& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_number()) return ctx.error(std::string("expected a number, found ") + jsonKindName(j));
+    v = j.get<float>();
+  }
+  static void copy(float& d, const float& s, const CloneMap&) { d = s; }
+  static Json write(const float& v) { return v; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+  static void read(std::string& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_string()) return ctx.error(std::string("expected a string, found ") + jsonKindName(j));
+    v = j.get<std::string>();
+  }
+  static void copy(std::string& d, const std::string& s, const CloneMap&) { d = s; }
+  static Json write(const std::string& v) { return v; }
+};
+
+// Reads an array of exactly n numbers.
+bool readNumbers(const Json& j, float* out, std::size_t n, ReadContext& ctx);
+
+template <int N>
+struct VectorTraits {
+  using V = glm::vec<N, float, glm::defaultp>;
+  static void read(V& v, const Json& j, ReadContext& ctx) {
+    float f[N];
+    if (readNumbers(j, f, N, ctx))
+      for (int i = 0; i < N; ++i) v[i] = f[i];
+  }
+  static void copy(V& d, const V& s, const CloneMap&) { d = s; }
+  static Json write(const V& v) {
+    Json a = Json::array();
+    for (int i = 0; i < N; ++i) a.push_back(v[i]);
+    return a;
+  }
+};
+template <>
+struct FieldTraits<Vec2> : VectorTraits<2> {};
+template <>
+struct FieldTraits<Vec3> : VectorTraits<3> {};
+template <>
+struct FieldTraits<Vec4> : VectorTraits<4> {};
+
+// Rotations are written as Euler angles in degrees.
+template <>
+struct FieldTraits<Quat> {
+  static void read(Quat& v, const Json& j, ReadContext& ctx) {
+    float f[3];
+    if (readNumbers(j, f, 3, ctx)) v = fromEuler(f[0], f[1], f[2]);
+  }
+  static void copy(Quat& d, const Quat& s, const CloneMap&) { d = s; }
+  static Json write(const Quat& v) { return FieldTraits<Vec3>::write(toEuler(v)); }
+};
+
+// [r, g, b], [r, g, b, a] or "#RRGGBB" / "#RRGGBBAA".
+template <>
+struct FieldTraits<Color> {
+  static void read(Color& v, const Json& j, ReadContext& ctx);
+  static void copy(Color& d, const Color& s, const CloneMap&) { d = s; }
+  static Json write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
+
+// [[time, value], ...] or [[time, value, inTangent, outTangent], ...].
+template <>
+struct FieldTraits<Curve> {
+  static void read(Curve& v, const Json& j, ReadContext& ctx);
+  static void copy(Curve& d, const Curve& s, const CloneMap&) { d = s; }
+  static Json write(const Curve& v);
+};
+
+template <NamedEnum E>
+struct FieldTraits<E> {
+  static void read(E& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_string()) return ctx.error(std::string("expected a name, found ") + jsonKindName(j));
+    const auto name = j.get<std::string>();
+    for (const auto& [n, value] : EnumNames<E>::values())
+      if (name == n) {
+        v = value;
+        return;
+      }
+    std::string known;
+    for (const auto& [n, value] : EnumNames<E>::values()) known += (known.empty() ? "" : ", ") + std::string(n);
+    ctx.error("unknown value '" + name + "' (one of: " + known + ")");
+  }
+  static void copy(E& d, const E& s, const CloneMap&) { d = s; }
+  static Json write(const E& v) {
+    for (const auto& [n, value] : EnumNames<E>::values())
+      if (v == value) return n;
+    return static_cast<std::int64_t>(v);
+  }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+  static void read(std::vector<T>& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_array()) return ctx.error(std::string("expected an array, found ") + jsonKindName(j));
+    v.clear();
+    v.resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+      FieldTraits<T>::read(v[i], j[i], ctx);
+    }
+  }
+  static void copy(std::vector<T>& d, const std::vector<T>& s, const CloneMap& map) {
+    d.resize(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) FieldTraits<T>::copy(d[i], s[i], map);
+  }
+  static Json write(const std::vector<T>& v) {
+    Json a = Json::array();
+    for (const auto& e : v) a.push_back(FieldTraits<T>::write(e));
+    return a;
+  }
+};
+
+// References: null, "@id" for an object of the same file, "$Template" for a template root.
+SceneObject* readObjectReference(const Json& j, ReadContext& ctx, bool& isNull);
+
+template <>
+struct FieldTraits<Ref<SceneObject>> {
+  static void read(Ref<SceneObject>& v, const Json& j, ReadContext& ctx) {
+    bool isNull = false;
+    SceneObject* o = readObjectReference(j, ctx, isNull);
+    v = o;
+  }
+  static void copy(Ref<SceneObject>& d, const Ref<SceneObject>& s, const CloneMap& map) { d = map.mapObject(s.get()); }
+  static Json write(const Ref<SceneObject>& v) { return v ? Json(v->path()) : Json(nullptr); }
+};
+
+template <class T>
+const char* componentTypeName() {
+  if constexpr (requires { T::staticType(); }) return T::staticType().name;
+  else return "component";
+}
+
+template <ComponentClass T>
+struct FieldTraits<Ref<T>> {
+  static void read(Ref<T>& v, const Json& j, ReadContext& ctx) {
+    bool isNull = false;
+    SceneObject* o = readObjectReference(j, ctx, isNull);
+    if (!o) return;
+    const auto found = o->getComponents<T>();
+    if (found.empty()) return ctx.error("'" + j.get<std::string>() + "' has no " + componentTypeName<T>());
+    if (found.size() > 1)
+      return ctx.error("'" + j.get<std::string>() + "' has several " + componentTypeName<T>() + " components (ambiguous)");
+    v = found.front();
+  }
+  static void copy(Ref<T>& d, const Ref<T>& s, const CloneMap& map) {
+    d = dynamic_cast<T*>(map.mapComponent(s.get()));
+  }
+  static Json write(const Ref<T>& v) { return v ? Json(v->sceneObject().path()) : Json(nullptr); }
+};
+
+// Field operations on an object of some record or component class, type-erased.
+struct FieldInfo {
+  std::string name;
+  std::vector<std::string> formerNames;  // keys older content may still use
+  std::function<void(void* owner, const Json&, ReadContext&)> read;
+  std::function<void(void* dst, const void* src, const CloneMap&)> copy;
+  std::function<Json(const void* owner)> write;
+
+  // Accepts an older key for this field.
+  FieldInfo& formerName(std::string key) {
+    formerNames.push_back(std::move(key));
+    return *this;
+  }
+  bool answersTo(std::string_view key) const;
+};
+
+struct MethodInfo {
+  std::string name;
+  std::function<void(void* owner)> call;
+};
+
+// Builder a class's describe function fills in.
+template <class C>
+class Fields {
+ public:
+  Fields(std::vector<FieldInfo>& fields, std::vector<MethodInfo>* methods) : fields_(fields), methods_(methods) {}
+
+  template <class T, class Owner>
+    requires std::is_base_of_v<Owner, C>
+  FieldInfo& field(const char* name, T Owner::*member) {
+    static_assert(HasFieldTraits<T>, "no FieldTraits for this field type");
+    FieldInfo info;
+    info.name = name;
+    info.read = [member](void* o, const Json& j, ReadContext& ctx) { FieldTraits<T>::read(static_cast<C*>(o)->*member, j, ctx); };
+    info.copy = [member](void* d, const void* s, const CloneMap& map) {
+      FieldTraits<T>::copy(static_cast<C*>(d)->*member, static_cast<const C*>(s)->*member, map);
+    };
+    info.write = [member](const void* o) { return FieldTraits<T>::write(static_cast<const C*>(o)->*member); };
+    fields_.push_back(std::move(info));
+    return fields_.back();
+  }
+
+  template <class Owner>
+    requires std::is_base_of_v<Owner, C>
+  Fields& method(const char* name, void (Owner::*m)()) {
+    if (methods_) methods_->push_back({name, [m](void* o) { (static_cast<C*>(o)->*m)(); }});
+    return *this;
+  }
+
+ private:
+  std::vector<FieldInfo>& fields_;
+  std::vector<MethodInfo>* methods_;
+};
+
+// Reads a JSON object into a record or component through its field list; reports unknown keys.
+void readFields(void* owner, const std::vector<FieldInfo>& fields, const Json& j, ReadContext& ctx,
+                std::span<const std::string_view> reservedKeys = {});
+
+template <class T>
+const std::vector<FieldInfo>& recordFields() {
+  static const std::vector<FieldInfo> fields = [] {
+    std::vector<FieldInfo> list;
+    Fields<T> builder(list, nullptr);
+    T::describe(builder);
+    return list;
+  }();
+  return fields;
+}
+
+template <Record T>
+struct FieldTraits<T> {
+  static void read(T& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_object()) return ctx.error(std::string("expected an object, found ") + jsonKindName(j));
+    readFields(&v, recordFields<T>(), j, ctx);
+  }
+  static void copy(T& d, const T& s, const CloneMap& map) {
+    for (const auto& f : recordFields<T>()) f.copy(&d, &s, map);
+  }
+  static Json write(const T& v) {
+    Json o = Json::object();
+    for (const auto& f : recordFields<T>()) o[f.name] = f.write(&v);
+    return o;
+  }
+};
+
+}  // namespace engine
+
+// Names the values of an enum for content files. Use at global scope:
+//   ENGINE_ENUM(my::Mode, {"Play", my::Mode::Play}, {"Skip", my::Mode::Skip})
+#define ENGINE_ENUM(Type, ...)                                                            \
+  template <>                                                                             \
+  struct engine::EnumNames<Type> {                                                        \
+    static std::span<const std::pair<const char*, Type>> values() {                       \
+      static const std::pair<const char*, Type> table[] = {__VA_ARGS__};                 \
+      return table;                                                                       \
+    }                                                                                     \
+  };

@@ -1,0 +1,16 @@
+#include "platform/content/ReadContext.h"
+
+namespace engine {
+
+std::string ReadContext::fieldPath() const {
+  std::string p;
+  for (const auto& f : fieldPath_) {
+    if (!p.empty() && !f.empty() && f.front() != '[') p += '.';
+    p += f;
+  }
+  return p;
+}
+
+void ReadContext::error(std::string message) { errors_.push_back({file_, objectPath_, fieldPath(), std::move(message)}); }
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/content/ContentError.h"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+struct ComponentTypeInfo;
+
+// What field readers need while a content file is read: reference resolution and error
+// reporting with the file, the object path and the field path.
+class ReadContext {
+ public:
+  virtual ~ReadContext() = default;
+
+  // "@id" names an object of the file being read; "$Name" names a template.
+  virtual SceneObject* findObject(std::string_view id) = 0;
+  virtual SceneObject* findTemplate(std::string_view name) = 0;
+
+  void error(std::string message);
+  void pushField(std::string name) { fieldPath_.push_back(std::move(name)); }
+  void popField() { fieldPath_.pop_back(); }
+  std::string fieldPath() const;
+
+  void setFile(std::string file) { file_ = std::move(file); }
+  void setObjectPath(std::string path) { objectPath_ = std::move(path); }
+  const std::string& file() const { return file_; }
+  std::vector<ContentError>& errors() { return errors_; }
+
+ private:
+  std::string file_;
+  std::string objectPath_;
+  std::vector<std::string> fieldPath_;
+  std::vector<ContentError> errors_;
+};
+
+// Scoped field name for error messages.
+class FieldScope {
+ public:
+  FieldScope(ReadContext& ctx, std::string name) : ctx_(ctx) { ctx_.pushField(std::move(name)); }
+  ~FieldScope() { ctx_.popField(); }
+  FieldScope(const FieldScope&) = delete;
+  FieldScope& operator=(const FieldScope&) = delete;
+
+ private:
+  ReadContext& ctx_;
+};
+
+// Maps objects and components of a cloned tree to their clones; anything outside the tree
+// maps to itself.
+class CloneMap {
+ public:
+  virtual ~CloneMap() = default;
+  virtual SceneObject* mapObject(SceneObject* original) const = 0;
+  virtual Component* mapComponent(Component* original) const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+
+namespace engine {
+namespace {
+std::uint64_t nextCreationIndex = 1;
+}
+
+Component::Component() : creationIndex_(nextCreationIndex++) {}
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const { return object_->world(); }
+const std::string& Component::name() const { return object_->name(); }
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (object_) object_->world().refreshActivation(*this);
+}
+
+void Component::startSequence(Sequence sequence) { object_->world().startSequence(*this, std::move(sequence)); }
+void Component::stopAllSequences() { object_->world().stopSequences(*this); }
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/core/ComponentType.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+
+class Collider;
+class SceneObject;
+class Sequence;
+class Transform;
+class World;
+
+// Behaviour attached to one scene object. The World calls the steps below; see World.h for
+// their order within a frame and DESIGN.md for the lifecycle rules.
+class Component : public Object {
+ public:
+  Component();
+  ~Component() override;
+
+  virtual const ComponentType& type() const = 0;
+
+  SceneObject& sceneObject() const { return *object_; }
+  Transform& transform() const;
+  World& world() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const { return activated_; }
+  bool created() const { return created_; }
+  bool started() const { return started_; }
+  // Order of creation across the process; breaks execution-order ties.
+  std::uint64_t creationIndex() const { return creationIndex_; }
+
+  // Runs the sequence at once up to its first wait; it then belongs to this component and
+  // ends when this component's object is deactivated or destroyed.
+  void startSequence(Sequence sequence);
+  void stopAllSequences();
+
+  template <class T>
+  T* getComponent() const;
+
+  // Lifecycle steps.
+  virtual void onCreate() {}
+  virtual void onActivate() {}
+  virtual void onStart() {}
+  virtual void onFrame() {}
+  virtual void onLateFrame() {}
+  virtual void onDeactivate() {}
+  virtual void onDestroy() {}
+  virtual void onParentChanged() {}
+  virtual void onTriggerBegin(Collider&) {}
+  virtual void onTriggerContinue(Collider&) {}
+  virtual void onTriggerEnd(Collider&) {}
+
+ private:
+  friend class SceneObject;
+  friend class World;
+
+  SceneObject* object_ = nullptr;
+  std::uint64_t creationIndex_;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool activated_ = false;  // onActivate ran and onDeactivate has not
+  bool destroyed_ = false;
+  bool startQueued_ = false;
+  bool inUpdatables_ = false;
+  bool pendingCreation_ = false;  // waiting for a DeferredCreation to close
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <functional>
+
+namespace engine {
+
+// A listener list raised synchronously; listeners run in the order they were added. A raise
+// calls the listeners present when it starts; ones added meanwhile wait for the next raise.
+template <class... Args>
+class Event {
+ public:
+  using Listener = std::function<void(Args...)>;
+
+  void add(Listener listener) { listeners_.push_back(std::move(listener)); }
+  void raise(Args... args) const {
+    const std::size_t count = listeners_.size();
+    // A deque keeps earlier listeners in place while a listener adds another.
+    for (std::size_t i = 0; i < count; ++i) listeners_[i](args...);
+  }
+  std::size_t listenerCount() const { return listeners_.size(); }
+  void clear() { listeners_.clear(); }
+
+ private:
+  std::deque<Listener> listeners_;
+};
+
+}  // namespace engine

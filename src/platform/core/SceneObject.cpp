@@ -1,0 +1,46 @@
+#include "platform/core/SceneObject.h"
+
+#include "platform/core/World.h"
+
+namespace engine {
+
+SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() {
+  // Components go first: their destructors may still look at the object.
+  components_.clear();
+}
+
+SceneObject* SceneObject::parentObject() const {
+  return transform_.parent() ? &transform_.parent()->sceneObject() : nullptr;
+}
+
+bool SceneObject::activeInHierarchy() const {
+  for (const SceneObject* o = this; o; o = o->parentObject())
+    if (!o->activeSelf_ || o->template_ || o->destroyRequested_) return false;
+  return true;
+}
+
+void SceneObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  world_->applyHierarchyActivation(*this);
+}
+
+void SceneObject::keepAcrossLoads() { transform_.root().sceneObject().keepAcrossLoads_ = true; }
+
+std::string SceneObject::path() const {
+  std::string p = name_;
+  for (const SceneObject* o = parentObject(); o; o = o->parentObject()) p = o->name_ + "/" + p;
+  return p;
+}
+
+Component& SceneObject::attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.object_ = this;
+  components_.push_back(std::move(component));
+  world_->registerComponent(c);
+  return c;
+}
+
+}  // namespace engine

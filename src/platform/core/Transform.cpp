@@ -1,0 +1,105 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+
+namespace engine {
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+int Transform::siblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : std::vector<Transform*>();
+  if (parent_) {
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+  }
+  const auto& roots = owner_->world().roots();
+  auto it = std::find(roots.begin(), roots.end(), owner_);
+  return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+}
+
+void Transform::setSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& list = parent_->children_;
+  list.erase(std::find(list.begin(), list.end(), this));
+  const auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
+void Transform::setParent(Transform* newParent, bool keepWorldPose) {
+  if (newParent == parent_) return;
+  if (newParent && newParent->isChildOf(*this)) {
+    logError("cannot parent '" + owner_->path() + "' under its own descendant '" + newParent->owner_->path() + "'");
+    return;
+  }
+  const Vec3 worldPosition = position();
+  const Quat worldRotation = rotation();
+  const Vec3 worldScale = lossyScale();
+
+  World& world = owner_->world();
+  world.detachFromParent(*owner_);
+  parent_ = newParent;
+  if (newParent) newParent->children_.push_back(this);
+  else if (!owner_->isTemplate()) world.roots_.push_back(owner_);
+
+  if (keepWorldPose) {
+    setPosition(worldPosition);
+    setRotation(worldRotation);
+    const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
+    localScale_ = Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0.0f,
+                       parentScale.y != 0 ? worldScale.y / parentScale.y : 0.0f,
+                       parentScale.z != 0 ? worldScale.z / parentScale.z : 0.0f);
+  }
+  world.applyHierarchyActivation(*owner_);
+  world.notifyParentChanged(*owner_);
+}
+
+Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+
+void Transform::setPosition(const Vec3& world) { localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world; }
+
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void Transform::setRotation(const Quat& world) {
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+}
+
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+Mat4 Transform::localMatrix() const {
+  Mat4 m = glm::mat4_cast(localRotation_);
+  m[0] *= localScale_.x;
+  m[1] *= localScale_.y;
+  m[2] *= localScale_.z;
+  m[3] = Vec4(localPosition_, 1.0f);
+  return m;
+}
+
+Mat4 Transform::localToWorldMatrix() const { return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix(); }
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
+Vec3 Transform::inverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f)); }
+Vec3 Transform::transformDirection(const Vec3& local) const { return rotation() * local; }
+Vec3 Transform::inverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
+
+void Transform::lookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+  const Vec3 dir = worldTarget - position();
+  if (glm::length(dir) < 1e-6f) return;
+  setRotation(lookRotation(dir, worldUp));
+}
+
+}  // namespace engine

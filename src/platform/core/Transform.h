@@ -1,0 +1,76 @@
+#pragma once
+#include <vector>
+
+#include "platform/math/Rotation.h"
+#include "platform/math/Vector.h"
+
+namespace engine {
+
+class SceneObject;
+
+// Position, rotation and scale of a scene object relative to its parent. World values are
+// derived on demand from the parent chain.
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& sceneObject() const { return *owner_; }
+
+  Transform* parent() const { return parent_; }
+  // keepWorldPose: the object stays where it is in the world; otherwise its local values stay.
+  void setParent(Transform* newParent, bool keepWorldPose = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  std::size_t childCount() const { return children_.size(); }
+  Transform& child(std::size_t index) const { return *children_.at(index); }
+  int siblingIndex() const;
+  void setSiblingIndex(int index);
+  bool isChildOf(const Transform& ancestor) const;
+  Transform& root();
+
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return toEuler(localRotation_); }
+  void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = fromEuler(degrees); }
+
+  Vec3 position() const;
+  void setPosition(const Vec3& world);
+  Quat rotation() const;
+  void setRotation(const Quat& world);
+  Vec3 eulerAngles() const { return toEuler(rotation()); }
+  void setEulerAngles(const Vec3& degrees) { setRotation(fromEuler(degrees)); }
+  Vec3 lossyScale() const;
+
+  Mat4 localMatrix() const;
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+
+  Vec3 transformPoint(const Vec3& local) const;
+  Vec3 inverseTransformPoint(const Vec3& world) const;
+  Vec3 transformDirection(const Vec3& local) const;  // rotation only
+  Vec3 inverseTransformDirection(const Vec3& world) const;
+
+  Vec3 forward() const { return rotation() * kForward; }
+  Vec3 up() const { return rotation() * kUp; }
+  Vec3 right() const { return rotation() * kRight; }
+  void setForward(const Vec3& worldForward) { setRotation(lookRotation(worldForward, kUp)); }
+  void lookAt(const Vec3& worldTarget, const Vec3& worldUp = kUp);
+
+ private:
+  friend class SceneObject;
+  friend class World;
+
+  SceneObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_ = identityRotation();
+  Vec3 localScale_{1.0f};
+};
+
+}  // namespace engine

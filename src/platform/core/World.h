@@ -1,0 +1,194 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/ProjectSettings.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/System.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+// The running engine: every scene object, the frame loop, time, timed sequences, scene loads
+// and the engine systems. One World is current at a time (the last one constructed).
+//
+// One frame, in order:
+//  1. a pending scene load is applied;
+//  2. time advances (the raw step capped by maximumDeltaTime, scaled by timeScale);
+//  3. systems sample input (beginFrame);
+//  4. onStart for components not started yet (execution order), including ones created meanwhile;
+//  5. physics: one fixedStep per fixedDeltaTime of scaled time reached;
+//  6. onFrame (execution order);
+//  7. timed sequences resume;
+//  8. onLateFrame (execution order);
+//  9. delayed destructions count down; deferred destruction;
+// 10. systems' endFrame. Rendering happens outside, after the frame.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& current();
+  static bool hasCurrent();
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  ProjectSettings& settings() { return settings_; }
+  const ProjectSettings& settings() const { return settings_; }
+  // Copies the settings and applies the ones the clock uses.
+  void applySettings(const ProjectSettings& settings);
+
+  // Runs one frame with the given raw (real) step in seconds.
+  void frame(float rawStep);
+
+  SceneObject& createObject(std::string name, Transform* parent = nullptr);
+  // An object outside every scene that is only ever cloned.
+  SceneObject& createTemplateObject(std::string name, Transform* parent = nullptr);
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+
+  // Destroyed at the end of the frame (step 9).
+  void destroy(SceneObject& object);
+  void destroy(Component& component);
+  // Destroyed once this many seconds of scaled time have passed.
+  void destroy(SceneObject& object, float delaySeconds);
+  // Destroyed now, with its deactivation and destruction steps.
+  void destroyImmediate(SceneObject& object);
+
+  // Loads the scene at the start of the next frame, replacing every object that does not
+  // survive scene loads.
+  void loadScene(std::string name);
+  // Loads the scene now (start-up and tests).
+  void loadSceneNow(const std::string& name);
+  const std::string& activeSceneName() const { return activeScene_; }
+  using SceneLoader = std::function<void(World&, const std::string&)>;
+  void setSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+
+  // While a deferral is open, new components wait; closing the last one runs their creation
+  // and activation steps in execution order (ties: creation order). Scene loads and clones
+  // use it so every field is bound before any step runs.
+  class DeferredCreation {
+   public:
+    explicit DeferredCreation(World& world);
+    ~DeferredCreation();
+    DeferredCreation(const DeferredCreation&) = delete;
+    DeferredCreation& operator=(const DeferredCreation&) = delete;
+    // Drops the waiting components without running their steps (a failed load).
+    void cancel();
+
+   private:
+    World& world_;
+    bool cancelled_ = false;
+  };
+
+  template <class S>
+  S& system() {
+    if (S* s = findSystem<S>()) return *s;
+    auto created = std::make_unique<S>();
+    S& ref = *created;
+    addSystem(std::move(created));
+    return ref;
+  }
+  template <class S>
+  S* findSystem() const {
+    for (const auto& s : systems_)
+      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    return nullptr;
+  }
+  void addSystem(std::unique_ptr<System> system);
+
+  void startSequence(Component& owner, Sequence sequence);
+  void stopSequences(const Component& owner);
+  std::size_t runningSequenceCount() const;
+
+  // Calls a component step, logging (not propagating) what it throws.
+  template <class F>
+  void guarded(Component& component, const char* step, F&& f);
+
+  std::size_t objectCount() const { return objects_.size(); }
+
+ private:
+  friend class Component;
+  friend class SceneObject;
+  friend class Transform;
+
+  struct RunningSequence {
+    Sequence::Handle handle;
+    Ref<Component> owner;
+    bool cancelled = false;
+  };
+  struct DelayedDestroy {
+    Ref<SceneObject> object;
+    float remaining;
+  };
+
+  SceneObject& makeObject(std::string name, Transform* parent, bool isTemplate);
+  void registerComponent(Component& component);
+  void runCreation(std::vector<Ref<Component>>& components);
+  void refreshActivation(Component& component);
+  void applyHierarchyActivation(SceneObject& object);
+  void runPendingStarts();
+  void runUpdatables(bool late);
+  void resumeSequences();
+  bool sequenceReady(const Sequence::promise_type& p) const;
+  void finishSequence(RunningSequence& s);
+  void processDestroyQueue();
+  void destroyTree(SceneObject& object);
+  void freeTree(SceneObject& object);
+  void addUpdatable(Component& c);
+  void removeUpdatable(Component& c);
+  void compactUpdatables();
+  void reportException(Component& component, const char* step);
+  void applyPendingSceneLoad();
+  void detachFromParent(SceneObject& object);
+  void notifyParentChanged(SceneObject& object);
+
+  Time time_;
+  ProjectSettings settings_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // owner of every object
+  std::vector<SceneObject*> roots_;                    // scene roots in order
+  std::vector<std::unique_ptr<System>> systems_;
+
+  std::vector<Component*> updatables_;  // started, active and enabled; sorted by order then creation
+  std::vector<Component*> updatableAdds_;
+  bool iteratingUpdatables_ = false;
+  bool updatablesDirty_ = false;
+
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Component>> deferred_;
+  int deferDepth_ = 0;
+
+  std::vector<RunningSequence> sequences_;
+  std::vector<RunningSequence> sequenceAdds_;
+  bool resumingSequences_ = false;
+  Sequence::promise_type* runningSequence_ = nullptr;
+
+  std::vector<Ref<SceneObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+
+  std::string activeScene_;
+  std::string pendingScene_;
+  bool scenePending_ = false;
+  SceneLoader sceneLoader_;
+  World* previous_ = nullptr;
+};
+
+template <class F>
+void World::guarded(Component& component, const char* step, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    reportException(component, step);
+  }
+}
+
+// The current world's clock.
+inline const Time& time() { return World::current().time(); }
+
+}  // namespace engine
