@@ -15,10 +15,42 @@ void startLine(TextLayout& out) {
   out.lines.push_back(line);
 }
 
+float lastVisibleEnd(const TextLayout& out, int first, int count) {
+  for (int k = first + count - 1; k >= first; --k)
+    if (out.characters[k].visible) return out.characters[k].penX + out.characters[k].advance;
+  return 0.0f;
+}
+
+// Moves the characters from `breakAt` on to a new line starting at x = 0; returns the shift.
+float wrapBefore(TextLayout& out, int breakAt) {
+  const int end = static_cast<int>(out.characters.size());
+  LaidOutLine& old = out.lines.back();
+  old.characterCount = breakAt - old.firstCharacter;
+  old.width = lastVisibleEnd(out, old.firstCharacter, old.characterCount);
+  LaidOutLine next;
+  next.firstCharacter = breakAt;
+  next.characterCount = end - breakAt;
+  const int lineIndex = static_cast<int>(out.lines.size());
+  const float shift = out.characters[breakAt].penX;
+  for (int k = breakAt; k < end; ++k) {
+    LaidOutCharacter& ch = out.characters[k];
+    ch.penX -= shift;
+    ch.lineIndex = lineIndex;
+    if (ch.visible)
+      for (Vec2& corner : ch.corners) corner.x -= shift;
+  }
+  next.width = lastVisibleEnd(out, breakAt, next.characterCount);
+  out.lines.push_back(next);
+  return shift;
+}
+
 // First pass: characters along their lines with the pen starting at x = 0.
-void placeAlongLines(const Font& font, std::string_view text, float size, TextLayout& out) {
+void placeAlongLines(const Font& font, std::string_view text, const LayoutSettings& s, TextLayout& out) {
+  const float size = s.fontSize;
+  const float wrapWidth = s.rect.width - s.margins.left - s.margins.right;
   const float tabAdvance = 4.0f * font.glyphOrFallback(U' ').advance;
   char32_t previous = 0;
+  int lastBlank = -1;  // the latest place on the current line where wrapping may break
   startLine(out);
   float pen = 0.0f;
   for (std::size_t pos = 0; pos < text.size();) {
@@ -55,11 +87,19 @@ void placeAlongLines(const Font& font, std::string_view text, float size, TextLa
     LaidOutLine& line = out.lines.back();
     if (ch.visible) line.width = ch.penX + ch.advance;
     ++line.characterCount;
+    const int index = static_cast<int>(out.characters.size());
     out.characters.push_back(ch);
+    if (s.wordWrap && ch.visible && line.characterCount > 1 && ch.penX + ch.advance > wrapWidth) {
+      // Break after the last blank; a word wider than the box breaks before this character.
+      pen -= wrapBefore(out, lastBlank >= 0 ? lastBlank + 1 : index);
+      lastBlank = -1;
+    }
+    if (c == U' ' || c == U'\t') lastBlank = index;
     if (c == U'\n') {
       startLine(out);
       pen = 0.0f;
       previous = 0;
+      lastBlank = -1;
     }
   }
 }
@@ -70,7 +110,7 @@ void layoutText(const Font& font, std::string_view text, const LayoutSettings& s
   out.clear();
   if (text.empty()) return;
   const float size = s.fontSize;
-  placeAlongLines(font, text, size, out);
+  placeAlongLines(font, text, s, out);
 
   const FontMetrics& m = font.metrics();
   const float ascent = m.ascent * size, descent = m.descent * size;

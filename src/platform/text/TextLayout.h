@@ -25,6 +25,7 @@ struct LayoutSettings {
   Rect rect;  // the text box, y up
   Margins margins;
   float lineSpacing = 1.0f;  // multiplies the font's line height
+  bool wordWrap = false;     // break lines at blanks so they fit between the margins
 };
 
 // Quad corners are in this order everywhere: bottom-left, top-left, top-right, bottom-right.

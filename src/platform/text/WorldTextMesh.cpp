@@ -14,6 +14,7 @@ void WorldTextMesh::setVerticalAlignment(VerticalAlignment a) { assign(settings_
 void WorldTextMesh::setMargins(const Margins& margins) { assign(settings_.margins, margins); }
 void WorldTextMesh::setRect(const Rect& rect) { assign(settings_.rect, rect); }
 void WorldTextMesh::setLineSpacing(float spacing) { assign(settings_.lineSpacing, spacing); }
+void WorldTextMesh::setWordWrap(bool wrap) { assign(settings_.wordWrap, wrap); }
 
 void WorldTextMesh::setText(std::string_view text) {
   if (text_ == text) return;

@@ -48,6 +48,7 @@ class WorldTextMesh {
   void setMargins(const Margins& margins);
   void setRect(const Rect& rect);
   void setLineSpacing(float spacing);
+  void setWordWrap(bool wrap);
 
   const Font* font() const { return font_; }
   const std::string& text() const { return text_; }
@@ -58,6 +59,7 @@ class WorldTextMesh {
   const Margins& margins() const { return settings_.margins; }
   const Rect& rect() const { return settings_.rect; }
   float lineSpacing() const { return settings_.lineSpacing; }
+  bool wordWrap() const { return settings_.wordWrap; }
 
   // True after any property edit until the next rebuild.
   bool havePropertiesChanged() const { return changed_; }

@@ -118,6 +118,57 @@ TEST(TextLayout, AlignsLinesAndBlockInsideTheMargins) {
   }
 }
 
+std::vector<std::u32string> lineTexts(const TextLayout& out) {
+  std::vector<std::u32string> lines;
+  for (const LaidOutLine& line : out.lines) {
+    std::u32string text;
+    for (int k = line.firstCharacter; k < line.firstCharacter + line.characterCount; ++k)
+      text += out.characters[k].codepoint;
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+struct WrapCase {
+  const char* text;
+  float boxWidth;
+  std::vector<std::u32string> lines;
+};
+
+TEST(TextLayout, WordWrapBreaksAtBlanksToFitTheMargins) {
+  // At size 10 "tap: down" is about 47 units wide, "tap:" about 21.
+  const std::vector<WrapCase> cases = {
+      {"tap: down", 100.0f, {U"tap: down"}},
+      {"tap: down", 40.0f, {U"tap: ", U"down"}},
+      {"tap: down\ndiff: x.3", 40.0f, {U"tap: ", U"down\n", U"diff: x.3"}},
+      {"screen", 20.0f, {U"scr", U"een"}},  // a word wider than the box breaks inside
+  };
+  for (const WrapCase& c : cases) {
+    LayoutSettings s = box(10.0f);
+    s.rect.width = c.boxWidth + 6.0f;
+    s.margins = Margins{2.0f, 0.0f, 4.0f, 0.0f};
+    s.wordWrap = true;
+    const TextLayout out = layout(c.text, s);
+    EXPECT_EQ(lineTexts(out), c.lines) << c.text << " in " << c.boxWidth;
+    for (std::size_t i = 0; i < out.lines.size(); ++i) {
+      const LaidOutLine& line = out.lines[i];
+      EXPECT_LE(line.width, c.boxWidth) << c.text << " line " << i;
+      const LaidOutCharacter& first = out.characters[line.firstCharacter];
+      EXPECT_NEAR(first.penX, s.rect.x + 2.0f, 1e-4f) << "every line starts at the left margin";
+      for (int k = line.firstCharacter; k < line.firstCharacter + line.characterCount; ++k) {
+        EXPECT_EQ(out.characters[k].lineIndex, static_cast<int>(i));
+        EXPECT_EQ(out.characters[k].baselineY, line.baselineY);
+        if (out.characters[k].visible) {
+          EXPECT_GE(out.characters[k].corners[kTopRight].x, first.penX);
+        }
+      }
+    }
+  }
+  LayoutSettings noWrap = box(10.0f);
+  noWrap.rect.width = 20.0f;
+  EXPECT_EQ(layout("tap: down", noWrap).lines.size(), 1u) << "without wrapping a long line overflows";
+}
+
 TEST(TextLayout, EmptyTextHasNoCharactersAndReusedOutputIsReplaced) {
   TextLayout out;
   layoutText(test::defaultFont(), "abc\ndef", box(5.0f), out);

@@ -35,6 +35,7 @@ TEST(WorldTextMesh, ChangeFlagFollowsEditsAndRebuilds) {
       {"margins", [](WorldTextMesh& m) { m.setMargins(Margins{1, 0, 0, 0}); }},
       {"rect", [](WorldTextMesh& m) { m.setRect(Rect{-10, -2, 21, 4}); }},
       {"line spacing", [](WorldTextMesh& m) { m.setLineSpacing(2.0f); }},
+      {"word wrap", [](WorldTextMesh& m) { m.setWordWrap(true); }},
       {"font", [](WorldTextMesh& m) { m.setFont(nullptr); }},
   };
   for (const Edit& edit : edits) {
