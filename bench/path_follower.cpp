@@ -1,0 +1,74 @@
+// Path lookups and follower steps.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/path/Spline.h"
+
+namespace {
+
+using engine::Spline;
+using engine::Vec3;
+
+// A wavy closed road with `count` control points.
+Spline wavyLoop(int count) {
+  std::vector<Vec3> points;
+  for (int i = 0; i < count; ++i) {
+    const float a = 6.2831853f * float(i) / float(count);
+    const float r = 1000.0f + 40.0f * std::sin(a * 37.0f);
+    points.emplace_back(r * std::cos(a), 5.0f * std::sin(a * 11.0f), r * std::sin(a));
+  }
+  Spline s;
+  s.build(points, true);
+  return s;
+}
+
+// Random distances: every lookup is a full search of the table.
+void BM_PositionAtDistance(benchmark::State& state) {
+  const Spline s = wavyLoop(static_cast<int>(state.range(0)));
+  std::mt19937 random(1);
+  std::uniform_real_distribution<float> pick(0.0f, s.length());
+  std::vector<float> distances(4096);
+  for (float& d : distances) d = pick(random);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(s.sampleAtDistance(distances[i]));
+    i = (i + 1) & (distances.size() - 1);
+  }
+  state.counters["samples"] = double(s.sampleCount());
+  state.SetComplexityN(static_cast<std::int64_t>(s.sampleCount()));
+}
+BENCHMARK(BM_PositionAtDistance)->RangeMultiplier(4)->Range(8, 32768)->Complexity(benchmark::oLogN);
+
+// Small forward steps with a hint, as a follower walks the path.
+void BM_PositionAtDistanceWalking(benchmark::State& state) {
+  const Spline s = wavyLoop(static_cast<int>(state.range(0)));
+  float d = 0.0f;
+  std::uint32_t hint = 0;
+  for (auto _ : state) {
+    d += 100.0f / 60.0f;
+    if (d >= s.length()) d -= s.length();
+    benchmark::DoNotOptimize(s.sampleAtDistance(d, hint));
+  }
+  state.counters["samples"] = double(s.sampleCount());
+}
+BENCHMARK(BM_PositionAtDistanceWalking)->RangeMultiplier(16)->Range(8, 32768);
+
+// The same walk asking for the rider's pose (position and rotation) instead.
+void BM_PoseAtDistanceWalking(benchmark::State& state) {
+  const Spline s = wavyLoop(static_cast<int>(state.range(0)));
+  float d = 0.0f;
+  std::uint32_t hint = 0;
+  for (auto _ : state) {
+    d += 100.0f / 60.0f;
+    if (d >= s.length()) d -= s.length();
+    benchmark::DoNotOptimize(s.poseAtDistance(d, hint));
+  }
+  state.counters["samples"] = double(s.sampleCount());
+}
+BENCHMARK(BM_PoseAtDistanceWalking)->RangeMultiplier(16)->Range(8, 32768);
+
+}  // namespace
