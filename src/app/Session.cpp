@@ -24,6 +24,7 @@ std::shared_ptr<engine::ContentLibrary> loadChecked(const Options& options) {
 Session::Session(const Options& options) : options_(options), content_(loadChecked(options)) {
   engine::Random::seed(options_.seed);
   content_->install(world_);
+  world_.setScreenSize({static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)});
   world_.loadSceneNow(content_->project().startScene);
 }
 

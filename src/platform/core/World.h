@@ -44,6 +44,10 @@ class World {
   // Copies the settings and applies the ones the clock uses.
   void applySettings(const ProjectSettings& settings);
 
+  // Size of the screen in pixels; set by the app (headless default 1080 x 1920).
+  Vec2 screenSize() const { return screenSize_; }
+  void setScreenSize(Vec2 size) { screenSize_ = size; }
+
   // Runs one frame with the given raw (real) step in seconds.
   void frame(float rawStep);
 
@@ -150,6 +154,7 @@ class World {
 
   Time time_;
   ProjectSettings settings_;
+  Vec2 screenSize_{1080.0f, 1920.0f};
   std::vector<std::unique_ptr<SceneObject>> objects_;  // owner of every object
   std::vector<SceneObject*> roots_;                    // scene roots in order
   std::vector<std::unique_ptr<System>> systems_;
