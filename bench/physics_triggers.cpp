@@ -1,0 +1,227 @@
+// One trigger step over traffic strung along a curving road: our collision world against
+// Bullet's (dynamic-tree broad phase, box-box narrow phase) on the same boxes in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "platform/physics/CollisionWorld.h"
+
+#ifdef BR_HAVE_BULLET
+#include <btBulletCollisionCommon.h>
+#endif
+
+namespace {
+
+using engine::Obb;
+using engine::Quat;
+using engine::Vec3;
+
+constexpr float kStep = 0.02f;
+const Vec3 kCarHalf(1.8f, 1.2f, 4.0f);
+
+// Cars at random lateral offsets, one every 6 units of road on average, each driving at its
+// own speed so that they pass one another; the road bends gently, and a car reaching its end
+// starts again at the beginning.
+class RoadTraffic {
+ public:
+  explicit RoadTraffic(int count) : length_(6.0f * static_cast<float>(count)) {
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    cars_.resize(count);
+    poses_.resize(count);
+    for (Car& c : cars_) {
+      c.along = unit(rng) * length_;
+      c.lateral = -15.0f + 29.0f * unit(rng);
+      c.speed = 90.0f + 20.0f * unit(rng);
+    }
+    place();
+  }
+  int size() const { return static_cast<int>(cars_.size()); }
+  // Moving the cars is the game's work, not the trigger step's: it happens outside the timing.
+  void advance() {
+    for (Car& c : cars_) {
+      c.along += c.speed * kStep;
+      if (c.along > length_) c.along -= length_;
+    }
+    place();
+  }
+  const Obb& pose(int i) const { return poses_[i]; }
+
+ private:
+  void place() {
+    for (std::size_t i = 0; i < cars_.size(); ++i) poses_[i] = computePose(cars_[i]);
+  }
+  struct Car {
+    float along, lateral, speed;
+  };
+  Obb computePose(const Car& c) const {
+    const float s = c.along;
+    const Vec3 centre(40.0f * std::sin(s / 300.0f), 1.2f, s);
+    const Vec3 forward = glm::normalize(Vec3(40.0f / 300.0f * std::cos(s / 300.0f), 0.0f, 1.0f));
+    const Vec3 right(forward.z, 0.0f, -forward.x);
+    const Quat rotation = glm::angleAxis(std::atan2(forward.x, forward.z), Vec3(0, 1, 0));
+    return engine::makeObb(centre + right * c.lateral, kCarHalf, rotation);
+  }
+
+  float length_;
+  std::vector<Car> cars_;
+  std::vector<Obb> poses_;
+};
+
+using PairSet = std::set<std::pair<int, int>>;
+
+class OurScene {
+ public:
+  explicit OurScene(RoadTraffic& traffic) : traffic_(traffic) {
+    for (int i = 0; i < traffic.size(); ++i) world_.create(traffic.pose(i), engine::ProxyFilter{20, true, true});
+  }
+  void step() {
+    for (int i = 0; i < traffic_.size(); ++i) world_.setPose(static_cast<engine::CollisionWorld::ProxyId>(i), traffic_.pose(i));
+    world_.step();
+  }
+  PairSet overlaps() const {
+    PairSet pairs;
+    for (const auto& e : world_.events())
+      if (e.phase != engine::ContactPhase::end) pairs.insert(std::minmax(static_cast<int>(e.a), static_cast<int>(e.b)));
+    return pairs;
+  }
+  std::size_t eventCount() const { return world_.events().size(); }
+
+ private:
+  RoadTraffic& traffic_;
+  engine::CollisionWorld world_;
+};
+
+#ifdef BR_HAVE_BULLET
+btTransform toBt(const Obb& box) {
+  btMatrix3x3 basis(box.axis[0].x, box.axis[1].x, box.axis[2].x, box.axis[0].y, box.axis[1].y, box.axis[2].y,
+                    box.axis[0].z, box.axis[1].z, box.axis[2].z);
+  return btTransform(basis, btVector3(box.center.x, box.center.y, box.center.z));
+}
+
+class BulletScene {
+ public:
+  explicit BulletScene(RoadTraffic& traffic)
+      : traffic_(traffic),
+        dispatcher_(&config_),
+        shape_(btVector3(kCarHalf.x, kCarHalf.y, kCarHalf.z)),
+        world_(&dispatcher_, &broadphase_, &config_) {
+    shape_.setMargin(0);
+    objects_.resize(traffic.size());
+    for (int i = 0; i < traffic.size(); ++i) {
+      btCollisionObject& o = objects_[i];
+      o.setCollisionShape(&shape_);
+      o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      o.setActivationState(DISABLE_DEACTIVATION);
+      o.setUserIndex(i);
+      o.setWorldTransform(toBt(traffic.pose(i)));
+      world_.addCollisionObject(&o);
+    }
+  }
+  void step() {
+    for (int i = 0; i < traffic_.size(); ++i) objects_[i].setWorldTransform(toBt(traffic_.pose(i)));
+    world_.performDiscreteCollisionDetection();
+    // The trigger step needs the overlapping pairs: manifolds holding a penetrating point.
+    touching_ = 0;
+    for (int m = 0; m < dispatcher_.getNumManifolds(); ++m) {
+      const btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(m);
+      for (int k = 0; k < manifold->getNumContacts(); ++k)
+        if (manifold->getContactPoint(k).getDistance() <= 0) {
+          ++touching_;
+          break;
+        }
+    }
+  }
+  PairSet overlaps() const {
+    PairSet pairs;
+    for (int m = 0; m < dispatcher_.getNumManifolds(); ++m) {
+      const btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(m);
+      for (int k = 0; k < manifold->getNumContacts(); ++k)
+        if (manifold->getContactPoint(k).getDistance() <= 0) {
+          pairs.insert(std::minmax(manifold->getBody0()->getUserIndex(), manifold->getBody1()->getUserIndex()));
+          break;
+        }
+    }
+    return pairs;
+  }
+
+ private:
+  RoadTraffic& traffic_;
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btBoxShape shape_;
+  std::vector<btCollisionObject> objects_;
+  btCollisionWorld world_;  // last, so it lets go of the objects before they go
+  int touching_ = 0;
+};
+
+// Both worlds must see the same overlaps, or the race means nothing.
+void requireSameOverlaps(int count) {
+  RoadTraffic traffic(count);
+  OurScene ours(traffic);
+  BulletScene bullet(traffic);
+  std::size_t total = 0;
+  for (int s = 0; s < 20; ++s) {
+    traffic.advance();
+    ours.step();
+    bullet.step();
+    const PairSet a = ours.overlaps();
+    if (a != bullet.overlaps()) {
+      std::fprintf(stderr, "overlap sets differ at %d boxes, step %d\n", count, s);
+      std::abort();
+    }
+    total += a.size();
+  }
+  if (total == 0) {
+    std::fprintf(stderr, "no overlaps at %d boxes: the layout tests nothing\n", count);
+    std::abort();
+  }
+}
+#endif
+
+template <typename Scene>
+void runSteps(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+#ifdef BR_HAVE_BULLET
+  static std::set<int> checked;
+  if (checked.insert(count).second) requireSameOverlaps(count);
+#endif
+  RoadTraffic traffic(count);
+  Scene scene(traffic);
+  for (int warm = 0; warm < 50; ++warm) {  // buffers reach their steady size
+    traffic.advance();
+    scene.step();
+  }
+  std::size_t allocations = 0;
+  for (auto _ : state) {
+    traffic.advance();
+    const std::size_t before = bench::allocationCount();
+    scene.step();
+    allocations += bench::allocationCount() - before;
+  }
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
+  state.counters["boxes"] = count;
+  state.counters["ns_per_box"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_OurTriggerStep(benchmark::State& state) { runSteps<OurScene>(state); }
+BENCHMARK(BM_OurTriggerStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+#ifdef BR_HAVE_BULLET
+void BM_BulletTriggerStep(benchmark::State& state) { runSteps<BulletScene>(state); }
+BENCHMARK(BM_BulletTriggerStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+#endif
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include "platform/physics/CollisionWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+bool isFinite(const Aabb& b) {
+  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
+         std::isfinite(b.max.y) && std::isfinite(b.max.z);
+}
+}  // namespace
+
+CollisionWorld::ProxyId CollisionWorld::create(const Obb& pose, const ProxyFilter& filter) {
+  ProxyId id;
+  if (!freeIds_.empty()) {
+    id = freeIds_.back();
+    freeIds_.pop_back();
+  } else {
+    id = static_cast<ProxyId>(proxies_.size());
+    proxies_.emplace_back();
+    // Room for as many contacts as proxies, so that steps do not grow the buffers as traffic
+    // bunches up; creation may allocate, a step should not.
+    if (previous_.capacity() < proxies_.size()) {
+      current_.reserve(2 * proxies_.size());
+      previous_.reserve(2 * proxies_.size());
+      events_.reserve(4 * proxies_.size());
+    }
+  }
+  Proxy& p = proxies_[id];
+  p.pose = pose;
+  p.filter = filter;
+  p.sequence = nextSequence_++;
+  p.alive = true;
+  p.enabled = true;
+  p.inBroadPhase = false;
+  syncBroadPhase(id);
+  return id;
+}
+
+void CollisionWorld::destroy(ProxyId id) {
+  if (!isAlive(id)) return;
+  forgetContacts(id);
+  if (proxies_[id].inBroadPhase) broadPhase_.remove(id);
+  proxies_[id] = Proxy{};
+  freeIds_.push_back(id);
+}
+
+void CollisionWorld::setEnabled(ProxyId id, bool enabled) {
+  if (!isAlive(id) || proxies_[id].enabled == enabled) return;
+  if (!enabled) forgetContacts(id);
+  proxies_[id].enabled = enabled;
+  syncBroadPhase(id);
+}
+
+void CollisionWorld::setPose(ProxyId id, const Obb& pose) {
+  if (!isAlive(id)) return;
+  proxies_[id].pose = pose;
+  syncBroadPhase(id);
+}
+
+void CollisionWorld::setFilter(ProxyId id, const ProxyFilter& filter) {
+  if (isAlive(id)) proxies_[id].filter = filter;
+}
+
+void CollisionWorld::syncBroadPhase(ProxyId id) {
+  Proxy& p = proxies_[id];
+  const Aabb box = boundsOf(p.pose);
+  // A pose with a NaN or infinity in it cannot be sorted; such a proxy touches nothing
+  // until it gets a sound pose again.
+  const bool wanted = p.alive && p.enabled && isFinite(box);
+  if (wanted && p.inBroadPhase) {
+    broadPhase_.update(id, box);
+  } else if (wanted) {
+    broadPhase_.insert(id, box);
+    p.inBroadPhase = true;
+  } else if (p.inBroadPhase) {
+    broadPhase_.remove(id);
+    p.inBroadPhase = false;
+  }
+}
+
+void CollisionWorld::forgetContacts(ProxyId id) {
+  std::erase_if(previous_, [id](const Pair& pair) { return pair.a == id || pair.b == id; });
+}
+
+bool CollisionWorld::pairCounts(ProxyId a, ProxyId b) const {
+  const ProxyFilter& fa = proxies_[a].filter;
+  const ProxyFilter& fb = proxies_[b].filter;
+  return (fa.isTrigger || fb.isTrigger) && (fa.hasBody || fb.hasBody) && layers_.collides(fa.layer, fb.layer);
+}
+
+void CollisionWorld::step() {
+  current_.clear();
+  broadPhase_.forEachOverlap([this](ProxyId x, ProxyId y) {
+    if (!pairCounts(x, y) || !overlaps(proxies_[x].pose, proxies_[y].pose)) return;
+    const std::uint32_t sx = proxies_[x].sequence;
+    const std::uint32_t sy = proxies_[y].sequence;
+    if (sx < sy)
+      current_.push_back({(std::uint64_t{sx} << 32) | sy, x, y});
+    else
+      current_.push_back({(std::uint64_t{sy} << 32) | sx, y, x});
+  });
+  std::sort(current_.begin(), current_.end(), [](const Pair& l, const Pair& r) { return l.key < r.key; });
+
+  events_.clear();
+  auto now = current_.begin();
+  auto before = previous_.begin();
+  while (now != current_.end() || before != previous_.end()) {
+    if (before == previous_.end() || (now != current_.end() && now->key < before->key)) {
+      events_.push_back({now->a, now->b, ContactPhase::begin});
+      ++now;
+    } else if (now == current_.end() || before->key < now->key) {
+      events_.push_back({before->a, before->b, ContactPhase::end});
+      ++before;
+    } else {
+      events_.push_back({now->a, now->b, ContactPhase::stay});
+      ++now;
+      ++before;
+    }
+  }
+  std::swap(current_, previous_);
+}
+
+std::optional<CollisionWorld::WorldRayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
+                                                                    LayerMask layers) const {
+  const float len = glm::length(ray.direction);
+  if (!(len > 0.0f) || !(maxDistance >= 0.0f)) return std::nullopt;
+  const Vec3 dir = ray.direction / len;
+  const float inf = std::numeric_limits<float>::infinity();
+  const Vec3 inv(dir.x != 0.0f ? 1.0f / dir.x : inf, dir.y != 0.0f ? 1.0f / dir.y : inf,
+                 dir.z != 0.0f ? 1.0f / dir.z : inf);
+  const Ray unit{ray.origin, dir};
+
+  std::optional<WorldRayHit> best;
+  float bestDistance = maxDistance;
+  for (ProxyId id = 0; id < proxies_.size(); ++id) {
+    const Proxy& p = proxies_[id];
+    if (!p.inBroadPhase || !LayerTable::isValid(p.filter.layer) || (layers & layerBit(p.filter.layer)) == 0)
+      continue;
+    const auto enter = raycastBounds(boundsOf(p.pose), unit.origin, inv, bestDistance);
+    if (!enter) continue;
+    const auto hit = engine::raycast(p.pose, unit, bestDistance);
+    if (!hit) continue;
+    // Equal distances go to the proxy created first, so the answer does not depend on ids.
+    if (best && hit->distance == bestDistance && p.sequence > proxies_[best->proxy].sequence) continue;
+    best = WorldRayHit{id, *hit};
+    bestDistance = hit->distance;
+  }
+  return best;
+}
+
+}  // namespace engine

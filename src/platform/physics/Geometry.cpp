@@ -1,0 +1,152 @@
+#include "platform/physics/Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+// Widening of the projected radii on the edge-cross axes: when two edges are nearly parallel
+// their cross product is close to zero and its direction is noise, so the test must not report
+// a separation there that the face axes did not already find.
+constexpr float kParallelSlack = 1e-6f;
+
+}  // namespace
+
+Obb makeObb(const Vec3& center, const Vec3& halfExtents, const Quat& rotation) {
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
+  Obb box;
+  box.center = center;
+  box.halfExtents = glm::abs(halfExtents);
+  box.axis[0] = m[0];
+  box.axis[1] = m[1];
+  box.axis[2] = m[2];
+  return box;
+}
+
+Aabb boundsOf(const Obb& box) {
+  const Vec3& h = box.halfExtents;
+  const Vec3 r = glm::abs(box.axis[0]) * h.x + glm::abs(box.axis[1]) * h.y + glm::abs(box.axis[2]) * h.z;
+  return {box.center - r, box.center + r};
+}
+
+bool overlaps(const Obb& a, const Obb& b) {
+  // Rotation of b in a's frame, and the centre offset in a's frame.
+  float r[3][3];
+  float absR[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = glm::dot(a.axis[i], b.axis[j]);
+      absR[i][j] = std::fabs(r[i][j]) + kParallelSlack;
+    }
+  const Vec3 d = b.center - a.center;
+  const float t[3] = {glm::dot(d, a.axis[0]), glm::dot(d, a.axis[1]), glm::dot(d, a.axis[2])};
+  const Vec3& ha = a.halfExtents;
+  const Vec3& hb = b.halfExtents;
+
+  for (int i = 0; i < 3; ++i) {  // a's faces
+    const float rb = hb.x * absR[i][0] + hb.y * absR[i][1] + hb.z * absR[i][2];
+    if (std::fabs(t[i]) > ha[i] + rb) return false;
+  }
+  for (int j = 0; j < 3; ++j) {  // b's faces
+    const float ra = ha.x * absR[0][j] + ha.y * absR[1][j] + ha.z * absR[2][j];
+    const float tj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+    if (std::fabs(tj) > ra + hb[j]) return false;
+  }
+  for (int i = 0; i < 3; ++i) {  // edge pairs: a.axis[i] x b.axis[j]
+    const int i1 = (i + 1) % 3;
+    const int i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3;
+      const int j2 = (j + 2) % 3;
+      const float ra = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j];
+      const float rb = hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
+      const float tl = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+      if (std::fabs(tl) > ra + rb) return false;
+    }
+  }
+  return true;
+}
+
+bool contains(const Obb& box, const Vec3& p) {
+  const Vec3 d = p - box.center;
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(glm::dot(d, box.axis[i])) > box.halfExtents[i]) return false;
+  return true;
+}
+
+Vec3 closestPoint(const Obb& box, const Vec3& p) {
+  const Vec3 d = p - box.center;
+  Vec3 q = box.center;
+  for (int i = 0; i < 3; ++i) {
+    const float s = glm::clamp(glm::dot(d, box.axis[i]), -box.halfExtents[i], box.halfExtents[i]);
+    q += box.axis[i] * s;
+  }
+  return q;
+}
+
+std::optional<RayHit> raycast(const Obb& box, const Ray& ray, float maxDistance) {
+  const float len = glm::length(ray.direction);
+  if (!(len > 0.0f) || !(maxDistance >= 0.0f)) return std::nullopt;
+  const Vec3 dir = ray.direction / len;
+  const Vec3 rel = ray.origin - box.center;
+
+  float tEnter = -std::numeric_limits<float>::infinity();
+  float tExit = std::numeric_limits<float>::infinity();
+  int enterAxis = -1;
+  float enterSign = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    const float o = glm::dot(rel, box.axis[i]);
+    const float dv = glm::dot(dir, box.axis[i]);
+    const float h = box.halfExtents[i];
+    if (std::fabs(dv) < 1e-12f) {
+      if (std::fabs(o) > h) return std::nullopt;  // parallel to this slab and outside it
+      continue;
+    }
+    float t0 = (-h - o) / dv;
+    float t1 = (h - o) / dv;
+    float sign = -1.0f;  // entering through the negative face
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      sign = 1.0f;
+    }
+    if (t0 > tEnter) {
+      tEnter = t0;
+      enterAxis = i;
+      enterSign = sign;
+    }
+    tExit = std::min(tExit, t1);
+    if (tEnter > tExit) return std::nullopt;
+  }
+  // Starting inside (or the box entirely behind) is not a hit.
+  if (enterAxis < 0 || tEnter < 0.0f || tEnter > maxDistance) return std::nullopt;
+  RayHit hit;
+  hit.distance = tEnter;
+  hit.point = ray.origin + dir * tEnter;
+  hit.normal = box.axis[enterAxis] * enterSign;
+  return hit;
+}
+
+std::optional<float> raycastBounds(const Aabb& box, const Vec3& origin, const Vec3& invDirection,
+                                   float maxDistance) {
+  float tEnter = 0.0f;
+  float tExit = maxDistance;
+  for (int i = 0; i < 3; ++i) {
+    if (std::isinf(invDirection[i])) {
+      if (origin[i] < box.min[i] || origin[i] > box.max[i]) return std::nullopt;
+      continue;
+    }
+    float t0 = (box.min[i] - origin[i]) * invDirection[i];
+    float t1 = (box.max[i] - origin[i]) * invDirection[i];
+    if (t0 > t1) std::swap(t0, t1);
+    tEnter = std::max(tEnter, t0);
+    tExit = std::min(tExit, t1);
+    if (tEnter > tExit) return std::nullopt;
+  }
+  return tEnter;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+#include <optional>
+
+#include "platform/math/Vector.h"
+
+// World-space box geometry used by the colliders: axis-aligned bounds, oriented boxes, rays.
+namespace engine {
+
+struct Aabb {
+  Vec3 min{0.0f};
+  Vec3 max{0.0f};
+
+  Vec3 center() const { return (min + max) * 0.5f; }
+  Vec3 extents() const { return (max - min) * 0.5f; }
+  bool overlaps(const Aabb& o) const {
+    return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
+           min.z <= o.max.z && o.min.z <= max.z;
+  }
+  bool contains(const Vec3& p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
+  }
+};
+
+// An oriented box: centre, half extents along its own axes, and those axes as unit vectors.
+struct Obb {
+  Vec3 center{0.0f};
+  Vec3 halfExtents{0.5f};
+  Vec3 axis[3]{kRight, kUp, kForward};
+};
+
+// A ray; `direction` need not be unit length, the queries normalise it.
+struct Ray {
+  Vec3 origin{0.0f};
+  Vec3 direction{kForward};
+};
+
+struct RayHit {
+  float distance = 0.0f;  // along the normalised direction
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};      // outward face normal at the point
+};
+
+// Box from a centre, half extents and rotation; negative half extents are taken by magnitude
+// (a mirrored scale still encloses the same volume).
+Obb makeObb(const Vec3& center, const Vec3& halfExtents, const Quat& rotation);
+
+Aabb boundsOf(const Obb& box);
+
+// True when the boxes share at least one point (touching counts), by the separating-axis test.
+bool overlaps(const Obb& a, const Obb& b);
+
+// Whether `p` lies inside the box or on its surface.
+bool contains(const Obb& box, const Vec3& p);
+
+// The point of the box nearest to `p`; `p` itself when it lies inside.
+Vec3 closestPoint(const Obb& box, const Vec3& p);
+
+// Nearest entry of the ray into the box within `maxDistance`. A ray that starts inside the box
+// does not hit it, so a query from inside a volume looks outwards past it. A zero direction
+// hits nothing.
+std::optional<RayHit> raycast(const Obb& box, const Ray& ray, float maxDistance);
+
+// Slab test of a ray against bounds; returns the entry distance (0 when starting inside).
+// `invDirection` is 1 / normalised direction per component (infinite for zero components).
+std::optional<float> raycastBounds(const Aabb& box, const Vec3& origin, const Vec3& invDirection,
+                                   float maxDistance);
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include "platform/physics/CollisionWorld.h"
+
+namespace engine {
+namespace {
+
+using Id = CollisionWorld::ProxyId;
+
+Obb cube(const Vec3& c, float half = 1.0f) { return makeObb(c, Vec3(half), identityRotation()); }
+
+const ProxyFilter kTriggerWithBody{0, true, true};
+const ProxyFilter kSolid{0, false, false};
+
+struct Event {
+  Id a, b;
+  ContactPhase phase;
+  bool operator==(const Event&) const = default;
+};
+
+std::vector<Event> stepEvents(CollisionWorld& world) {
+  world.step();
+  std::vector<Event> out;
+  for (const auto& e : world.events()) out.push_back({e.a, e.b, e.phase});
+  return out;
+}
+
+using P = ContactPhase;
+
+TEST(CollisionWorld, BeginsStaysAndEndsAnOverlap) {
+  CollisionWorld world;
+  const Id trigger = world.create(cube(Vec3(0)), kTriggerWithBody);
+  const Id wall = world.create(cube(Vec3(5, 0, 0)), kSolid);
+  EXPECT_TRUE(stepEvents(world).empty());
+  world.setPose(wall, cube(Vec3(1.5f, 0, 0)));
+  EXPECT_EQ(stepEvents(world), (std::vector<Event>{{trigger, wall, P::begin}}));
+  EXPECT_EQ(stepEvents(world), (std::vector<Event>{{trigger, wall, P::stay}}));
+  EXPECT_EQ(stepEvents(world), (std::vector<Event>{{trigger, wall, P::stay}}));
+  world.setPose(wall, cube(Vec3(5, 0, 0)));
+  EXPECT_EQ(stepEvents(world), (std::vector<Event>{{trigger, wall, P::end}}));
+  EXPECT_TRUE(stepEvents(world).empty());
+}
+
+struct FilterCase {
+  const char* name;
+  ProxyFilter a;
+  ProxyFilter b;
+  bool blockLayers;
+  bool counts;
+};
+
+const FilterCase kFilterCases[] = {
+    {"trigger with body meets solid", {3, true, true}, {4, false, false}, false, true},
+    {"trigger meets solid with body", {3, true, false}, {4, false, true}, false, true},
+    {"two triggers, one body", {3, true, false}, {4, true, true}, false, true},
+    {"no trigger", {3, false, true}, {4, false, true}, false, false},
+    {"no body", {3, true, false}, {4, true, false}, false, false},
+    {"layers do not collide", {3, true, true}, {4, false, false}, true, false},
+};
+
+class CollisionWorldFilter : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(CollisionWorldFilter, CountsAPairOnlyWhenTheRulesAllow) {
+  const FilterCase& c = GetParam();
+  CollisionWorld world;
+  LayerTable layers;
+  if (c.blockLayers) layers.setCollides(c.a.layer, c.b.layer, false);
+  world.setLayers(layers);
+  world.create(cube(Vec3(0)), c.a);
+  world.create(cube(Vec3(1, 0, 0)), c.b);
+  world.step();
+  EXPECT_EQ(world.events().size(), c.counts ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CollisionWorldFilter, ::testing::ValuesIn(kFilterCases), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+});
+
+TEST(CollisionWorld, ChangingALayerSoThePairNoLongerCountsEndsIt) {
+  CollisionWorld world;
+  LayerTable layers;
+  layers.setCollides(18, 19, false);
+  world.setLayers(layers);
+  const Id car = world.create(cube(Vec3(0)), {20, true, true});
+  const Id player = world.create(cube(Vec3(1, 0, 0)), {19, true, false});
+  EXPECT_EQ(stepEvents(world), (std::vector<Event>{{car, player, P::begin}}));
+  world.setFilter(car, {18, true, true});
+  EXPECT_EQ(stepEvents(world), (std::vector<Event>{{car, player, P::end}}));
+}
+
+TEST(CollisionWorld, DisablingOrDestroyingRaisesNoEndAndReEnablingBeginsAgain) {
+  CollisionWorld world;
+  const Id trigger = world.create(cube(Vec3(0)), kTriggerWithBody);
+  const Id other = world.create(cube(Vec3(1, 0, 0)), kSolid);
+  const Id third = world.create(cube(Vec3(-1, 0, 0)), kSolid);
+  EXPECT_EQ(stepEvents(world).size(), 2u);
+  world.setEnabled(other, false);
+  EXPECT_EQ(stepEvents(world), (std::vector<Event>{{trigger, third, P::stay}}));
+  EXPECT_EQ(stepEvents(world), (std::vector<Event>{{trigger, third, P::stay}}));
+  world.setEnabled(other, true);
+  EXPECT_EQ(stepEvents(world), (std::vector<Event>{{trigger, other, P::begin}, {trigger, third, P::stay}}));
+  world.destroy(third);
+  EXPECT_EQ(stepEvents(world), (std::vector<Event>{{trigger, other, P::stay}}));
+  EXPECT_FALSE(world.isAlive(third));
+}
+
+TEST(CollisionWorld, OrdersEventsByCreationEvenWhenIdsAreReused) {
+  CollisionWorld world;
+  const Id first = world.create(cube(Vec3(100, 0, 0)), kSolid);
+  const Id trigger = world.create(cube(Vec3(0)), kTriggerWithBody);
+  world.destroy(first);
+  const Id late = world.create(cube(Vec3(1, 0, 0)), kSolid);  // reuses the freed id
+  EXPECT_EQ(late, first);
+  const Id early = world.create(cube(Vec3(-1, 0, 0)), kSolid);
+  // `trigger` was created before both, so it is `a` in each pair; `late` precedes `early`.
+  EXPECT_EQ(stepEvents(world), (std::vector<Event>{{trigger, late, P::begin}, {trigger, early, P::begin}}));
+  EXPECT_LT(world.creationSequence(trigger), world.creationSequence(late));
+}
+
+TEST(CollisionWorld, APoseWithNaNTouchesNothingUntilItIsSoundAgain) {
+  CollisionWorld world;
+  const Id trigger = world.create(cube(Vec3(0)), kTriggerWithBody);
+  const Id other = world.create(cube(Vec3(1, 0, 0)), kSolid);
+  EXPECT_EQ(stepEvents(world).size(), 1u);
+  world.setPose(other, cube(Vec3(std::numeric_limits<float>::quiet_NaN(), 0, 0)));
+  EXPECT_EQ(stepEvents(world), (std::vector<Event>{{trigger, other, P::end}}));
+  EXPECT_FALSE(world.raycast({Vec3(5, 0, 0), Vec3(-1, 0, 0)}, 100.0f, kAllLayers)->proxy == other);
+  world.setPose(other, cube(Vec3(1, 0, 0)));
+  EXPECT_EQ(stepEvents(world), (std::vector<Event>{{trigger, other, P::begin}}));
+}
+
+TEST(CollisionWorld, RaycastFindsTheNearestProxyOnTheMaskedLayers) {
+  CollisionWorld world;
+  const Id ignored = world.create(cube(Vec3(0, 0, 3)), {2, false, false});
+  const Id trigger = world.create(cube(Vec3(0, 0, 6)), {0, true, false});
+  const Id far = world.create(cube(Vec3(0, 0, 12)), {5, false, false});
+  const Id disabled = world.create(cube(Vec3(0, 0, 1.5f), 0.2f), {0, false, false});
+  world.setEnabled(disabled, false);
+  const Ray ray{Vec3(0), Vec3(0, 0, 1)};
+  const float inf = std::numeric_limits<float>::infinity();
+
+  auto hit = world.raycast(ray, inf, kAllLayers);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->proxy, ignored);
+  EXPECT_NEAR(hit->hit.distance, 2.0f, 1e-5f);
+
+  hit = world.raycast(ray, inf, kAllLayers & ~layerBit(2));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->proxy, trigger);  // triggers are hit
+  EXPECT_NEAR(hit->hit.distance, 5.0f, 1e-5f);
+  EXPECT_NEAR(hit->hit.normal.z, -1.0f, 1e-5f);
+
+  hit = world.raycast(ray, inf, layerBit(5));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->proxy, far);
+  EXPECT_FALSE(world.raycast(ray, 10.9f, layerBit(5)));
+  EXPECT_FALSE(world.raycast(ray, inf, 0));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/math/Rotation.h"
+#include "platform/physics/Geometry.h"
+
+namespace engine {
+namespace {
+
+constexpr float kEps = 1e-5f;
+constexpr float kRoot2 = 1.41421356f;
+
+void expectNear(const Vec3& a, const Vec3& b, float eps = kEps) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Obb, AxesFollowTheRotationAndBoundsEncloseTheCorners) {
+  const Obb box = makeObb(Vec3(1, 2, 3), Vec3(1, 2, 3), fromEuler(0, 90, 0));
+  expectNear(box.axis[0], Vec3(0, 0, -1));  // left-handed: +90 about y turns x to -z
+  expectNear(box.axis[2], Vec3(1, 0, 0));
+  const Aabb b = boundsOf(box);
+  expectNear(b.min, Vec3(1 - 3, 0, 3 - 1));
+  expectNear(b.max, Vec3(1 + 3, 4, 3 + 1));
+
+  const Aabb diamond = boundsOf(makeObb(Vec3(0), Vec3(1, 1, 1), fromEuler(0, 45, 0)));
+  expectNear(diamond.max, Vec3(kRoot2, 1, kRoot2));
+}
+
+TEST(Obb, NegativeHalfExtentsAreTakenByMagnitude) {
+  const Obb box = makeObb(Vec3(0), Vec3(-1, 2, -3), identityRotation());
+  expectNear(box.halfExtents, Vec3(1, 2, 3));
+}
+
+struct OverlapCase {
+  const char* name;
+  Vec3 centerB;
+  Vec3 eulerA;
+  Vec3 eulerB;
+  bool overlapping;
+};
+
+// Unit-half-extent boxes; A at the origin.
+const OverlapCase kOverlapCases[] = {
+    {"same place", Vec3(0), Vec3(0), Vec3(0), true},
+    {"apart along x", Vec3(2.01f, 0, 0), Vec3(0), Vec3(0), false},
+    {"faces touching", Vec3(2, 0, 0), Vec3(0), Vec3(0), true},
+    {"corner of B short of A", Vec3(1 + kRoot2 + 0.01f, 0, 0), Vec3(0), Vec3(0, 45, 0), false},
+    {"corner of B into A", Vec3(1 + kRoot2 - 0.01f, 0, 0), Vec3(0), Vec3(0, 45, 0), true},
+    // Only the cross product of A's z edge and B's y edge separates these two.
+    {"edges apart", Vec3(2 * kRoot2 + 0.02f, 0, 0), Vec3(0, 0, 45), Vec3(0, 45, 0), false},
+    {"edges crossing", Vec3(2 * kRoot2 - 0.02f, 0, 0), Vec3(0, 0, 45), Vec3(0, 45, 0), true},
+    {"stacked, tilted", Vec3(0, 2.3f, 0), Vec3(0), Vec3(30, 0, 20), true},
+    {"far above", Vec3(0, 5, 0), Vec3(10, 20, 30), Vec3(40, 50, 60), false},
+};
+
+class ObbOverlap : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(ObbOverlap, MatchesTheExpectedVerdictBothWays) {
+  const OverlapCase& c = GetParam();
+  const Obb a = makeObb(Vec3(0), Vec3(1), fromEuler(c.eulerA));
+  const Obb b = makeObb(c.centerB, Vec3(1), fromEuler(c.eulerB));
+  EXPECT_EQ(overlaps(a, b), c.overlapping);
+  EXPECT_EQ(overlaps(b, a), c.overlapping);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ObbOverlap, ::testing::ValuesIn(kOverlapCases),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+TEST(ObbClosestPoint, ClampsOntoTheRotatedBoxAndKeepsInsidePoints) {
+  const Obb box = makeObb(Vec3(10, 0, 0), Vec3(1, 2, 3), fromEuler(0, 90, 0));
+  const struct {
+    Vec3 p;
+    Vec3 expected;
+  } cases[] = {
+      {Vec3(10.5f, 1, 0.5f), Vec3(10.5f, 1, 0.5f)},  // inside
+      {Vec3(20, 0, 0), Vec3(13, 0, 0)},              // beyond the local z face (world +x)
+      {Vec3(10, 9, 9), Vec3(10, 2, 1)},              // towards an edge: y and local -x clamp
+      {Vec3(0, -9, -9), Vec3(7, -2, -1)},            // a corner
+  };
+  for (const auto& c : cases) expectNear(closestPoint(box, c.p), c.expected);
+}
+
+struct RayCase {
+  const char* name;
+  Ray ray;
+  float maxDistance;
+  bool hits;
+  float distance;
+  Vec3 normal;
+};
+
+// Against a box at (0, 0, 10) with half extents (1, 1, 2), turned 90 degrees about y so its
+// local z runs along world x.
+const float kInf = std::numeric_limits<float>::infinity();
+const RayCase kRayCases[] = {
+    {"head on", {Vec3(0), Vec3(0, 0, 1)}, kInf, true, 9.0f, Vec3(0, 0, -1)},
+    {"unnormalised direction", {Vec3(0), Vec3(0, 0, 5)}, kInf, true, 9.0f, Vec3(0, 0, -1)},
+    {"from the side", {Vec3(-10, 0.5f, 10.5f), Vec3(1, 0, 0)}, kInf, true, 8.0f, Vec3(-1, 0, 0)},
+    {"from above", {Vec3(1, 5, 10), Vec3(0, -1, 0)}, kInf, true, 4.0f, Vec3(0, 1, 0)},
+    {"too short", {Vec3(0), Vec3(0, 0, 1)}, 8.9f, false, 0, Vec3(0)},
+    {"exactly long enough", {Vec3(0), Vec3(0, 0, 1)}, 9.0f, true, 9.0f, Vec3(0, 0, -1)},
+    {"pointing away", {Vec3(0), Vec3(0, 0, -1)}, kInf, false, 0, Vec3(0)},
+    {"passing beside", {Vec3(0, 1.01f, 0), Vec3(0, 0, 1)}, kInf, false, 0, Vec3(0)},
+    {"parallel inside the slab", {Vec3(-10, 0.99f, 10), Vec3(1, 0, 0)}, kInf, true, 8.0f, Vec3(-1, 0, 0)},
+    {"starting inside", {Vec3(0, 0, 10), Vec3(0, 0, 1)}, kInf, false, 0, Vec3(0)},
+    {"zero direction", {Vec3(0), Vec3(0)}, kInf, false, 0, Vec3(0)},
+    {"diagonal onto the top face",
+     {Vec3(0, 4, 7), Vec3(0, -1, 1)}, kInf, true, 3 * kRoot2, Vec3(0, 1, 0)},
+};
+
+class ObbRaycast : public ::testing::TestWithParam<RayCase> {};
+
+TEST_P(ObbRaycast, FindsTheNearestEntry) {
+  const RayCase& c = GetParam();
+  const Obb box = makeObb(Vec3(0, 0, 10), Vec3(1, 1, 2), fromEuler(0, 90, 0));
+  const auto hit = raycast(box, c.ray, c.maxDistance);
+  ASSERT_EQ(hit.has_value(), c.hits);
+  if (!hit) return;
+  EXPECT_NEAR(hit->distance, c.distance, kEps);
+  expectNear(hit->normal, c.normal);
+  expectNear(hit->point, c.ray.origin + glm::normalize(c.ray.direction) * c.distance, 1e-4f);
+  expectNear(closestPoint(box, hit->point), hit->point, 1e-4f);  // the point is on the box
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ObbRaycast, ::testing::ValuesIn(kRayCases), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+});
+
+TEST(AabbRaycast, ReportsEntryDistanceAndZeroFromInside) {
+  const Aabb box{Vec3(-1), Vec3(1)};
+  const Vec3 inv(kInf, kInf, 1.0f);  // direction +z
+  EXPECT_NEAR(*raycastBounds(box, Vec3(0, 0, -5), inv, kInf), 4.0f, kEps);
+  EXPECT_EQ(*raycastBounds(box, Vec3(0), inv, kInf), 0.0f);
+  EXPECT_FALSE(raycastBounds(box, Vec3(0, 0, -5), inv, 3.9f));
+  EXPECT_FALSE(raycastBounds(box, Vec3(2, 0, -5), inv, kInf));
+}
+
+}  // namespace
+}  // namespace engine
