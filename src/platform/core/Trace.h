@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The run's trace: one JSON object per line, each with "frame" (integer), "t" (real seconds
+// since start) and "type", plus the event's own fields. Numbers are written the same way on
+// every run, so equal runs give equal files. Inactive unless a file or sink is set.
+class Trace {
+ public:
+  static Trace& instance();
+
+  // Writes to a file; false when it cannot be opened.
+  bool openFile(const std::string& path);
+  // Hands every line to a function instead (tests).
+  void setSink(std::function<void(const std::string&)> sink);
+  void close();
+  bool active() const { return file_ != nullptr || static_cast<bool>(sink_); }
+
+  // Writes one event; `fields` must be a JSON object (or null for none).
+  void write(std::string_view type, nlohmann::json fields = nullptr);
+
+ private:
+  Trace() = default;
+  ~Trace();
+  std::FILE* file_ = nullptr;
+  std::function<void(const std::string&)> sink_;
+};
+
+}  // namespace engine
