@@ -1,5 +1,7 @@
 #include "platform/text/FontService.h"
 
+#include "platform/core/Log.h"
+
 namespace engine {
 
 bool FontService::configure(const std::string& path, const FontOptions& options) {
@@ -18,6 +20,7 @@ const Font* FontService::font() {
       font_ = std::make_unique<Font>(Font::loadFile(path_, options_));
     } catch (const FontError& e) {
       error_ = e.what();
+      logError(error_ + " (texts stay empty)");
     }
   }
   return font_.get();
@@ -36,6 +39,13 @@ std::string FontService::error() const {
 FontService& fontService() {
   static FontService service;
   return service;
+}
+
+const Font* projectFont(const ProjectSettings& settings) {
+  FontService& service = fontService();
+  if (!service.configure(settings.font))
+    logWarning("font setting '" + settings.font + "' ignored: the font '" + service.path() + "' is already in use");
+  return service.font();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/core/ProjectSettings.h"
 #include "platform/text/Font.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ class FontService {
   const std::string& path() const { return path_; }
 
   // The font, loading it on the first call; nullptr when it cannot be loaded, with the reason in
-  // error(). A failed load is not retried.
+  // error() and in one error log line. A failed load is not retried: texts stay empty.
   const Font* font();
   bool attempted() const;
   std::string error() const;
@@ -38,5 +39,8 @@ class FontService {
 
 // The process-wide service.
 FontService& fontService();
+
+// The process-wide font, taken from the project's font setting on first use.
+const Font* projectFont(const ProjectSettings& settings);
 
 }  // namespace engine
