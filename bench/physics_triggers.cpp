@@ -82,7 +82,8 @@ using PairSet = std::set<std::pair<int, int>>;
 class OurScene {
  public:
   explicit OurScene(RoadTraffic& traffic) : traffic_(traffic) {
-    for (int i = 0; i < traffic.size(); ++i) world_.create(traffic.pose(i), engine::ProxyFilter{20, true, true});
+    for (int i = 0; i < traffic.size(); ++i)
+      world_.create(traffic.pose(i), engine::ProxyFilter{20, true, true}, static_cast<std::uint64_t>(i));
   }
   void step() {
     for (int i = 0; i < traffic_.size(); ++i) world_.setPose(static_cast<engine::CollisionWorld::ProxyId>(i), traffic_.pose(i));

@@ -3,15 +3,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
+#include "platform/math/Ray.h"
 #include "platform/math/Vector.h"
 
 namespace engine {
-
-struct Ray {
-  Vec3 origin{0.0f};
-  Vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
-  Vec3 at(float distance) const { return origin + direction * distance; }
-};
 
 // A perspective camera looking along its object's forward (+z) axis. Screen points are in
 // pixels with the origin at the bottom left; the screen is the world's screen size.

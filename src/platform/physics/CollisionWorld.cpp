@@ -13,7 +13,7 @@ bool isFinite(const Aabb& b) {
 }
 }  // namespace
 
-CollisionWorld::ProxyId CollisionWorld::create(const Obb& pose, const ProxyFilter& filter) {
+CollisionWorld::ProxyId CollisionWorld::create(const Obb& pose, const ProxyFilter& filter, std::uint64_t order) {
   ProxyId id;
   if (!freeIds_.empty()) {
     id = freeIds_.back();
@@ -32,7 +32,7 @@ CollisionWorld::ProxyId CollisionWorld::create(const Obb& pose, const ProxyFilte
   Proxy& p = proxies_[id];
   p.pose = pose;
   p.filter = filter;
-  p.sequence = nextSequence_++;
+  p.order = order;
   p.alive = true;
   p.enabled = true;
   p.inBroadPhase = false;
@@ -89,30 +89,31 @@ void CollisionWorld::forgetContacts(ProxyId id) {
 bool CollisionWorld::pairCounts(ProxyId a, ProxyId b) const {
   const ProxyFilter& fa = proxies_[a].filter;
   const ProxyFilter& fb = proxies_[b].filter;
-  return (fa.isTrigger || fb.isTrigger) && (fa.hasBody || fb.hasBody) && layers_.collides(fa.layer, fb.layer);
+  return (fa.isTrigger || fb.isTrigger) && (fa.hasBody || fb.hasBody) && isLayer(fa.layer) &&
+         (matrix_[static_cast<std::size_t>(fa.layer)] & layerBit(fb.layer)) != 0;
 }
 
 void CollisionWorld::step() {
   current_.clear();
   broadPhase_.forEachOverlap([this](ProxyId x, ProxyId y) {
     if (!pairCounts(x, y) || !overlaps(proxies_[x].pose, proxies_[y].pose)) return;
-    const std::uint32_t sx = proxies_[x].sequence;
-    const std::uint32_t sy = proxies_[y].sequence;
-    if (sx < sy)
-      current_.push_back({(std::uint64_t{sx} << 32) | sy, x, y});
+    const std::uint64_t ox = proxies_[x].order;
+    const std::uint64_t oy = proxies_[y].order;
+    if (ox < oy || (ox == oy && x < y))
+      current_.push_back({ox, oy, x, y});
     else
-      current_.push_back({(std::uint64_t{sy} << 32) | sx, y, x});
+      current_.push_back({oy, ox, y, x});
   });
-  std::sort(current_.begin(), current_.end(), [](const Pair& l, const Pair& r) { return l.key < r.key; });
+  std::sort(current_.begin(), current_.end());
 
   events_.clear();
   auto now = current_.begin();
   auto before = previous_.begin();
   while (now != current_.end() || before != previous_.end()) {
-    if (before == previous_.end() || (now != current_.end() && now->key < before->key)) {
+    if (before == previous_.end() || (now != current_.end() && *now < *before)) {
       events_.push_back({now->a, now->b, ContactPhase::begin});
       ++now;
-    } else if (now == current_.end() || before->key < now->key) {
+    } else if (now == current_.end() || *before < *now) {
       events_.push_back({before->a, before->b, ContactPhase::end});
       ++before;
     } else {
@@ -138,14 +139,14 @@ std::optional<CollisionWorld::WorldRayHit> CollisionWorld::raycast(const Ray& ra
   float bestDistance = maxDistance;
   for (ProxyId id = 0; id < proxies_.size(); ++id) {
     const Proxy& p = proxies_[id];
-    if (!p.inBroadPhase || !LayerTable::isValid(p.filter.layer) || (layers & layerBit(p.filter.layer)) == 0)
+    if (!p.inBroadPhase || (layers & layerBit(p.filter.layer)) == 0)
       continue;
     const auto enter = raycastBounds(boundsOf(p.pose), unit.origin, inv, bestDistance);
     if (!enter) continue;
     const auto hit = engine::raycast(p.pose, unit, bestDistance);
     if (!hit) continue;
-    // Equal distances go to the proxy created first, so the answer does not depend on ids.
-    if (best && hit->distance == bestDistance && p.sequence > proxies_[best->proxy].sequence) continue;
+    // Equal distances go to the lower order, so the answer does not depend on ids.
+    if (best && hit->distance == bestDistance && p.order > proxies_[best->proxy].order) continue;
     best = WorldRayHit{id, *hit};
     bestDistance = hit->distance;
   }

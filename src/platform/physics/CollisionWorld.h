@@ -35,13 +35,13 @@ class CollisionWorld {
     RayHit hit;
   };
 
-  // Copies the layer names and matrix; later changes to `layers` need another call.
-  void setLayers(const LayerTable& layers) { layers_ = layers; }
-  const LayerTable& layers() const { return layers_; }
+  // Which layers meet which (bit b of row a); every pair by default.
+  void setCollisionMatrix(const CollisionMatrix& matrix) { matrix_ = matrix; }
+  const CollisionMatrix& collisionMatrix() const { return matrix_; }
 
-  // A new proxy, enabled. Ids of destroyed proxies are reused; creation order is kept
-  // separately and decides the order of events.
-  ProxyId create(const Obb& pose, const ProxyFilter& filter);
+  // A new proxy, enabled. `order` ranks it in the event order (the physics system passes the
+  // collider's creation index); ids of destroyed proxies are reused, orders should not be.
+  ProxyId create(const Obb& pose, const ProxyFilter& filter, std::uint64_t order);
   // Forgets the proxy and its contacts without raising an end.
   void destroy(ProxyId id);
   // Disabling forgets the proxy's contacts without raising an end; a contact that is found
@@ -54,15 +54,15 @@ class CollisionWorld {
   bool isEnabled(ProxyId id) const { return isAlive(id) && proxies_[id].enabled; }
   const Obb& pose(ProxyId id) const { return proxies_[id].pose; }
   const ProxyFilter& filter(ProxyId id) const { return proxies_[id].filter; }
-  std::uint32_t creationSequence(ProxyId id) const { return proxies_[id].sequence; }
+  std::uint64_t order(ProxyId id) const { return proxies_[id].order; }
 
   // Whether two enabled proxies generate contacts: one is a trigger, one has a body, and the
   // layer matrix lets their layers meet.
   bool pairCounts(ProxyId a, ProxyId b) const;
 
   // Finds this step's overlaps and compares them with the last step's. Events come sorted by
-  // (creation sequence of a, creation sequence of b), one per pair: begin for a new overlap,
-  // stay while it lasts, end on the first step without it.
+  // (order of a, order of b), a being the lower, one per pair: begin for a new overlap, stay
+  // while it lasts, end on the first step without it.
   void step();
   std::span<const ContactEvent> events() const { return events_; }
   // The pairs overlapping after the last step, in event order.
@@ -75,24 +75,25 @@ class CollisionWorld {
   struct Proxy {
     Obb pose;
     ProxyFilter filter;
-    std::uint32_t sequence = 0;
+    std::uint64_t order = 0;
     bool alive = false;
     bool enabled = false;
     bool inBroadPhase = false;
   };
   struct Pair {
-    std::uint64_t key;  // creation sequences, first in the high half
+    std::uint64_t orderA;  // orderA < orderB
+    std::uint64_t orderB;
     ProxyId a;
     ProxyId b;
+    bool operator<(const Pair& o) const { return orderA != o.orderA ? orderA < o.orderA : orderB < o.orderB; }
   };
 
   void syncBroadPhase(ProxyId id);
   void forgetContacts(ProxyId id);
 
-  LayerTable layers_;
+  CollisionMatrix matrix_ = ProjectSettings::allCollide();
   std::vector<Proxy> proxies_;
   std::vector<ProxyId> freeIds_;
-  std::uint32_t nextSequence_ = 0;
   SweepAndPrune broadPhase_;
   std::vector<Pair> current_;
   std::vector<Pair> previous_;

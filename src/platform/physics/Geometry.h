@@ -1,9 +1,11 @@
 #pragma once
 #include <optional>
 
+#include "platform/math/Ray.h"
 #include "platform/math/Vector.h"
 
-// World-space box geometry used by the colliders: axis-aligned bounds, oriented boxes, rays.
+// World-space box geometry used by the colliders: axis-aligned bounds and oriented boxes.
+// Ray queries normalise the direction they are given.
 namespace engine {
 
 struct Aabb {
@@ -26,12 +28,6 @@ struct Obb {
   Vec3 center{0.0f};
   Vec3 halfExtents{0.5f};
   Vec3 axis[3]{kRight, kUp, kForward};
-};
-
-// A ray; `direction` need not be unit length, the queries normalise it.
-struct Ray {
-  Vec3 origin{0.0f};
-  Vec3 direction{kForward};
 };
 
 struct RayHit {

@@ -222,7 +222,8 @@ TEST(BulletOracle, RaysGetBulletsNearestHit) {
     btObjects.back()->setCollisionShape(btShapes.back().get());
     btObjects.back()->setWorldTransform(toBt(boxes.back()));
     bullet.addCollisionObject(btObjects.back().get());
-    ASSERT_EQ(ours.create(toObb(boxes.back()), ProxyFilter{}), static_cast<CollisionWorld::ProxyId>(i));
+    ASSERT_EQ(ours.create(toObb(boxes.back()), ProxyFilter{}, static_cast<std::uint64_t>(i)),
+              static_cast<CollisionWorld::ProxyId>(i));
   }
   bullet.updateAabbs();
 

@@ -30,10 +30,16 @@ std::vector<Event> stepEvents(CollisionWorld& world) {
 
 using P = ContactPhase;
 
+// Orders handed out in creation order, as the physics system does with creation indices.
+std::uint64_t next() {
+  static std::uint64_t order = 100;
+  return order++;
+}
+
 TEST(CollisionWorld, BeginsStaysAndEndsAnOverlap) {
   CollisionWorld world;
-  const Id trigger = world.create(cube(Vec3(0)), kTriggerWithBody);
-  const Id wall = world.create(cube(Vec3(5, 0, 0)), kSolid);
+  const Id trigger = world.create(cube(Vec3(0)), kTriggerWithBody, next());
+  const Id wall = world.create(cube(Vec3(5, 0, 0)), kSolid, next());
   EXPECT_TRUE(stepEvents(world).empty());
   world.setPose(wall, cube(Vec3(1.5f, 0, 0)));
   EXPECT_EQ(stepEvents(world), (std::vector<Event>{{trigger, wall, P::begin}}));
@@ -66,11 +72,11 @@ class CollisionWorldFilter : public ::testing::TestWithParam<FilterCase> {};
 TEST_P(CollisionWorldFilter, CountsAPairOnlyWhenTheRulesAllow) {
   const FilterCase& c = GetParam();
   CollisionWorld world;
-  LayerTable layers;
-  if (c.blockLayers) layers.setCollides(c.a.layer, c.b.layer, false);
-  world.setLayers(layers);
-  world.create(cube(Vec3(0)), c.a);
-  world.create(cube(Vec3(1, 0, 0)), c.b);
+  ProjectSettings settings;
+  if (c.blockLayers) settings.setLayersCollide(c.a.layer, c.b.layer, false);
+  world.setCollisionMatrix(settings.collisionMasks);
+  world.create(cube(Vec3(0)), c.a, next());
+  world.create(cube(Vec3(1, 0, 0)), c.b, next());
   world.step();
   EXPECT_EQ(world.events().size(), c.counts ? 1u : 0u);
 }
@@ -84,11 +90,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CollisionWorldFilter, ::testing::ValuesIn(kFilte
 
 TEST(CollisionWorld, ChangingALayerSoThePairNoLongerCountsEndsIt) {
   CollisionWorld world;
-  LayerTable layers;
-  layers.setCollides(18, 19, false);
-  world.setLayers(layers);
-  const Id car = world.create(cube(Vec3(0)), {20, true, true});
-  const Id player = world.create(cube(Vec3(1, 0, 0)), {19, true, false});
+  ProjectSettings settings;
+  settings.setLayersCollide(18, 19, false);
+  world.setCollisionMatrix(settings.collisionMasks);
+  const Id car = world.create(cube(Vec3(0)), {20, true, true}, next());
+  const Id player = world.create(cube(Vec3(1, 0, 0)), {19, true, false}, next());
   EXPECT_EQ(stepEvents(world), (std::vector<Event>{{car, player, P::begin}}));
   world.setFilter(car, {18, true, true});
   EXPECT_EQ(stepEvents(world), (std::vector<Event>{{car, player, P::end}}));
@@ -96,9 +102,9 @@ TEST(CollisionWorld, ChangingALayerSoThePairNoLongerCountsEndsIt) {
 
 TEST(CollisionWorld, DisablingOrDestroyingRaisesNoEndAndReEnablingBeginsAgain) {
   CollisionWorld world;
-  const Id trigger = world.create(cube(Vec3(0)), kTriggerWithBody);
-  const Id other = world.create(cube(Vec3(1, 0, 0)), kSolid);
-  const Id third = world.create(cube(Vec3(-1, 0, 0)), kSolid);
+  const Id trigger = world.create(cube(Vec3(0)), kTriggerWithBody, next());
+  const Id other = world.create(cube(Vec3(1, 0, 0)), kSolid, next());
+  const Id third = world.create(cube(Vec3(-1, 0, 0)), kSolid, next());
   EXPECT_EQ(stepEvents(world).size(), 2u);
   world.setEnabled(other, false);
   EXPECT_EQ(stepEvents(world), (std::vector<Event>{{trigger, third, P::stay}}));
@@ -110,23 +116,25 @@ TEST(CollisionWorld, DisablingOrDestroyingRaisesNoEndAndReEnablingBeginsAgain) {
   EXPECT_FALSE(world.isAlive(third));
 }
 
-TEST(CollisionWorld, OrdersEventsByCreationEvenWhenIdsAreReused) {
+TEST(CollisionWorld, OrdersEventsByOrderKeyNotById) {
   CollisionWorld world;
-  const Id first = world.create(cube(Vec3(100, 0, 0)), kSolid);
-  const Id trigger = world.create(cube(Vec3(0)), kTriggerWithBody);
-  world.destroy(first);
-  const Id late = world.create(cube(Vec3(1, 0, 0)), kSolid);  // reuses the freed id
-  EXPECT_EQ(late, first);
-  const Id early = world.create(cube(Vec3(-1, 0, 0)), kSolid);
-  // `trigger` was created before both, so it is `a` in each pair; `late` precedes `early`.
-  EXPECT_EQ(stepEvents(world), (std::vector<Event>{{trigger, late, P::begin}, {trigger, early, P::begin}}));
-  EXPECT_LT(world.creationSequence(trigger), world.creationSequence(late));
+  const Id gone = world.create(cube(Vec3(100, 0, 0)), kSolid, 1);
+  const Id trigger = world.create(cube(Vec3(0)), kTriggerWithBody, 50);
+  world.destroy(gone);
+  const Id reused = world.create(cube(Vec3(1, 0, 0)), kSolid, 90);  // takes the freed id
+  EXPECT_EQ(reused, gone);
+  const Id lowest = world.create(cube(Vec3(-1, 0, 0)), kSolid, 10);
+  const Id middle = world.create(cube(Vec3(0, 1, 0)), kSolid, 70);
+  // Pairs sort by their lower order, then their higher one; `a` is the lower of each.
+  EXPECT_EQ(stepEvents(world), (std::vector<Event>{{lowest, trigger, P::begin},
+                                                   {trigger, middle, P::begin},
+                                                   {trigger, reused, P::begin}}));
 }
 
 TEST(CollisionWorld, APoseWithNaNTouchesNothingUntilItIsSoundAgain) {
   CollisionWorld world;
-  const Id trigger = world.create(cube(Vec3(0)), kTriggerWithBody);
-  const Id other = world.create(cube(Vec3(1, 0, 0)), kSolid);
+  const Id trigger = world.create(cube(Vec3(0)), kTriggerWithBody, next());
+  const Id other = world.create(cube(Vec3(1, 0, 0)), kSolid, next());
   EXPECT_EQ(stepEvents(world).size(), 1u);
   world.setPose(other, cube(Vec3(std::numeric_limits<float>::quiet_NaN(), 0, 0)));
   EXPECT_EQ(stepEvents(world), (std::vector<Event>{{trigger, other, P::end}}));
@@ -137,10 +145,10 @@ TEST(CollisionWorld, APoseWithNaNTouchesNothingUntilItIsSoundAgain) {
 
 TEST(CollisionWorld, RaycastFindsTheNearestProxyOnTheMaskedLayers) {
   CollisionWorld world;
-  const Id ignored = world.create(cube(Vec3(0, 0, 3)), {2, false, false});
-  const Id trigger = world.create(cube(Vec3(0, 0, 6)), {0, true, false});
-  const Id far = world.create(cube(Vec3(0, 0, 12)), {5, false, false});
-  const Id disabled = world.create(cube(Vec3(0, 0, 1.5f), 0.2f), {0, false, false});
+  const Id ignored = world.create(cube(Vec3(0, 0, 3)), {2, false, false}, next());
+  const Id trigger = world.create(cube(Vec3(0, 0, 6)), {0, true, false}, next());
+  const Id far = world.create(cube(Vec3(0, 0, 12)), {5, false, false}, next());
+  const Id disabled = world.create(cube(Vec3(0, 0, 1.5f), 0.2f), {0, false, false}, next());
   world.setEnabled(disabled, false);
   const Ray ray{Vec3(0), Vec3(0, 0, 1)};
   const float inf = std::numeric_limits<float>::infinity();
