@@ -29,6 +29,8 @@ class DebugLines {
 
   // Starts a frame at real time `now`, dropping the entries whose time is over.
   void beginFrame(double now);
+  // Sets the real time new entries are stamped with, dropping nothing.
+  void setClock(double now) { now_ = now; }
   void clear() { lines_.clear(); }
 
   void setMatrix(const Mat4& matrix) { matrix_ = matrix; }

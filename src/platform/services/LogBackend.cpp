@@ -7,7 +7,7 @@ namespace engine {
 LogBackend::LogBackend(ServiceLog log, ServiceObserver observer, LocalServiceOptions options)
     : LocalServices(options) {
   if (log)
-    addObserver([log = std::move(log)](const ServiceCall& call) { log(ServiceLogLevel::Info, describe(call)); });
+    addObserver([log = std::move(log)](const ServiceCall& call) { log(LogLevel::Info, describe(call)); });
   addObserver(std::move(observer));
 }
 

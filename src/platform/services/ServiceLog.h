@@ -2,12 +2,12 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/core/Log.h"
+
 namespace engine {
 
-enum class ServiceLogLevel { Info, Warning };
-
-// Where backends write their log lines.
-using ServiceLog = std::function<void(ServiceLogLevel, std::string_view)>;
+// Where backends write their log lines; tests pass their own to read them.
+using ServiceLog = std::function<void(LogLevel, std::string_view)>;
 
 // The engine's log.
 ServiceLog engineServiceLog();

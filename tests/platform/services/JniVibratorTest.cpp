@@ -29,8 +29,8 @@ class JniVibratorTest : public ::testing::Test {
 
   JniVibrator make(const std::string& activityClass) {
     return JniVibrator(*vm_, {.activityClass = activityClass},
-                       [this](ServiceLogLevel level, std::string_view line) {
-                         (level == ServiceLogLevel::Warning ? warnings_ : infos_).emplace_back(line);
+                       [this](LogLevel level, std::string_view line) {
+                         (level == LogLevel::Warning ? warnings_ : infos_).emplace_back(line);
                        });
   }
 

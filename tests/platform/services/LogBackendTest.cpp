@@ -15,8 +15,8 @@ TEST(LogBackend, EveryCallBecomesALogLineAndReachesTheObserverInOrder) {
   std::vector<std::string> log;
   std::vector<std::string> observed;
   LogBackend backend(
-      [&](ServiceLogLevel level, std::string_view line) {
-        EXPECT_EQ(level, ServiceLogLevel::Info);
+      [&](LogLevel level, std::string_view line) {
+        EXPECT_EQ(level, LogLevel::Info);
         log.emplace_back(line);
       },
       [&](const ServiceCall& call) { observed.push_back(describe(call)); });
@@ -42,7 +42,7 @@ TEST(LogBackend, AnswersTrackingLikeAPhoneThatWasAskedBefore) {
     int authorized = 0;
   } listener;
   std::vector<std::string> log;
-  LogBackend backend([&](ServiceLogLevel, std::string_view line) { log.emplace_back(line); });
+  LogBackend backend([&](LogLevel, std::string_view line) { log.emplace_back(line); });
   backend.analytics().requestTrackingAuthorization(listener);
   EXPECT_EQ(listener.authorized, 1);
   EXPECT_THAT(log, ElementsAre("analytics requestTrackingAuthorization", "analytics trackingAnswer authorized"));

@@ -69,7 +69,7 @@ void JniVibrator::release(JNIEnv* e) {
 }
 
 void JniVibrator::warn(std::string_view what) {
-  if (log_) log_(ServiceLogLevel::Warning, std::string("vibrator: ") + std::string(what) + "; vibration is off");
+  if (log_) log_(LogLevel::Warning, std::string("vibrator: ") + std::string(what) + "; vibration is off");
 }
 
 void JniVibrator::init() {
