@@ -2,14 +2,17 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/text/Font.h"
 
 namespace engine {
 
 namespace {
+// Far above any real font; guards against a setting that names some huge file.
+constexpr std::uintmax_t kMaxFontFileBytes = 64u << 20;
+
 std::uint32_t readU32(const std::vector<std::uint8_t>& d, std::size_t at) {
   return (std::uint32_t{d[at]} << 24) | (std::uint32_t{d[at + 1]} << 16) | (std::uint32_t{d[at + 2]} << 8) |
          std::uint32_t{d[at + 3]};
@@ -20,10 +23,19 @@ std::uint16_t readU16(const std::vector<std::uint8_t>& d, std::size_t at) {
 }  // namespace
 
 std::vector<std::uint8_t> readFontFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec || !fs::exists(status)) throw FontError(path + ": cannot open font file: no such file");
+  if (!fs::is_regular_file(status)) throw FontError(path + ": cannot open font file: not a regular file");
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) throw FontError(path + ": cannot read font file: " + ec.message());
+  if (size > kMaxFontFileBytes) throw FontError(path + ": not a usable font: larger than 64 MiB");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw FontError(path + ": cannot open font file: " + std::strerror(errno));
-  std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw FontError(path + ": cannot read font file");
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  if (in.gcount() != static_cast<std::streamsize>(data.size())) throw FontError(path + ": cannot read font file");
   return data;
 }
 

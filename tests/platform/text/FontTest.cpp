@@ -146,18 +146,28 @@ TEST(Font, UnusableDataIsAClearError) {
   }
 }
 
-TEST(Font, MissingFileAndBadOptionsAreClearErrors) {
-  const std::string missing = (std::filesystem::temp_directory_path() / "no-such-font.ttf").string();
-  EXPECT_THROW(
-      {
-        try {
-          Font::loadFile(missing);
-        } catch (const FontError& e) {
-          EXPECT_NE(std::string(e.what()).find(missing + ": cannot open font file"), std::string::npos) << e.what();
-          throw;
-        }
-      },
-      FontError);
+TEST(Font, FilesThatAreNoFontFilesAreClearErrors) {
+  const auto dir = std::filesystem::temp_directory_path();
+  const std::string missing = (dir / "no-such-font.ttf").string();
+  const std::string text = (dir / "br-text-test-not-a-font.ttf").string();
+  std::ofstream(text) << "hello";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {missing, missing + ": cannot open font file"},
+      {dir.string(), dir.string() + ": cannot open font file: not a regular file"},
+      {text, text + ": not a usable font: file is too short"},
+  };
+  for (const auto& [path, message] : cases) {
+    try {
+      Font::loadFile(path);
+      ADD_FAILURE() << path << " was accepted";
+    } catch (const FontError& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+  std::filesystem::remove(text);
+}
+
+TEST(Font, BadOptionsAreClearErrors) {
   FontOptions tooBig;
   tooBig.atlasPixelsPerEm = 200.0f;
   tooBig.pageSize = 64;
