@@ -4,6 +4,9 @@
 
 #include "alloc_counter.h"
 #include "platform/text/Font.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/text/WorldText.h"
 #include "platform/text/WorldTextMesh.h"
 
 namespace {
@@ -48,5 +51,28 @@ void BM_RebuildLabel(benchmark::State& state) {
       benchmark::Counter(double(bench::allocationCount() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_RebuildLabel);
+
+// A frame with labels whose texts keep changing between two values, as the countdown's do.
+void BM_FrameWithChangingWorldTexts(benchmark::State& state) {
+  engine::World world;
+  std::vector<engine::WorldText*> texts;
+  for (int i = 0; i < 20; ++i) {
+    auto& text = world.createObject("Label" + std::to_string(i)).addComponent<engine::WorldText>();
+    text.setText("10:00");
+    texts.push_back(&text);
+  }
+  const char* values[] = {"09:99", "10:00"};
+  for (int i = 0; i < 3; ++i) world.frame(1.0f / 60.0f);
+  int n = 0;
+  const std::size_t before = bench::allocationCount();
+  for (auto _ : state) {
+    for (engine::WorldText* text : texts) text->setText(values[n & 1]);
+    ++n;
+    world.frame(1.0f / 60.0f);
+  }
+  state.counters["allocs/frame"] =
+      benchmark::Counter(double(bench::allocationCount() - before) / double(state.iterations()));
+}
+BENCHMARK(BM_FrameWithChangingWorldTexts);
 
 }  // namespace
