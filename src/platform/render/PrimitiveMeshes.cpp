@@ -1,0 +1,67 @@
+#include "platform/render/PrimitiveMeshes.h"
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+void quad(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
+  out.insert(out.end(), {{a, n}, {b, n}, {c, n}, {a, n}, {c, n}, {d, n}});
+}
+
+std::vector<MeshVertex> box() {
+  std::vector<MeshVertex> v;
+  const float h = 0.5f;
+  quad(v, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}, {0, 0, 1});
+  quad(v, {h, -h, -h}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {0, 0, -1});
+  quad(v, {h, -h, h}, {h, -h, -h}, {h, h, -h}, {h, h, h}, {1, 0, 0});
+  quad(v, {-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-1, 0, 0});
+  quad(v, {-h, h, h}, {h, h, h}, {h, h, -h}, {-h, h, -h}, {0, 1, 0});
+  quad(v, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});
+  return v;
+}
+
+std::vector<MeshVertex> sphere() {
+  std::vector<MeshVertex> v;
+  const int rings = 10, segments = 16;
+  auto point = [&](int r, int s) {
+    const float theta = glm::pi<float>() * static_cast<float>(r) / rings;
+    const float phi = glm::two_pi<float>() * static_cast<float>(s) / segments;
+    const Vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+    return MeshVertex{n * 0.5f, n};
+  };
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < segments; ++s) {
+      const MeshVertex a = point(r, s), b = point(r + 1, s), c = point(r + 1, s + 1), d = point(r, s + 1);
+      v.insert(v.end(), {a, c, b, a, d, c});
+    }
+  return v;
+}
+
+std::vector<MeshVertex> cylinder() {
+  std::vector<MeshVertex> v;
+  const int segments = 16;
+  for (int s = 0; s < segments; ++s) {
+    const float a0 = glm::two_pi<float>() * static_cast<float>(s) / segments;
+    const float a1 = glm::two_pi<float>() * static_cast<float>(s + 1) / segments;
+    const Vec3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
+    const Vec3 p0 = n0 * 0.5f, p1 = n1 * 0.5f;
+    const Vec3 up(0, 0.5f, 0);
+    v.insert(v.end(), {{p0 - up, n0}, {p1 + up, n1}, {p1 - up, n1}, {p0 - up, n0}, {p0 + up, n0}, {p1 + up, n1}});
+    v.insert(v.end(), {{up, {0, 1, 0}}, {p1 + up, {0, 1, 0}}, {p0 + up, {0, 1, 0}}});
+    v.insert(v.end(), {{-up, {0, -1, 0}}, {p0 - up, {0, -1, 0}}, {p1 - up, {0, -1, 0}}});
+  }
+  return v;
+}
+
+}  // namespace
+
+std::vector<MeshVertex> primitiveMesh(PrimitiveShape shape) {
+  switch (shape) {
+    case PrimitiveShape::Sphere: return sphere();
+    case PrimitiveShape::Cylinder: return cylinder();
+    default: return box();
+  }
+}
+
+}  // namespace engine

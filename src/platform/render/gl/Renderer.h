@@ -1,0 +1,54 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/gl/Gl.h"
+#include "platform/render/gl/Shader.h"
+
+namespace engine {
+
+class Font;
+
+// Draws a DrawList with a handful of draw calls: one instanced call per primitive shape, one
+// for the road, one for world-space texts and one for the UI. Needs a current GL ES 3 context.
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The glyph atlas used by texts and the UI (page 0).
+  void setFont(const Font& font);
+  void render(const DrawList& list, int viewportWidth, int viewportHeight);
+  int drawCallsLastFrame() const { return drawCalls_; }
+
+  // RGBA pixels of the current framebuffer, top row first.
+  std::vector<std::uint8_t> readPixels(int width, int height) const;
+
+ private:
+  struct PrimitiveBuffers {
+    GLuint vao = 0, vertices = 0, instances = 0;
+    GLsizei vertexCount = 0;
+    std::size_t instanceCapacity = 0;
+  };
+  void drawPrimitives(const DrawList& list);
+  void drawRoad(const DrawList& list);
+  void drawQuads(const std::vector<QuadVertex>& quads, const Mat4& matrix, bool depthTest);
+  void setLightUniforms(const DrawList& list);
+
+  std::unique_ptr<Shader> lit_;
+  std::unique_ptr<Shader> quad_;
+  std::array<PrimitiveBuffers, kPrimitiveShapeCount> primitives_;
+  GLuint roadVao_ = 0, roadVertices_ = 0;
+  std::size_t roadCapacity_ = 0;
+  GLuint quadVao_ = 0, quadVertices_ = 0;
+  std::size_t quadCapacity_ = 0;
+  GLuint atlas_ = 0;
+  int drawCalls_ = 0;
+};
+
+}  // namespace engine

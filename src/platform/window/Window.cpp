@@ -1,0 +1,141 @@
+#include "platform/window/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+
+namespace engine {
+
+struct Window::Handles {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::map<SDL_FingerID, int> fingers;  // touch-screen finger ids to our small numbers
+};
+
+std::unique_ptr<Window> Window::open(const Settings& settings, std::string& error) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+  std::unique_ptr<Window> w(new Window());
+  w->handles_ = std::make_unique<Handles>();
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
+  w->handles_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         settings.width, settings.height, flags);
+  if (!w->handles_->window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  w->handles_->context = SDL_GL_CreateContext(w->handles_->window);
+  if (!w->handles_->context) {
+    error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+    SDL_DestroyWindow(w->handles_->window);
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  return w;
+}
+
+Window::~Window() {
+  if (!handles_) return;
+  if (handles_->context) SDL_GL_DeleteContext(handles_->context);
+  if (handles_->window) SDL_DestroyWindow(handles_->window);
+  SDL_Quit();
+}
+
+int Window::width() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(handles_->window, &w, &h);
+  return w;
+}
+
+int Window::height() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(handles_->window, &w, &h);
+  return h;
+}
+
+void Window::swap() { SDL_GL_SwapWindow(handles_->window); }
+
+bool Window::pumpEvents(WindowInputListener& input) {
+  // Window coordinates are in points; drawable pixels may differ on high-density screens.
+  int pointsW = 1, pointsH = 1;
+  SDL_GetWindowSize(handles_->window, &pointsW, &pointsH);
+  const float scaleX = static_cast<float>(width()) / static_cast<float>(std::max(pointsW, 1));
+  const float scaleY = static_cast<float>(height()) / static_cast<float>(std::max(pointsH, 1));
+  auto fromWindow = [&](float x, float y) { return Vec2(x * scaleX, static_cast<float>(height()) - y * scaleY); };
+
+  SDL_Event e;
+  bool running = true;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: running = false; break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
+        else if (!e.key.repeat) input.keyPressed(e.key.keysym.sym);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          mouseDown_ = true;
+          input.fingerDown(0, fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+          input.fingerMove(0, fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+          mouseDown_ = false;
+          input.fingerUp(0);
+        }
+        break;
+      case SDL_FINGERDOWN: {
+        // Touch coordinates are normalised to the window.
+        auto& fingers = handles_->fingers;
+        int id = 1;
+        while (std::any_of(fingers.begin(), fingers.end(), [id](const auto& f) { return f.second == id; })) ++id;
+        fingers[e.tfinger.fingerId] = id;
+        input.fingerDown(id, Vec2(e.tfinger.x * static_cast<float>(width()), (1.0f - e.tfinger.y) * static_cast<float>(height())));
+        break;
+      }
+      case SDL_FINGERMOTION: {
+        auto it = handles_->fingers.find(e.tfinger.fingerId);
+        if (it != handles_->fingers.end())
+          input.fingerMove(it->second, Vec2(e.tfinger.x * static_cast<float>(width()), (1.0f - e.tfinger.y) * static_cast<float>(height())));
+        break;
+      }
+      case SDL_FINGERUP: {
+        auto it = handles_->fingers.find(e.tfinger.fingerId);
+        if (it != handles_->fingers.end()) {
+          input.fingerUp(it->second);
+          handles_->fingers.erase(it);
+        }
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          mouseDown_ = false;
+          handles_->fingers.clear();
+          input.cancelAll();
+        }
+        break;
+      default: break;
+    }
+  }
+  return running;
+}
+
+}  // namespace engine
