@@ -1,5 +1,8 @@
 #include "platform/services/LogBackend.h"
 
+#include "platform/core/Trace.h"
+#include "platform/core/World.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -46,6 +49,28 @@ TEST(LogBackend, AnswersTrackingLikeAPhoneThatWasAskedBefore) {
   backend.analytics().requestTrackingAuthorization(listener);
   EXPECT_EQ(listener.authorized, 1);
   EXPECT_THAT(log, ElementsAre("analytics requestTrackingAuthorization", "analytics trackingAnswer authorized"));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(LogBackend, WritesEveryCallToTheRunTrace) {
+  std::vector<std::string> lines;
+  Trace& trace = Trace::instance();
+  trace.setSink([&](const std::string& line) { lines.push_back(line); });
+  World world;
+  world.frame(0.25f);
+  LogBackend backend([](LogLevel, std::string_view) {});
+  backend.analytics().progressionEvent(ProgressionStatus::Complete, "Level_3");
+  backend.social().isInitialized();
+  backend.vibrator().vibrate(720);
+  trace.close();
+  EXPECT_THAT(lines, ElementsAre(R"({"frame":1,"t":0.25,"type":"analytics","name":"Level_3","op":"progression","status":"complete"})",
+                                 R"({"frame":1,"t":0.25,"type":"social","op":"isInitialized","result":false})",
+                                 R"({"frame":1,"t":0.25,"type":"vibrator","ms":720,"op":"vibrate"})"));
 }
 
 }  // namespace
