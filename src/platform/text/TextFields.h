@@ -2,6 +2,7 @@
 // How text settings appear in content files.
 #include "platform/content/FieldTraits.h"
 #include "platform/math/Rect.h"
+#include "platform/text/AlignmentNames.h"
 #include "platform/text/TextLayout.h"
 
 namespace engine {
@@ -31,8 +32,3 @@ struct FieldTraits<Margins> {
 };
 
 }  // namespace engine
-
-ENGINE_ENUM(engine::HorizontalAlignment, {"left", engine::HorizontalAlignment::left},
-            {"center", engine::HorizontalAlignment::center}, {"right", engine::HorizontalAlignment::right})
-ENGINE_ENUM(engine::VerticalAlignment, {"top", engine::VerticalAlignment::top},
-            {"middle", engine::VerticalAlignment::middle}, {"bottom", engine::VerticalAlignment::bottom})
