@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+
+#include "platform/input/TouchRecording.h"
+#include "platform/input/TouchSource.h"
+
+namespace engine {
+
+// Wraps any source and writes every touch list it produces to a recording file, frame by frame.
+class RecordingTouchSource final : public TouchSource {
+ public:
+  // Throws InputError when the file cannot be created.
+  RecordingTouchSource(std::unique_ptr<TouchSource> inner, const std::string& path)
+      : inner_(std::move(inner)), writer_(path) {}
+
+  void sample(double time, TouchList& out) override {
+    inner_->sample(time, out);
+    writer_.write(time, out);
+  }
+  // Ends the recording; throws InputError if it did not all reach the file.
+  void finish() { writer_.close(); }
+  TouchSource& inner() { return *inner_; }
+
+ private:
+  std::unique_ptr<TouchSource> inner_;
+  TouchRecordingWriter writer_;
+};
+
+}  // namespace engine

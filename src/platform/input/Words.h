@@ -1,0 +1,30 @@
+#pragma once
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+// Small helpers shared by the line-based input files (scripts and recordings).
+namespace engine::words {
+
+// The words of a line separated by spaces or tabs (a trailing '\r' is ignored).
+inline std::vector<std::string_view> split(std::string_view line) {
+  std::vector<std::string_view> out;
+  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && isSpace(line[i])) ++i;
+    const size_t start = i;
+    while (i < line.size() && !isSpace(line[i])) ++i;
+    if (i > start) out.push_back(line.substr(start, i - start));
+  }
+  return out;
+}
+
+// The whole word must be the number.
+template <typename T>
+bool parse(std::string_view word, T& out) {
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+  return ec == std::errc{} && end == word.data() + word.size();
+}
+
+}  // namespace engine::words

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <random>
+
+#include "platform/input/InputError.h"
+#include "platform/input/RecordingTouchSource.h"
+#include "platform/input/ReplayTouchSource.h"
+#include "platform/input/WindowTouchSource.h"
+
+namespace engine {
+namespace {
+
+// Bit-for-bit: -0 and 0 differ, and so would any rounding of a float on the way.
+void expectSameBits(const TouchList& got, const TouchList& want, int frame) {
+  ASSERT_EQ(got.count(), want.count()) << "frame " << frame;
+  EXPECT_EQ(got.screenWidth, want.screenWidth) << "frame " << frame;
+  EXPECT_EQ(got.screenHeight, want.screenHeight) << "frame " << frame;
+  for (int i = 0; i < got.count(); ++i) {
+    const Touch& g = got[i];
+    const Touch& w = want[i];
+    EXPECT_EQ(g.fingerId, w.fingerId) << "frame " << frame;
+    EXPECT_EQ(g.phase, w.phase) << "frame " << frame;
+    const float gf[] = {g.position.x, g.position.y, g.deltaPosition.x, g.deltaPosition.y};
+    const float wf[] = {w.position.x, w.position.y, w.deltaPosition.x, w.deltaPosition.y};
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(std::bit_cast<uint32_t>(gf[k]), std::bit_cast<uint32_t>(wf[k])) << "frame " << frame << " field " << k;
+  }
+}
+
+TEST(TouchRecording, ReplayGivesTheRecordedListsBitForBit) {
+  const std::string path = testing::TempDir() + "br-touch-recording-replay.touches";
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> px(-50.0f, 2000.0f);
+  std::uniform_int_distribution<int> action(0, 9);
+
+  // A window source with random fingers and awkward floats, recorded as it plays.
+  auto window = std::make_unique<WindowTouchSource>();
+  WindowTouchSource& feed = *window;
+  std::vector<TouchList> produced;
+  {
+    RecordingTouchSource recorder(std::move(window), path);
+    double time = 0.0;
+    for (int frame = 0; frame < 400; ++frame) {
+      for (int finger = 0; finger < 3; ++finger) {
+        const int a = action(rng);
+        const Vec2 p(px(rng) / 3.0f, px(rng) * 1e-7f);
+        if (!feed.isDown(finger) && a < 3) feed.fingerDown(finger, p);
+        else if (feed.isDown(finger) && a < 5) feed.fingerMove(finger, p);
+        else if (feed.isDown(finger) && a == 9) feed.fingerUp(finger);
+      }
+      if (frame == 100) feed.fingerDown(4, Vec2(-0.0f, std::numeric_limits<float>::denorm_min()));
+      if (frame == 250) feed.cancelAll();
+      TouchList list;
+      list.screenWidth = frame < 200 ? 1080 : 720;  // the window was resized
+      list.screenHeight = frame < 200 ? 1920 : 1280;
+      recorder.sample(time, list);
+      produced.push_back(list);
+      time += 1.0 / 60.0;
+    }
+    recorder.finish();
+  }
+
+  ReplayTouchSource replay(TouchRecording::load(path));
+  ASSERT_EQ(replay.recording().frameCount(), 400);
+  int nonEmpty = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    TouchList list;  // the replay brings its own screen size
+    replay.sample(999.0, list);
+    expectSameBits(list, produced[static_cast<size_t>(frame)], frame);
+    nonEmpty += list.count() > 0;
+  }
+  EXPECT_GT(nonEmpty, 100);  // the run did exercise touches
+  EXPECT_TRUE(replay.finished());
+  TouchList after;
+  replay.sample(0.0, after);
+  EXPECT_TRUE(after.empty());
+  std::filesystem::remove(path);
+}
+
+struct BadRecording {
+  std::string text;
+  std::string message;
+};
+
+class TouchRecordingBad : public testing::TestWithParam<BadRecording> {};
+
+TEST_P(TouchRecordingBad, NamesFileLineAndFault) {
+  try {
+    TouchRecording::parse(GetParam().text, "run.touches");
+    FAIL() << "accepted: " << GetParam().text;
+  } catch (const InputError& e) {
+    EXPECT_EQ(std::string(e.what()), GetParam().message);
+  }
+}
+
+const std::string kHead = "bumper-rush touches 1\nscreen 1080 1920\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TouchRecordingBad,
+    testing::Values(
+        BadRecording{"", "run.touches: empty file, not a touch recording"},
+        BadRecording{"0 down 1 2\n", "run.touches:1: not a touch recording (expected 'bumper-rush touches 1' first)"},
+        BadRecording{"bumper-rush touches 2\n", "run.touches:1: unsupported touch recording version '2'"},
+        BadRecording{"bumper-rush touches 1\nframe 0 0 0\n", "run.touches:2: frame before the screen size"},
+        BadRecording{"bumper-rush touches 1\nscreen 0 1920\n",
+                     "run.touches:2: expected 'screen W H' with a positive width and height"},
+        BadRecording{kHead + "frame 1 0 0\n", "run.touches:3: frame 1 out of order (expected 0)"},
+        BadRecording{kHead + "frame 0 0\n", "run.touches:3: expected 'frame INDEX TIME COUNT'"},
+        BadRecording{kHead + "frame 0 0 17\n", "run.touches:3: touch count 17 outside 0 to 16"},
+        BadRecording{kHead + "frame 0 0 1\n0 held 1 2 0 0\n", "run.touches:4: bad phase 'held'"},
+        BadRecording{kHead + "frame 0 0 1\n0 began 1 2 0\n", "run.touches:4: expected a touch: finger phase x y dx dy"},
+        BadRecording{kHead + "frame 0 0 1\n0 began 1 two 0 0\n", "run.touches:4: bad number 'two'"},
+        BadRecording{kHead + "frame 0 0 2\n0 began 1 2 0 0\n",
+                     "run.touches:4: ends inside frame 0 (touch lines missing: 1)"},
+        BadRecording{kHead + "touch\n", "run.touches:3: unexpected 'touch' (expected screen or frame)"}));
+
+TEST(TouchRecording, UnwritablePathIsAnErrorNamingIt) {
+  EXPECT_THROW(TouchRecordingWriter("/nonexistent/dir/run.touches"), InputError);
+}
+
+}  // namespace
+}  // namespace engine
