@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <memory>
 
 #include "platform/input/TouchRecording.h"
@@ -18,7 +19,16 @@ class RecordingTouchSource final : public TouchSource {
     writer_.write(time, out);
   }
   // Ends the recording; throws InputError if it did not all reach the file.
-  void finish() { writer_.close(); }
+  void finish() override {
+    std::exception_ptr innerFailure;
+    try {
+      inner_->finish();
+    } catch (...) {
+      innerFailure = std::current_exception();
+    }
+    writer_.close();
+    if (innerFailure) std::rethrow_exception(innerFailure);
+  }
   TouchSource& inner() { return *inner_; }
 
  private:

@@ -11,6 +11,8 @@ class TouchSource {
  public:
   virtual ~TouchSource() = default;
   virtual void sample(double time, TouchList& out) = 0;
+  // The run is over: a recorder closes its file here and throws InputError if it could not.
+  virtual void finish() {}
 };
 
 // No touch screen: the list is always empty.

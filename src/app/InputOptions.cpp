@@ -1,0 +1,44 @@
+#include "app/InputOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include "platform/input/InputError.h"
+#include "platform/input/RecordingTouchSource.h"
+#include "platform/input/ReplayTouchSource.h"
+#include "platform/input/ScriptTouchSource.h"
+
+namespace app {
+
+void addInputOptions(CLI::App& cli, InputOptions& options) {
+  CLI::Option* input = cli.add_option("--input", options.input,
+                                      "Touch script to play (lines 'T down X Y', 'T move X Y', 'T up'), or "
+                                      "'autopilot'");
+  cli.add_option("--record", options.record, "Record the run's touches to FILE");
+  CLI::Option* replay = cli.add_option("--replay", options.replay, "Replay the touches recorded in FILE");
+  input->excludes(replay);
+}
+
+std::unique_ptr<engine::TouchSource> TouchSourceFactory::build(const InputOptions& options,
+                                                               std::unique_ptr<engine::TouchSource> fallback) const {
+  if (!options.input.empty() && !options.replay.empty())
+    throw engine::InputError("--input and --replay cannot be used together");
+
+  std::unique_ptr<engine::TouchSource> source;
+  if (!options.replay.empty()) {
+    source = std::make_unique<engine::ReplayTouchSource>(engine::TouchRecording::load(options.replay));
+  } else if (auto named = named_.find(options.input); named != named_.end()) {
+    source = named->second();
+  } else if (options.input == kAutopilotSource) {
+    throw engine::InputError(std::string("--input ") + kAutopilotSource + ": no autopilot in this build");
+  } else if (!options.input.empty()) {
+    source = std::make_unique<engine::ScriptTouchSource>(engine::TouchScript::load(options.input));
+  } else {
+    source = fallback ? std::move(fallback) : std::make_unique<engine::NoTouchSource>();
+  }
+
+  if (!options.record.empty())
+    source = std::make_unique<engine::RecordingTouchSource>(std::move(source), options.record);
+  return source;
+}
+
+}  // namespace app
