@@ -15,6 +15,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
   cli.add_option("--seed", options.seed, "Seed of the random source")->capture_default_str();
   cli.add_option("--content", options.contentDir, "Content directory (project.json, scenes/, templates/)")->check(CLI::ExistingDirectory);
   cli.add_option("--step", options.step, "Fixed frame step of headless runs, in seconds")->check(CLI::Range(0.0001f, 1.0f))->capture_default_str();
+  addInputOptions(cli, options.input);
   std::string screen;
   cli.add_option("--screen", screen, "Screen size of headless runs, WxH (default 1080x1920)");
   try {

@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/core/World.h"
 #include "platform/input/InputError.h"
+#include "platform/input/InputSystem.h"
 #include "platform/input/RecordingTouchSource.h"
 #include "platform/input/ReplayTouchSource.h"
 #include "platform/input/ScriptTouchSource.h"
@@ -18,7 +20,7 @@ void addInputOptions(CLI::App& cli, InputOptions& options) {
   input->excludes(replay);
 }
 
-std::unique_ptr<engine::TouchSource> TouchSourceFactory::build(const InputOptions& options,
+std::unique_ptr<engine::TouchSource> TouchSourceFactory::build(const InputOptions& options, engine::World& world,
                                                                std::unique_ptr<engine::TouchSource> fallback) const {
   if (!options.input.empty() && !options.replay.empty())
     throw engine::InputError("--input and --replay cannot be used together");
@@ -27,7 +29,7 @@ std::unique_ptr<engine::TouchSource> TouchSourceFactory::build(const InputOption
   if (!options.replay.empty()) {
     source = std::make_unique<engine::ReplayTouchSource>(engine::TouchRecording::load(options.replay));
   } else if (auto named = named_.find(options.input); named != named_.end()) {
-    source = named->second();
+    source = named->second(world);
   } else if (options.input == kAutopilotSource) {
     throw engine::InputError(std::string("--input ") + kAutopilotSource + ": no autopilot in this build");
   } else if (!options.input.empty()) {
@@ -39,6 +41,21 @@ std::unique_ptr<engine::TouchSource> TouchSourceFactory::build(const InputOption
   if (!options.record.empty())
     source = std::make_unique<engine::RecordingTouchSource>(std::move(source), options.record);
   return source;
+}
+
+TouchSourceFactory standardTouchSources() {
+  TouchSourceFactory factory;
+  // factory.addNamedSource(kAutopilotSource, ...) once the autopilot exists.
+  return factory;
+}
+
+void installInput(engine::World& world, const InputOptions& options,
+                  std::unique_ptr<engine::TouchSource> fallback) {
+  world.system<engine::InputSystem>().setSource(standardTouchSources().build(options, world, std::move(fallback)));
+}
+
+void finishInput(engine::World& world) {
+  if (auto* input = world.findSystem<engine::InputSystem>()) input->finish();
 }
 
 }  // namespace app

@@ -9,6 +9,9 @@
 namespace CLI {
 class App;
 }
+namespace engine {
+class World;
+}
 
 namespace app {
 
@@ -29,17 +32,30 @@ inline constexpr const char* kAutopilotSource = "autopilot";
 // whoever can make them; any other --input value is a script file.
 class TouchSourceFactory {
  public:
-  using Maker = std::function<std::unique_ptr<engine::TouchSource>()>;
+  // Named sources may read the world they play in (the autopilot watches the road).
+  using Maker = std::function<std::unique_ptr<engine::TouchSource>(engine::World&)>;
   void addNamedSource(const std::string& name, Maker make) { named_[name] = std::move(make); }
 
   // --replay, else --input, else `fallback` (the window on desktop, no touches headless), wrapped
   // in a recorder with --record. Throws engine::InputError for a file that cannot be read or
   // written, naming it (a bad script line: "file:line: what").
-  std::unique_ptr<engine::TouchSource> build(const InputOptions& options,
+  std::unique_ptr<engine::TouchSource> build(const InputOptions& options, engine::World& world,
                                              std::unique_ptr<engine::TouchSource> fallback) const;
 
  private:
   std::map<std::string, Maker> named_;
 };
+
+// The factory of the program, with every named source there is. The autopilot is added here.
+TouchSourceFactory standardTouchSources();
+
+// Builds the source with the standard factory and gives it to the world's input system.
+// `fallback` is the desktop window's source; headless runs have none.
+// Throws engine::InputError like TouchSourceFactory::build.
+void installInput(engine::World& world, const InputOptions& options,
+                  std::unique_ptr<engine::TouchSource> fallback = nullptr);
+
+// The run is over: closes a recording. Throws engine::InputError if it could not be written whole.
+void finishInput(engine::World& world);
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "app/InputOptions.h"
+
 namespace app {
 
 // Everything the command line can set.
@@ -15,6 +17,7 @@ struct Options {
   float step = 1.0f / 60.0f;  // fixed frame step of headless runs
   int screenWidth = 1080;
   int screenHeight = 1920;
+  InputOptions input;  // --input, --record, --replay
 };
 
 // Parses the command line. Returns an exit code when the program should stop now (help: 0,

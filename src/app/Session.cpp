@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/InputError.h"
 
 namespace app {
 
@@ -25,6 +26,7 @@ Session::Session(const Options& options) : options_(options), content_(loadCheck
   engine::Random::seed(options_.seed);
   content_->install(world_);
   world_.setScreenSize({static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)});
+  installInput(world_, options_.input);
   world_.loadSceneNow(content_->project().startScene);
 }
 
@@ -39,10 +41,14 @@ int runHeadless(const Options& options) {
     Session session(options);
     const std::int64_t frames = session.plannedFrames() > 0 ? session.plannedFrames() : 600;
     for (std::int64_t i = 0; i < frames; ++i) session.step();
+    finishInput(session.world());
     engine::logInfo("ran " + std::to_string(frames) + " frames of scene '" + session.world().activeSceneName() + "'");
     return 0;
   } catch (const engine::ContentErrors& e) {
     for (const auto& err : e.errors()) std::cerr << err.format() << "\n";
+    return 2;
+  } catch (const engine::InputError& e) {
+    std::cerr << "bumper-rush: " << e.what() << "\n";
     return 2;
   }
 }

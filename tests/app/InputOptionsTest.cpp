@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/InputOptions.h"
+#include "platform/core/World.h"
 #include "platform/input/InputError.h"
 #include "platform/input/TouchRecording.h"
 
@@ -28,9 +29,14 @@ std::string phases(engine::TouchSource& source, int frames) {
   return out;
 }
 
-TEST(InputOptions, WithoutOptionsTheFallbackOrNothing) {
+class InputOptionsTest : public testing::Test {
+ protected:
+  engine::World world;
+};
+
+TEST_F(InputOptionsTest, WithoutOptionsTheFallbackOrNothing) {
   TouchSourceFactory factory;
-  EXPECT_EQ(phases(*factory.build({}, nullptr), 3), "---");
+  EXPECT_EQ(phases(*factory.build({}, world, nullptr), 3), "---");
 
   class Fixed final : public engine::TouchSource {
     void sample(double, engine::TouchList& out) override {
@@ -38,32 +44,32 @@ TEST(InputOptions, WithoutOptionsTheFallbackOrNothing) {
       out.push({});
     }
   };
-  EXPECT_EQ(phases(*factory.build({}, std::make_unique<Fixed>()), 2), "bb");
+  EXPECT_EQ(phases(*factory.build({}, world, std::make_unique<Fixed>()), 2), "bb");
 }
 
-TEST(InputOptions, InputPlaysAScriptAndRecordWritesWhatItPlayed) {
+TEST_F(InputOptionsTest, InputPlaysAScriptAndRecordWritesWhatItPlayed) {
   const std::string script = writeFile("br-options-taps.txt", "0.05 down 10 10\n0.1 up\n");
   const std::string recording = testing::TempDir() + "br-options-taps.touches";
   TouchSourceFactory factory;
   {
-    auto source = factory.build({.input = script, .record = recording, .replay = ""}, nullptr);
+    auto source = factory.build({.input = script, .record = recording, .replay = ""}, world, nullptr);
     EXPECT_EQ(phases(*source, 8), "---bsse-");
     source->finish();
   }
-  auto replay = factory.build({.input = "", .record = "", .replay = recording}, nullptr);
+  auto replay = factory.build({.input = "", .record = "", .replay = recording}, world, nullptr);
   EXPECT_EQ(phases(*replay, 9), "---bsse--");
   std::filesystem::remove(script);
   std::filesystem::remove(recording);
 }
 
-TEST(InputOptions, NamedSourceIsChosenByName) {
+TEST_F(InputOptionsTest, NamedSourceIsChosenByName) {
   TouchSourceFactory factory;
   bool made = false;
-  factory.addNamedSource(kAutopilotSource, [&] {
+  factory.addNamedSource(kAutopilotSource, [&](engine::World&) {
     made = true;
     return std::make_unique<engine::NoTouchSource>();
   });
-  factory.build({.input = kAutopilotSource, .record = "", .replay = ""}, nullptr);
+  factory.build({.input = kAutopilotSource, .record = "", .replay = ""}, world, nullptr);
   EXPECT_TRUE(made);
 }
 
@@ -72,11 +78,14 @@ struct BadOptions {
   std::string message;
 };
 
-class InputOptionsBad : public testing::TestWithParam<BadOptions> {};
+class InputOptionsBad : public testing::TestWithParam<BadOptions> {
+ protected:
+  engine::World world;
+};
 
 TEST_P(InputOptionsBad, IsAnErrorSayingWhat) {
   try {
-    TouchSourceFactory().build(GetParam().options, nullptr);
+    TouchSourceFactory().build(GetParam().options, world, nullptr);
     FAIL();
   } catch (const engine::InputError& e) {
     EXPECT_EQ(std::string(e.what()), GetParam().message);
@@ -92,10 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOptions{{"", "/nonexistent/dir/out.touches", ""},
                                "/nonexistent/dir/out.touches: cannot write the touch recording"}));
 
-TEST(InputOptions, ABadScriptLineStopsTheBuildNamingFileAndLine) {
+TEST_F(InputOptionsTest, ABadScriptLineStopsTheBuildNamingFileAndLine) {
   const std::string script = writeFile("br-options-bad.txt", "0 down 1 2\n0.5 jump\n");
   try {
-    TouchSourceFactory().build({.input = script, .record = "", .replay = ""}, nullptr);
+    TouchSourceFactory().build({.input = script, .record = "", .replay = ""}, world, nullptr);
     FAIL();
   } catch (const engine::InputError& e) {
     EXPECT_EQ(std::string(e.what()), script + ":2: unknown action 'jump' (expected down, move or up)");
