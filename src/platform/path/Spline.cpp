@@ -37,13 +37,21 @@ float slopeAt(const CubicSegment& s, float u, float maxSlope) {
   return speed > 0.0f ? std::min(1.0f / speed, maxSlope) : maxSlope;
 }
 
-// Parameter offset at fraction x of an interval of length h spanning du, as a cubic Hermite
-// from du/ds at both ends.
-float hermiteParameter(float x, float h, float du, float slope0, float slope1) {
+// Parameter offset at fraction x of an interval spanning du, as a cubic Hermite with the given
+// end tangents (du/dx).
+[[gnu::always_inline]] inline float hermiteParameter(float x, float du, float tangent0, float tangent1) {
   const float x2 = x * x;
   const float x3 = x2 * x;
-  const float v = (x3 - 2.0f * x2 + x) * h * slope0 + (3.0f * x2 - 2.0f * x3) * du + (x3 - x2) * h * slope1;
+  const float v = (x3 - 2.0f * x2 + x) * tangent0 + (3.0f * x2 - 2.0f * x3) * du + (x3 - x2) * tangent1;
   return std::clamp(v, 0.0f, du);
+}
+
+// Normalises a blend of two nearby unit quaternions. Its length is then within a hair of 1, where
+// one Newton step for 1/sqrt is exact to float precision and far cheaper than a square root.
+[[gnu::always_inline]] inline Quat normalizeBlend(const Quat& q) {
+  const float n = glm::dot(q, q);
+  if (n > 0.99f && n < 1.01f) return q * (1.5f - 0.5f * n);
+  return glm::normalize(q);
 }
 
 // World up made square to the direction. Where the path runs steeper than about 72 degrees the
@@ -152,7 +160,7 @@ void Spline::appendIntervals(std::uint32_t segment, float u0, float u1, int dept
     // more than 0.1 % of the interval, or where the direction turns by more than 3 degrees.
     const float um = 0.5f * (u0 + u1);
     const double hm = arcLength(s, u0, um);
-    const float v = hermiteParameter(float(hm / h), float(h), du, slope0, slope1);
+    const float v = hermiteParameter(float(hm / h), du, float(h) * slope0, float(h) * slope1);
     const double error = std::fabs(double(u0 + v) - double(um)) * glm::length(s.derivative(um));
     const float turn = glm::dot(normalizedOrZero(s.derivative(u0)), normalizedOrZero(s.derivative(u1)));
     if (error > 1e-3 * h || turn < kSplitTurnCos) {
@@ -163,18 +171,21 @@ void Spline::appendIntervals(std::uint32_t segment, float u0, float u1, int dept
   }
   distances_.push_back(float(total));
   positions_.push_back(s.position(u0));
-  intervals_.push_back(Interval{segment, u0, du, slope0, slope1});
+  const float length = float(h);
+  intervals_.push_back(Interval{segment, u0, du, length * slope0, length * slope1, length > 0.0f ? 1.0f / length : 0.0f});
   total += h;
 }
 
-float Spline::wrapDistance(float distance) const {
-  if (length_ <= 0.0f || std::isnan(distance)) return 0.0f;
-  if (!closed_) return std::clamp(distance, 0.0f, length_);
-  if (distance >= 0.0f && distance < length_) return distance;
-  if (std::isinf(distance)) return 0.0f;
+float Spline::wrapOnce(float distance) const {
+  if (length_ <= 0.0f || !std::isfinite(distance)) return 0.0f;
   float d = std::fmod(distance, length_);
   if (d < 0.0f) d += length_;
   return d >= length_ ? 0.0f : d;
+}
+
+float Spline::clampDistance(float distance) const {
+  if (length_ <= 0.0f || std::isnan(distance)) return 0.0f;
+  return std::clamp(distance, 0.0f, length_);
 }
 
 float Spline::fractionAtDistance(float distance) const {
@@ -282,6 +293,12 @@ std::uint32_t Spline::findInterval(float d, std::uint32_t hint) const {
   return static_cast<std::uint32_t>(std::upper_bound(first + lo, first + hi, d) - first);
 }
 
+[[gnu::always_inline]] inline float Spline::parameterAt(std::uint32_t index, float distance, float& along) const {
+  const Interval& iv = intervals_[index];
+  along = clamp01((distance - distances_[index]) * iv.inverseLength);
+  return iv.u0 + hermiteParameter(along, iv.du, iv.tangent0, iv.tangent1);
+}
+
 PathSample Spline::sampleAtDistance(float distance, std::uint32_t& hint) const {
   if (intervals_.empty()) return PathSample{single_, kForward, kUp};
   const float d = wrapDistance(distance);
@@ -297,15 +314,7 @@ PathPose Spline::poseAtDistance(float distance, std::uint32_t& hint) const {
   const float u = parameterAt(hint, d, along);
   const Quat& a = rotations_[hint];
   const Quat& b = rotations_[hint + 1];
-  return PathPose{segments_[intervals_[hint].segment].position(u), glm::normalize(a + (b - a) * along)};
-}
-
-float Spline::parameterAt(std::uint32_t index, float distance, float& along) const {
-  const Interval& iv = intervals_[index];
-  const float d0 = distances_[index];
-  const float h = distances_[index + 1] - d0;
-  along = h > 0.0f ? clamp01((distance - d0) / h) : 0.0f;
-  return iv.u0 + hermiteParameter(along, h, iv.du, iv.slope0, iv.slope1);
+  return PathPose{segments_[intervals_[hint].segment].position(u), normalizeBlend(a + (b - a) * along)};
 }
 
 PathSample Spline::evaluate(std::uint32_t index, float distance) const {

@@ -51,7 +51,12 @@ class Spline {
 
   // Brings a distance onto the curve: wrapped into [0, length) on a closed curve, clamped to
   // [0, length] on an open one.
-  float wrapDistance(float distance) const;
+  float wrapDistance(float distance) const { return closed_ ? loopDistance(distance) : clampDistance(distance); }
+  // Wraps into [0, length) whether the curve is closed or not.
+  float loopDistance(float distance) const {
+    return distance >= 0.0f && distance < length_ ? distance : wrapOnce(distance);
+  }
+  float clampDistance(float distance) const;
   float fractionAtDistance(float distance) const;
   float distanceAtFraction(float fraction) const;
   // Length travelled forward from one fraction to another (each clamped to 0..1). On a closed
@@ -72,18 +77,21 @@ class Spline {
   PathPose poseAtDistance(float distance, std::uint32_t& hint) const;
 
  private:
-  // One table interval: a stretch of one segment from u0 to u0 + du, with du/ds at both ends
-  // so the parameter can be interpolated as a cubic in distance.
+  // One table interval: a stretch of one segment from u0 to u0 + du. The parameter is a cubic
+  // Hermite in the fraction x of the interval, whose end tangents are du/ds at the ends times
+  // the interval's length.
   struct Interval {
     std::uint32_t segment = 0;
     float u0 = 0.0f;
     float du = 0.0f;
-    float slope0 = 0.0f;
-    float slope1 = 0.0f;
+    float tangent0 = 0.0f;
+    float tangent1 = 0.0f;
+    float inverseLength = 0.0f;  // 0 for an interval of no length
   };
 
   // Adds the table intervals of one stretch of a segment, split where needed.
   void appendIntervals(std::uint32_t segment, float u0, float u1, int depth, double& total);
+  float wrapOnce(float distance) const;
   std::uint32_t findInterval(float distance) const;
   std::uint32_t findInterval(float distance, std::uint32_t hint) const;
   // Parameter of the interval's segment at a distance inside it, and how far along the interval.
