@@ -16,6 +16,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
   cli.add_option("--content", options.contentDir, "Content directory (project.json, scenes/, templates/)")->check(CLI::ExistingDirectory);
   cli.add_option("--step", options.step, "Fixed frame step of headless runs, in seconds")->check(CLI::Range(0.0001f, 1.0f))->capture_default_str();
   addInputOptions(cli, options.input);
+  cli.add_option("--platform", options.platform, "Device family to behave as: android, iphone, desktop, web")
+      ->check(CLI::IsMember({"android", "iphone", "desktop", "web"}));
+  cli.add_option("--trace", options.traceFile, "Write a JSON-lines trace of the run to this file");
+  cli.add_option("--trace-every", options.traceEvery, "Frames between state snapshots in the trace")->check(CLI::PositiveNumber)->capture_default_str();
   std::string screen;
   cli.add_option("--screen", screen, "Screen size of headless runs, WxH (default 1080x1920)");
   try {

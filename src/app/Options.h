@@ -18,6 +18,9 @@ struct Options {
   int screenWidth = 1080;
   int screenHeight = 1920;
   InputOptions input;  // --input, --record, --replay
+  std::string platform;   // "android", "iphone", "desktop", "web"; empty: the build's own
+  std::string traceFile;  // JSON-lines trace of the run
+  int traceEvery = 1;     // frames between state snapshots in the trace
 };
 
 // Parses the command line. Returns an exit code when the program should stop now (help: 0,

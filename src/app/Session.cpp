@@ -6,6 +6,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/InputError.h"
+#include "platform/core/Trace.h"
+#include "platform/services/Platform.h"
 
 namespace app {
 
@@ -20,14 +22,36 @@ std::shared_ptr<engine::ContentLibrary> loadChecked(const Options& options) {
   if (!errors.empty()) throw engine::ContentErrors(std::move(errors));
   return content;
 }
+
+engine::Platform platformOf(const Options& options) {
+  if (auto p = engine::parsePlatform(options.platform)) return *p;
+  return engine::buildPlatform();
+}
+
+void startTrace(const Options& options) {
+  auto& trace = engine::Trace::instance();
+  trace.close();
+  if (options.traceFile.empty()) return;
+  if (!trace.openFile(options.traceFile)) throw std::runtime_error("cannot write the trace file '" + options.traceFile + "'");
+  engine::setLogObserver([](engine::LogLevel level, std::string_view text) {
+    engine::Trace::instance().write("log", {{"level", engine::logLevelName(level)}, {"text", text}});
+  });
+}
 }  // namespace
 
-Session::Session(const Options& options) : options_(options), content_(loadChecked(options)) {
+Session::Session(const Options& options)
+    : options_(options), content_(loadChecked(options)), servicesInUse_(services_, platformOf(options)) {
+  startTrace(options_);
   engine::Random::seed(options_.seed);
   content_->install(world_);
   world_.setScreenSize({static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)});
   installInput(world_, options_.input);
   world_.loadSceneNow(content_->project().startScene);
+}
+
+Session::~Session() {
+  engine::setLogObserver({});
+  engine::Trace::instance().close();
 }
 
 std::int64_t Session::plannedFrames() const {
@@ -47,7 +71,7 @@ int runHeadless(const Options& options) {
   } catch (const engine::ContentErrors& e) {
     for (const auto& err : e.errors()) std::cerr << err.format() << "\n";
     return 2;
-  } catch (const engine::InputError& e) {
+  } catch (const std::runtime_error& e) {
     std::cerr << "bumper-rush: " << e.what() << "\n";
     return 2;
   }

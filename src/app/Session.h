@@ -5,6 +5,8 @@
 #include "app/Options.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/World.h"
+#include "platform/services/LogBackend.h"
+#include "platform/services/Services.h"
 
 namespace app {
 
@@ -12,8 +14,10 @@ namespace app {
 // loop, the desktop loop, tests and benchmarks.
 class Session {
  public:
-  // Throws engine::ContentErrors when the content is broken.
+  // Throws engine::ContentErrors when the content is broken, std::runtime_error when the trace
+  // file cannot be written.
   explicit Session(const Options& options);
+  ~Session();
 
   engine::World& world() { return world_; }
   const engine::ContentLibrary& content() const { return *content_; }
@@ -27,6 +31,8 @@ class Session {
  private:
   Options options_;
   std::shared_ptr<engine::ContentLibrary> content_;
+  engine::LogBackend services_;
+  engine::ScopedServices servicesInUse_;
   engine::World world_;
 };
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 
 namespace engine {
 namespace {
@@ -473,6 +474,7 @@ void World::loadSceneNow(const std::string& name) {
   activeScene_ = name;
   if (!sceneLoader_) throw std::runtime_error("no scene loader installed; cannot load scene '" + name + "'");
   sceneLoader_(*this, name);
+  Trace::instance().write("scene", {{"name", name}});
   for (auto& s : systems_) s->sceneLoaded(*this);
 }
 
