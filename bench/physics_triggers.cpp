@@ -83,7 +83,8 @@ class OurScene {
  public:
   explicit OurScene(RoadTraffic& traffic) : traffic_(traffic) {
     for (int i = 0; i < traffic.size(); ++i)
-      world_.create(traffic.pose(i), engine::ProxyFilter{20, true, true}, static_cast<std::uint64_t>(i));
+      world_.create(traffic.pose(i), engine::ProxyFilter{20, true, static_cast<std::uint32_t>(i + 1)},
+                    static_cast<std::uint64_t>(i));
   }
   void step() {
     for (int i = 0; i < traffic_.size(); ++i) world_.setPose(static_cast<engine::CollisionWorld::ProxyId>(i), traffic_.pose(i));

@@ -89,7 +89,8 @@ void CollisionWorld::forgetContacts(ProxyId id) {
 bool CollisionWorld::pairCounts(ProxyId a, ProxyId b) const {
   const ProxyFilter& fa = proxies_[a].filter;
   const ProxyFilter& fb = proxies_[b].filter;
-  return (fa.isTrigger || fb.isTrigger) && (fa.hasBody || fb.hasBody) && isLayer(fa.layer) &&
+  const bool oneBody = (fa.body != 0 || fb.body != 0) && fa.body != fb.body;
+  return (fa.isTrigger || fb.isTrigger) && oneBody && isLayer(fa.layer) &&
          (matrix_[static_cast<std::size_t>(fa.layer)] & layerBit(fb.layer)) != 0;
 }
 

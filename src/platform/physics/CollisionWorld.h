@@ -17,7 +17,9 @@ enum class ContactPhase : std::uint8_t { begin, stay, end };
 struct ProxyFilter {
   int layer = 0;
   bool isTrigger = false;
-  bool hasBody = false;  // a rigid body on the collider's object or an ancestor
+  // The rigid body the collider belongs to (on its object or an ancestor): 0 for none, else
+  // any number that is the same for every collider of that body.
+  std::uint32_t body = 0;
 };
 
 class CollisionWorld {
@@ -56,8 +58,8 @@ class CollisionWorld {
   const ProxyFilter& filter(ProxyId id) const { return proxies_[id].filter; }
   std::uint64_t order(ProxyId id) const { return proxies_[id].order; }
 
-  // Whether two enabled proxies generate contacts: one is a trigger, one has a body, and the
-  // layer matrix lets their layers meet.
+  // Whether two enabled proxies generate contacts: one is a trigger, one has a body, they do not
+  // share a body, and the layer matrix lets their layers meet.
   bool pairCounts(ProxyId a, ProxyId b) const;
 
   // Finds this step's overlaps and compares them with the last step's. Events come sorted by

@@ -27,6 +27,32 @@ Obb makeObb(const Vec3& center, const Vec3& halfExtents, const Quat& rotation) {
   return box;
 }
 
+Obb makeObb(const Mat4& m, const Vec3& localCenter, const Vec3& localHalfExtents) {
+  Obb box;
+  box.center = Vec3(m * Vec4(localCenter, 1.0f));
+  Vec3 column[3] = {Vec3(m[0]), Vec3(m[1]), Vec3(m[2])};
+  float length[3];
+  for (int i = 0; i < 3; ++i) {
+    length[i] = glm::length(column[i]);
+    box.halfExtents[i] = std::fabs(localHalfExtents[i]) * length[i];
+  }
+  // Orthonormal axes from the columns (Gram-Schmidt); a column scaled to nothing borrows a
+  // direction, since its extent is zero anyway.
+  const Vec3 fallback[3] = {kRight, kUp, kForward};
+  for (int i = 0; i < 3; ++i) {
+    Vec3 a = length[i] > 1e-12f ? column[i] : fallback[i];
+    for (int k = 0; k < i; ++k) a -= box.axis[k] * glm::dot(a, box.axis[k]);
+    float len = glm::length(a);
+    if (len < 1e-6f) {  // parallel to an earlier axis: take any perpendicular direction
+      a = i == 2 ? glm::cross(box.axis[0], box.axis[1])
+                 : glm::cross(box.axis[0], std::fabs(box.axis[0].x) < 0.9f ? kRight : kUp);
+      len = glm::length(a);
+    }
+    box.axis[i] = a / len;
+  }
+  return box;
+}
+
 Aabb boundsOf(const Obb& box) {
   const Vec3& h = box.halfExtents;
   const Vec3 r = glm::abs(box.axis[0]) * h.x + glm::abs(box.axis[1]) * h.y + glm::abs(box.axis[2]) * h.z;

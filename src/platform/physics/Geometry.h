@@ -40,6 +40,11 @@ struct RayHit {
 // (a mirrored scale still encloses the same volume).
 Obb makeObb(const Vec3& center, const Vec3& halfExtents, const Quat& rotation);
 
+// A box given in an object's local space, placed by its local-to-world matrix. Scale stretches
+// the half extents; under a skewing parent the box keeps the directions of the local x and y
+// axes as closely as a box can.
+Obb makeObb(const Mat4& localToWorld, const Vec3& localCenter, const Vec3& localHalfExtents);
+
 Aabb boundsOf(const Obb& box);
 
 // True when the boxes share at least one point (touching counts), by the separating-axis test.

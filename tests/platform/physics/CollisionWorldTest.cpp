@@ -12,8 +12,8 @@ using Id = CollisionWorld::ProxyId;
 
 Obb cube(const Vec3& c, float half = 1.0f) { return makeObb(c, Vec3(half), identityRotation()); }
 
-const ProxyFilter kTriggerWithBody{0, true, true};
-const ProxyFilter kSolid{0, false, false};
+const ProxyFilter kTriggerWithBody{0, true, 1};
+const ProxyFilter kSolid{0, false, 0};
 
 struct Event {
   Id a, b;
@@ -59,12 +59,14 @@ struct FilterCase {
 };
 
 const FilterCase kFilterCases[] = {
-    {"trigger with body meets solid", {3, true, true}, {4, false, false}, false, true},
-    {"trigger meets solid with body", {3, true, false}, {4, false, true}, false, true},
-    {"two triggers, one body", {3, true, false}, {4, true, true}, false, true},
-    {"no trigger", {3, false, true}, {4, false, true}, false, false},
-    {"no body", {3, true, false}, {4, true, false}, false, false},
-    {"layers do not collide", {3, true, true}, {4, false, false}, true, false},
+    {"trigger with body meets solid", {3, true, 1}, {4, false, 0}, false, true},
+    {"trigger meets solid with body", {3, true, 0}, {4, false, 2}, false, true},
+    {"two triggers, one body", {3, true, 0}, {4, true, 2}, false, true},
+    {"two bodies", {3, true, 5}, {4, false, 6}, false, true},
+    {"same body", {3, true, 5}, {4, true, 5}, false, false},
+    {"no trigger", {3, false, 1}, {4, false, 2}, false, false},
+    {"no body", {3, true, 0}, {4, true, 0}, false, false},
+    {"layers do not collide", {3, true, 1}, {4, false, 0}, true, false},
 };
 
 class CollisionWorldFilter : public ::testing::TestWithParam<FilterCase> {};
@@ -93,10 +95,10 @@ TEST(CollisionWorld, ChangingALayerSoThePairNoLongerCountsEndsIt) {
   ProjectSettings settings;
   settings.setLayersCollide(18, 19, false);
   world.setCollisionMatrix(settings.collisionMasks);
-  const Id car = world.create(cube(Vec3(0)), {20, true, true}, next());
-  const Id player = world.create(cube(Vec3(1, 0, 0)), {19, true, false}, next());
+  const Id car = world.create(cube(Vec3(0)), {20, true, 1}, next());
+  const Id player = world.create(cube(Vec3(1, 0, 0)), {19, true, 0}, next());
   EXPECT_EQ(stepEvents(world), (std::vector<Event>{{car, player, P::begin}}));
-  world.setFilter(car, {18, true, true});
+  world.setFilter(car, {18, true, 1});
   EXPECT_EQ(stepEvents(world), (std::vector<Event>{{car, player, P::end}}));
 }
 
@@ -145,10 +147,10 @@ TEST(CollisionWorld, APoseWithNaNTouchesNothingUntilItIsSoundAgain) {
 
 TEST(CollisionWorld, RaycastFindsTheNearestProxyOnTheMaskedLayers) {
   CollisionWorld world;
-  const Id ignored = world.create(cube(Vec3(0, 0, 3)), {2, false, false}, next());
-  const Id trigger = world.create(cube(Vec3(0, 0, 6)), {0, true, false}, next());
-  const Id far = world.create(cube(Vec3(0, 0, 12)), {5, false, false}, next());
-  const Id disabled = world.create(cube(Vec3(0, 0, 1.5f), 0.2f), {0, false, false}, next());
+  const Id ignored = world.create(cube(Vec3(0, 0, 3)), {2, false, 0}, next());
+  const Id trigger = world.create(cube(Vec3(0, 0, 6)), {0, true, 0}, next());
+  const Id far = world.create(cube(Vec3(0, 0, 12)), {5, false, 0}, next());
+  const Id disabled = world.create(cube(Vec3(0, 0, 1.5f), 0.2f), {0, false, 0}, next());
   world.setEnabled(disabled, false);
   const Ray ray{Vec3(0), Vec3(0, 0, 1)};
   const float inf = std::numeric_limits<float>::infinity();

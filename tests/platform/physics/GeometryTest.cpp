@@ -35,6 +35,31 @@ TEST(Obb, NegativeHalfExtentsAreTakenByMagnitude) {
   expectNear(box.halfExtents, Vec3(1, 2, 3));
 }
 
+TEST(Obb, FromAMatrixTakesScaleIntoTheExtentsAndStaysOrthonormal) {
+  const struct {
+    Vec3 scale;
+    Vec3 expectedHalf;
+  } cases[] = {
+      {Vec3(2, 3, 4), Vec3(1, 1.5f, 2)},
+      {Vec3(-2, 1, 1), Vec3(1, 0.5f, 0.5f)},  // mirrored
+      {Vec3(1, 0, 1), Vec3(0.5f, 0, 0.5f)},   // flattened to nothing along y
+  };
+  for (const auto& c : cases) {
+    Mat4 m = glm::mat4_cast(fromEuler(10, 20, 30));
+    m[0] *= c.scale.x;
+    m[1] *= c.scale.y;
+    m[2] *= c.scale.z;
+    m[3] = Vec4(5, 6, 7, 1);
+    const Obb box = makeObb(m, Vec3(0), Vec3(0.5f));
+    expectNear(box.center, Vec3(5, 6, 7));
+    expectNear(box.halfExtents, c.expectedHalf);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(glm::length(box.axis[i]), 1.0f, 1e-5f);
+      EXPECT_NEAR(glm::dot(box.axis[i], box.axis[(i + 1) % 3]), 0.0f, 1e-5f);
+    }
+  }
+}
+
 struct OverlapCase {
   const char* name;
   Vec3 centerB;

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace engine {
+
+enum class CollisionDetectionMode { discrete, continuous, continuousDynamic, continuousSpeculative };
+
+// Marks its object and everything below it as a body for trigger contacts (a pair needs one).
+// No dynamics are simulated: gravity, kinematics and the detection mode are kept as set.
+class RigidBody : public Component {
+  ENGINE_COMPONENT(RigidBody, 0)
+ public:
+  bool useGravity = true;
+  bool isKinematic = false;
+  CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::discrete;
+
+  void onCreate() override;
+  void onDestroy() override;
+};
+
+}  // namespace engine

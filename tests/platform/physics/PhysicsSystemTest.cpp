@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RigidBody.h"
+
+namespace engine {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Writes "<tag> begin|continue|end <other object>" for every callback it gets.
+class Recorder : public Component {
+  ENGINE_COMPONENT(Recorder, 0)
+ public:
+  Log* log = nullptr;
+  std::string tag;
+  void onTriggerBegin(Collider& other) override { write("begin", other); }
+  void onTriggerContinue(Collider& other) override { write("continue", other); }
+  void onTriggerEnd(Collider& other) override { write("end", other); }
+
+ private:
+  void write(const char* what, Collider& other) { log->push_back(tag + " " + what + " " + other.sceneObject().name()); }
+};
+
+class PhysicsScene : public ::testing::Test {
+ protected:
+  // A unit box collider on a new object at `x`, with a recorder tagged by the object's name.
+  BoxCollider& box(const std::string& name, float x, bool trigger, bool body, Transform* parent = nullptr) {
+    SceneObject& o = world.createObject(name, parent);
+    o.transform().setPosition(Vec3(x, 0, 0));
+    auto& c = o.addComponent<BoxCollider>();
+    c.size = Vec3(1);
+    c.isTrigger = trigger;
+    if (body) o.addComponent<RigidBody>();
+    auto& r = o.addComponent<Recorder>();
+    r.log = &log;
+    r.tag = name;
+    return c;
+  }
+  // One frame of exactly one fixed step; returns what it logged.
+  Log step() {
+    log.clear();
+    world.frame(world.time().fixedDeltaTime);
+    return log;
+  }
+  static void moveTo(Collider& c, float x) { c.transform().setPosition(Vec3(x, 0, 0)); }
+
+  World world;
+  Log log;
+};
+
+TEST_F(PhysicsScene, BeginThenContinueEveryStepThenEnd) {
+  BoxCollider& trigger = box("Trigger", 0, true, true);
+  BoxCollider& other = box("Other", 5, false, false);
+  EXPECT_EQ(step(), Log{});
+  moveTo(other, 0.5f);
+  EXPECT_EQ(step(), (Log{"Trigger begin Other", "Other begin Trigger"}));
+  EXPECT_EQ(step(), (Log{"Trigger continue Other", "Other continue Trigger"}));
+  EXPECT_EQ(step(), (Log{"Trigger continue Other", "Other continue Trigger"}));
+  moveTo(other, 5);
+  EXPECT_EQ(step(), (Log{"Trigger end Other", "Other end Trigger"}));
+  EXPECT_EQ(step(), Log{});
+  EXPECT_EQ(world.system<PhysicsSystem>().colliderCount(), 2u);
+  (void)trigger;
+}
+
+TEST_F(PhysicsScene, EachFixedStepOfAFrameReportsTheContact) {
+  box("Trigger", 0, true, true);
+  box("Other", 0.5f, false, false);
+  log.clear();
+  world.frame(2.5f * world.time().fixedDeltaTime);  // two fixed steps fit
+  EXPECT_EQ(log, (Log{"Trigger begin Other", "Other begin Trigger", "Trigger continue Other", "Other continue Trigger"}));
+}
+
+struct RuleCase {
+  const char* name;
+  bool triggerA, triggerB;
+  int bodyA;  // 0 none, 1 on its object, 2 on its parent
+  bool bodyB;
+  bool blockLayers;
+  bool disableA;
+  bool deactivateParentOfA;
+  bool counts;
+};
+
+const RuleCase kRuleCases[] = {
+    {"trigger with body", true, false, 1, false, false, false, false, true},
+    {"body on the other", true, false, 0, true, false, false, false, true},
+    {"body on an ancestor", true, false, 2, false, false, false, false, true},
+    {"both triggers", true, true, 1, false, false, false, false, true},
+    {"no trigger", false, false, 1, true, false, false, false, false},
+    {"no body", true, true, 0, false, false, false, false, false},
+    {"layers kept apart", true, false, 1, false, true, false, false, false},
+    {"collider disabled", true, false, 1, false, false, true, false, false},
+    {"object inactive in hierarchy", true, false, 1, false, false, false, true, false},
+};
+
+class ContactRules : public PhysicsScene, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(ContactRules, APairCountsOnlyWhenEveryRuleHolds) {
+  const RuleCase& c = GetParam();
+  SceneObject& parent = world.createObject("Parent");
+  if (c.bodyA == 2) parent.addComponent<RigidBody>();
+  BoxCollider& a = box("A", 0, c.triggerA, c.bodyA == 1, &parent.transform());
+  BoxCollider& b = box("B", 0.5f, c.triggerB, c.bodyB);
+  a.sceneObject().setLayer(20);
+  b.sceneObject().setLayer(19);
+  if (c.blockLayers) world.settings().setLayersCollide(19, 20, false);
+  if (c.disableA) a.setEnabled(false);
+  if (c.deactivateParentOfA) parent.setActive(false);
+  const Log expected = c.counts ? Log{"A begin B", "B begin A"} : Log{};
+  EXPECT_EQ(step(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ContactRules, ::testing::ValuesIn(kRuleCases), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+});
+
+TEST_F(PhysicsScene, CollidersOfOneBodyNeverTouchEachOther) {
+  SceneObject& car = world.createObject("Car");
+  car.addComponent<RigidBody>();
+  box("Body", 0, true, false, &car.transform());
+  box("Front", 0.5f, true, false, &car.transform());
+  EXPECT_EQ(step(), Log{});
+}
+
+TEST_F(PhysicsScene, DisablingRaisesNoEndAndEnablingAgainBegins) {
+  box("Trigger", 0, true, true);
+  BoxCollider& other = box("Other", 0.5f, false, false);
+  step();
+  other.setEnabled(false);
+  EXPECT_EQ(step(), Log{});
+  EXPECT_EQ(step(), Log{});
+  other.setEnabled(true);
+  EXPECT_EQ(step(), (Log{"Trigger begin Other", "Other begin Trigger"}));
+  other.sceneObject().setActive(false);
+  EXPECT_EQ(step(), Log{});
+  other.sceneObject().setActive(true);
+  EXPECT_EQ(step(), (Log{"Trigger begin Other", "Other begin Trigger"}));
+}
+
+TEST_F(PhysicsScene, DestroyingRaisesNoEnd) {
+  box("Trigger", 0, true, true);
+  BoxCollider& other = box("Other", 0.5f, false, false);
+  step();
+  world.destroy(other.sceneObject());
+  EXPECT_EQ(step(), (Log{"Trigger continue Other", "Other continue Trigger"}));  // gone at the frame's end
+  EXPECT_EQ(step(), Log{});
+  EXPECT_EQ(world.system<PhysicsSystem>().colliderCount(), 1u);
+}
+
+TEST_F(PhysicsScene, ALayerChangeThatStopsThePairEndsIt) {
+  BoxCollider& trigger = box("Trigger", 0, true, true);
+  box("Other", 0.5f, false, false);
+  world.settings().setLayersCollide(0, 18, false);
+  step();
+  trigger.sceneObject().setLayer(18);
+  EXPECT_EQ(step(), (Log{"Trigger end Other", "Other end Trigger"}));
+}
+
+TEST_F(PhysicsScene, DeliversPairsInCreationOrderAndTheEarlierObjectFirst) {
+  BoxCollider& late = box("Early", 20, false, false);  // created first, moved in last
+  box("Trigger", 0, true, true);
+  box("Middle", 0.3f, false, false);
+  box("Last", -0.3f, false, false);
+  moveTo(late, 0.1f);
+  EXPECT_EQ(step(), (Log{"Early begin Trigger", "Trigger begin Early",    // (Early, Trigger)
+                         "Trigger begin Middle", "Middle begin Trigger",  // (Trigger, Middle)
+                         "Trigger begin Last", "Last begin Trigger"}));   // (Trigger, Last)
+  // Ends and continues keep the same order, whatever kind each pair has.
+  moveTo(late, 20);
+  EXPECT_EQ(step(), (Log{"Early end Trigger", "Trigger end Early", "Trigger continue Middle", "Middle continue Trigger",
+                         "Trigger continue Last", "Last continue Trigger"}));
+}
+
+TEST_F(PhysicsScene, OnlyActiveEnabledComponentsOfTheCollidersObjectHearIt) {
+  box("Trigger", 0, true, true);
+  BoxCollider& other = box("Other", 0.5f, false, false);
+  auto& quiet = other.sceneObject().addComponent<Recorder>();
+  quiet.log = &log;
+  quiet.tag = "Quiet";
+  quiet.setEnabled(false);
+  auto& second = other.sceneObject().addComponent<Recorder>();
+  second.log = &log;
+  second.tag = "Second";
+  SceneObject& bystander = world.createObject("Bystander", &other.transform());
+  auto& child = bystander.addComponent<Recorder>();
+  child.log = &log;
+  child.tag = "Child";
+  EXPECT_EQ(step(), (Log{"Trigger begin Other", "Other begin Trigger", "Second begin Trigger"}));
+}
+
+// Disables a collider from inside a callback.
+class Disabler : public Component {
+  ENGINE_COMPONENT(Disabler, 0)
+ public:
+  Collider* target = nullptr;
+  void onTriggerBegin(Collider&) override { target->setEnabled(false); }
+};
+
+TEST_F(PhysicsScene, AColliderDisabledByACallbackHearsNothingMoreAndGetsNoEnd) {
+  BoxCollider& trigger = box("Trigger", 0, true, true);
+  BoxCollider& other = box("Other", 0.5f, false, false);
+  trigger.sceneObject().addComponent<Disabler>().target = &other;
+  // The trigger's recorder runs before the disabler; the other side is then skipped.
+  EXPECT_EQ(step(), (Log{"Trigger begin Other"}));
+  EXPECT_EQ(step(), Log{});
+}
+
+// Throws from its callback; the step must go on.
+class Thrower : public Component {
+  ENGINE_COMPONENT(Thrower, 0)
+ public:
+  void onTriggerBegin(Collider&) override { throw std::runtime_error("listener failed"); }
+};
+
+TEST_F(PhysicsScene, AThrowingCallbackDoesNotStopTheOthers) {
+  SceneObject& o = world.createObject("Trigger");
+  o.addComponent<Thrower>();  // called first on this object
+  o.addComponent<BoxCollider>().isTrigger = true;
+  o.addComponent<RigidBody>();
+  auto& r = o.addComponent<Recorder>();
+  r.log = &log;
+  r.tag = "Trigger";
+  box("Other", 0.5f, false, false);
+  EXPECT_EQ(step(), (Log{"Trigger begin Other", "Other begin Trigger"}));
+}
+
+}  // namespace
+}  // namespace engine
