@@ -20,10 +20,13 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
       ->check(CLI::IsMember({"android", "iphone", "desktop", "web"}));
   cli.add_option("--trace", options.traceFile, "Write a JSON-lines trace of the run to this file");
   cli.add_option("--trace-every", options.traceEvery, "Frames between state snapshots in the trace")->check(CLI::PositiveNumber)->capture_default_str();
+  cli.add_option("--screenshot", options.screenshot, "Render --frames N frames at the fixed step and write the last as a PNG");
+  cli.add_flag("--stats", options.stats, "Print the draw calls of each rendered frame");
   std::string screen;
   cli.add_option("--screen", screen, "Screen size of headless runs, WxH (default 1080x1920)");
   try {
     cli.parse(argc, argv);
+    if (!options.screenshot.empty() && !options.frames) throw CLI::ValidationError("--screenshot", "needs --frames N");
     if (!screen.empty()) {
       const auto x = screen.find('x');
       std::size_t used = 0;

@@ -21,6 +21,8 @@ struct Options {
   std::string platform;   // "android", "iphone", "desktop", "web"; empty: the build's own
   std::string traceFile;  // JSON-lines trace of the run
   int traceEvery = 1;     // frames between state snapshots in the trace
+  std::string screenshot;  // render the last frame of a --frames run to this PNG and exit
+  bool stats = false;      // print draw calls per frame
 };
 
 // Parses the command line. Returns an exit code when the program should stop now (help: 0,

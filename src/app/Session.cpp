@@ -39,13 +39,13 @@ void startTrace(const Options& options) {
 }
 }  // namespace
 
-Session::Session(const Options& options)
+Session::Session(const Options& options, std::unique_ptr<engine::TouchSource> touches)
     : options_(options), content_(loadChecked(options)), servicesInUse_(services_, platformOf(options)) {
   startTrace(options_);
   engine::Random::seed(options_.seed);
   content_->install(world_);
   world_.setScreenSize({static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)});
-  installInput(world_, options_.input);
+  installInput(world_, options_.input, std::move(touches));
   world_.loadSceneNow(content_->project().startScene);
 }
 
@@ -60,6 +60,15 @@ std::int64_t Session::plannedFrames() const {
   return 0;
 }
 
+int reportStartFailure(const std::exception& e) {
+  if (auto* content = dynamic_cast<const engine::ContentErrors*>(&e)) {
+    for (const auto& err : content->errors()) std::cerr << err.format() << "\n";
+  } else {
+    std::cerr << "bumper-rush: " << e.what() << "\n";
+  }
+  return 2;
+}
+
 int runHeadless(const Options& options) {
   try {
     Session session(options);
@@ -68,12 +77,8 @@ int runHeadless(const Options& options) {
     finishInput(session.world());
     engine::logInfo("ran " + std::to_string(frames) + " frames of scene '" + session.world().activeSceneName() + "'");
     return 0;
-  } catch (const engine::ContentErrors& e) {
-    for (const auto& err : e.errors()) std::cerr << err.format() << "\n";
-    return 2;
   } catch (const std::runtime_error& e) {
-    std::cerr << "bumper-rush: " << e.what() << "\n";
-    return 2;
+    return reportStartFailure(e);
   }
 }
 

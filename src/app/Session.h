@@ -5,6 +5,7 @@
 #include "app/Options.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/World.h"
+#include "platform/input/TouchSource.h"
 #include "platform/services/LogBackend.h"
 #include "platform/services/Services.h"
 
@@ -16,7 +17,8 @@ class Session {
  public:
   // Throws engine::ContentErrors when the content is broken, std::runtime_error when the trace
   // file cannot be written.
-  explicit Session(const Options& options);
+  // `touches` is the window's touch source on the desktop; headless runs pass none.
+  explicit Session(const Options& options, std::unique_ptr<engine::TouchSource> touches = nullptr);
   ~Session();
 
   engine::World& world() { return world_; }
@@ -41,5 +43,9 @@ std::string contentDirectory(const Options& options);
 
 // Loads and checks the content, runs the headless loop and returns the exit code.
 int runHeadless(const Options& options);
+// Opens the window and plays; without a display it says so and runs headless.
+int runDesktop(const Options& options);
+// Prints a content or start-up failure and returns the exit code for it.
+int reportStartFailure(const std::exception& e);
 
 }  // namespace app
