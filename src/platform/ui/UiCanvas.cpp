@@ -1,0 +1,13 @@
+#include "platform/ui/UiCanvas.h"
+
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/World.h"
+#include "platform/ui/UiSystem.h"
+
+namespace engine {
+
+void UiCanvas::onCreate() { world().system<UiSystem>(); }
+
+}  // namespace engine
+
+ENGINE_REGISTER_COMPONENT(engine::UiCanvas)

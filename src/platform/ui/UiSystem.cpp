@@ -1,0 +1,47 @@
+#include "platform/ui/UiSystem.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/World.h"
+#include "platform/ui/UiTraversal.h"
+
+namespace engine {
+
+void UiSystem::setScreenSize(int width, int height) {
+  if (width <= 0 || height <= 0)
+    throw std::invalid_argument("screen size must be positive, got " + std::to_string(width) + " x " + std::to_string(height));
+  screenSize_ = Vec2(static_cast<float>(width), static_cast<float>(height));
+}
+
+float UiSystem::dragThresholdPixels(const World& world) const { return dragThreshold * uiScreen(world).scale(); }
+
+void UiSystem::feedPointer(std::optional<PointerSample> sample) {
+  fed_ = true;
+  fedSample_ = sample;
+}
+
+void UiSystem::beginFrame(World& world) {
+  placeUi(world);
+  std::optional<PointerSample> sample;
+  if (fed_) sample = fedSample_;
+  fed_ = false;
+  pointer_.process(world, sample ? &*sample : nullptr, dragThresholdPixels(world));
+}
+
+void UiSystem::placeUi(World& world) {
+  const UiScreen screen = uiScreen(world);
+  forEachScreenRect(world, [&](UiRect& rect, const UiPlacement&, const UiPlacement* parent) {
+    Transform& t = rect.transform();
+    if (parent) {
+      t.setLocalPosition(rect.localPositionIn(parent->rect));
+    } else if (!t.parent()) {
+      // A canvas at the root of the scene maps its units to screen pixels.
+      const float s = screen.scale();
+      t.setLocalPosition(Vec3(rect.pivot * screen.size, 0.0f));
+      t.setLocalScale(Vec3(s, s, 1.0f));
+    }
+  });
+}
+
+}  // namespace engine

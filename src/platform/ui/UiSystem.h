@@ -1,0 +1,54 @@
+#pragma once
+#include <optional>
+
+#include "platform/core/System.h"
+#include "platform/math/Vector.h"
+#include "platform/ui/PointerDispatcher.h"
+
+namespace engine {
+
+// Runs the screen-space UI in the frame loop: at the input step it places the UI (Transforms of
+// UI objects follow their UiRects) and turns the pointer into UI events; at the end of the frame
+// it places the UI again for the renderer.
+//
+// One pointer drives the UI: the first finger on the screen, followed by its id until it lifts;
+// other fingers are ignored meanwhile.
+class UiSystem final : public System {
+ public:
+  // In reference units; scaled to the screen with the UI.
+  static constexpr float kDefaultDragThreshold = 10.0f;
+
+  // After the touch list is sampled.
+  int order() const override { return -900; }
+  void beginFrame(World& world) override;
+  void endFrame(World& world) override { placeUi(world); }
+  void sceneLoaded(World& world) override { placeUi(world); }
+
+  // The real screen in pixels; throws std::invalid_argument unless both are positive. Until set,
+  // the screen is taken to be the reference resolution.
+  void setScreenSize(int width, int height);
+  bool hasScreenSize() const { return screenSize_.has_value(); }
+  Vec2 screenSize() const { return screenSize_.value_or(Vec2(0.0f)); }
+
+  float dragThreshold = kDefaultDragThreshold;
+  float dragThresholdPixels(const World& world) const;
+
+  // Replaces the pointer of the next frame only (tools and tests): a sample, or nullopt for no
+  // pointer on the screen.
+  void feedPointer(std::optional<PointerSample> sample);
+  // Sends submit to the selected control (a keyboard's enter).
+  void submit(World& world) { pointer_.submit(world); }
+
+  const PointerDispatcher& pointer() const { return pointer_; }
+
+  // Writes every screen-space UiRect's placement into its Transform.
+  static void placeUi(World& world);
+
+ private:
+  std::optional<Vec2> screenSize_;
+  PointerDispatcher pointer_;
+  bool fed_ = false;
+  std::optional<PointerSample> fedSample_;
+};
+
+}  // namespace engine

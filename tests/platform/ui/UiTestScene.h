@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+#include "platform/core/World.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+
+namespace engine::test {
+
+struct RectSetup {
+  Vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f};
+  Vec3 anchoredPosition{0.0f};
+  Vec2 sizeDelta{100.0f};
+};
+
+// A world with one screen canvas on a screen of the given size (reference 1080 x 1920).
+struct UiScene {
+  World world;
+  UiSystem& ui = world.system<UiSystem>();
+  SceneObject& canvas = world.createObject("Canvas");
+
+  explicit UiScene(int width = 1080, int height = 1920) {
+    ui.setScreenSize(width, height);
+    canvas.addComponent<UiRect>();
+    canvas.addComponent<UiCanvas>();
+  }
+
+  SceneObject& add(const std::string& name, const RectSetup& r, SceneObject* parent = nullptr) {
+    SceneObject& o = world.createObject(name, &(parent ? *parent : canvas).transform());
+    UiRect& rect = o.addComponent<UiRect>();
+    rect.anchorMin = r.anchorMin;
+    rect.anchorMax = r.anchorMax;
+    rect.pivot = r.pivot;
+    rect.anchoredPosition = r.anchoredPosition;
+    rect.sizeDelta = r.sizeDelta;
+    return o;
+  }
+};
+
+}  // namespace engine::test
