@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/text/FontService.h"
 #include "platform/text/TextFields.h"
+#include "platform/ui/UiRect.h"
 
 namespace engine {
 
@@ -59,9 +60,18 @@ void WorldText::setWordWrap(bool wrap) {
   if (synced_) mesh_.setWordWrap(wrap);
 }
 
+Rect WorldText::textRect() const {
+  if (const UiRect* box = getComponent<UiRect>()) return box->rect();
+  return rect_;
+}
+
 void WorldText::setTextRect(const Rect& rect) {
   rect_ = rect;
-  if (synced_) mesh_.setRect(rect);
+  pullRect();
+}
+
+void WorldText::pullRect() {
+  if (synced_) mesh_.setRect(textRect());
 }
 
 void WorldText::sync() {
@@ -75,17 +85,19 @@ void WorldText::sync() {
   mesh_.setMargins(margins_);
   mesh_.setLineSpacing(lineSpacing_);
   mesh_.setWordWrap(wordWrap_);
-  mesh_.setRect(rect_);
   synced_ = true;
+  pullRect();
 }
 
 void WorldText::rebuild() {
   sync();
+  pullRect();
   mesh_.rebuild();
 }
 
 void WorldText::refresh() {
   sync();
+  pullRect();
   mesh_.refresh();
 }
 

@@ -39,13 +39,14 @@ class WorldText : public Component {
   void setLineSpacing(float spacing);
   bool wordWrap() const { return wordWrap_; }
   void setWordWrap(bool wrap);
-  // The text box in the object's local space, (x, y) its bottom-left corner. The component keeps
-  // it itself until a UI rectangle on the object supplies it.
-  const Rect& textRect() const { return rect_; }
+  // The text box in the object's local space, (x, y) its bottom-left corner: the box of the
+  // UiRect on the object when it has one, otherwise the component's own rect (which
+  // setTextRect changes; a UiRect overrides it).
+  Rect textRect() const;
   void setTextRect(const Rect& rect);
 
   // The mesh, for the bend and the renderer.
-  bool havePropertiesChanged() const { return !synced_ || mesh_.havePropertiesChanged(); }
+  bool havePropertiesChanged() const { return !synced_ || mesh_.havePropertiesChanged() || mesh_.rect() != textRect(); }
   void rebuild();
   int characterCount() const { return mesh_.characterCount(); }
   const TextCharacterInfo& character(int index) const { return mesh_.character(index); }
@@ -70,6 +71,8 @@ class WorldText : public Component {
   // Fields are read into the members before any step runs; the mesh follows them from the
   // first use on.
   void sync();
+  // Follows a UiRect's box, which changes without telling the text.
+  void pullRect();
 
   std::string text_;
   Color color_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/World.h"
-#include "platform/ui/UiSystem.h"
 
 namespace engine {
 
@@ -14,9 +13,8 @@ float UiScreen::scale() const {
 
 UiScreen uiScreen(const World& world) {
   UiScreen screen;
+  screen.size = world.screenSize();
   screen.reference = world.settings().referenceResolution;
-  const UiSystem* ui = world.findSystem<UiSystem>();
-  screen.size = ui && ui->hasScreenSize() ? ui->screenSize() : screen.reference;
   return screen;
 }
 

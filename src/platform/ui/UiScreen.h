@@ -22,8 +22,7 @@ struct UiScreen {
   Vec2 canvasSize() const { return size / scale(); }
 };
 
-// The screen of a world: its UI system's screen size (the reference resolution when it has none
-// yet) and the project's reference resolution.
+// The screen of a world: the world's screen size and the project's reference resolution.
 UiScreen uiScreen(const World& world);
 
 }  // namespace engine

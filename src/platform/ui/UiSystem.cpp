@@ -1,18 +1,9 @@
 #include "platform/ui/UiSystem.h"
 
-#include <stdexcept>
-#include <string>
-
 #include "platform/core/World.h"
 #include "platform/ui/UiTraversal.h"
 
 namespace engine {
-
-void UiSystem::setScreenSize(int width, int height) {
-  if (width <= 0 || height <= 0)
-    throw std::invalid_argument("screen size must be positive, got " + std::to_string(width) + " x " + std::to_string(height));
-  screenSize_ = Vec2(static_cast<float>(width), static_cast<float>(height));
-}
 
 float UiSystem::dragThresholdPixels(const World& world) const { return dragThreshold * uiScreen(world).scale(); }
 

@@ -24,12 +24,6 @@ class UiSystem final : public System {
   void endFrame(World& world) override { placeUi(world); }
   void sceneLoaded(World& world) override { placeUi(world); }
 
-  // The real screen in pixels; throws std::invalid_argument unless both are positive. Until set,
-  // the screen is taken to be the reference resolution.
-  void setScreenSize(int width, int height);
-  bool hasScreenSize() const { return screenSize_.has_value(); }
-  Vec2 screenSize() const { return screenSize_.value_or(Vec2(0.0f)); }
-
   float dragThreshold = kDefaultDragThreshold;
   float dragThresholdPixels(const World& world) const;
 
@@ -45,7 +39,6 @@ class UiSystem final : public System {
   static void placeUi(World& world);
 
  private:
-  std::optional<Vec2> screenSize_;
   PointerDispatcher pointer_;
   bool fed_ = false;
   std::optional<PointerSample> fedSample_;

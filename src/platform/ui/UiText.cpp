@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/World.h"
 #include "platform/text/AlignmentNames.h"
 #include "platform/text/FontService.h"
 #include "platform/ui/UiGroup.h"
@@ -10,7 +11,14 @@
 
 namespace engine {
 
-const Font* UiText::font() const { return fontService().font(); }
+const Font* UiText::font() const {
+  // Asked once: the process font is never replaced, and a failed load is not retried.
+  if (!fontAsked_) {
+    font_ = projectFont(world().settings());
+    fontAsked_ = true;
+  }
+  return font_;
+}
 
 LayoutSettings UiText::currentSettings() const {
   LayoutSettings s;

@@ -10,7 +10,7 @@ namespace engine {
 
 class Font;
 
-// A text drawn in its object's UiRect with the process font (see FontService), laid out by the
+// A text drawn in its object's UiRect with the project's font (see FontService), laid out by the
 // shared text layout. Sizes are in the rect's units: reference units on a screen canvas.
 class UiText : public Component {
   ENGINE_COMPONENT(UiText, 0)
@@ -47,6 +47,8 @@ class UiText : public Component {
   mutable LayoutSettings laidOutSettings_;
   mutable const Font* laidOutFont_ = nullptr;
   mutable std::uint64_t version_ = 0;
+  mutable const Font* font_ = nullptr;
+  mutable bool fontAsked_ = false;
 };
 
 }  // namespace engine

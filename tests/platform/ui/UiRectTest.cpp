@@ -132,12 +132,5 @@ TEST(UiRect, ContainmentFollowsRotation) {
   EXPECT_FALSE(rect.containsScreenPoint({540, 960})) << "a rect scaled to nothing contains nothing";
 }
 
-TEST(UiSystem, RejectsAScreenWithoutArea) {
-  UiScene scene;
-  EXPECT_THROW(scene.ui.setScreenSize(0, 1920), std::invalid_argument);
-  EXPECT_THROW(scene.ui.setScreenSize(1080, -1), std::invalid_argument);
-  EXPECT_EQ(scene.ui.screenSize(), Vec2(1080, 1920)) << "a rejected size changes nothing";
-}
-
 }  // namespace
 }  // namespace engine

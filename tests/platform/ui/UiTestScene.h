@@ -21,7 +21,7 @@ struct UiScene {
   SceneObject& canvas = world.createObject("Canvas");
 
   explicit UiScene(int width = 1080, int height = 1920) {
-    ui.setScreenSize(width, height);
+    world.setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     canvas.addComponent<UiRect>();
     canvas.addComponent<UiCanvas>();
   }
