@@ -4,25 +4,30 @@
 
 namespace engine {
 
-nlohmann::json traceFields(const ServiceCall& call) {
-  nlohmann::json fields{{"op", operationName(call.op)}};
+std::optional<ServiceTraceEvent> traceEvent(const ServiceCall& call) {
+  using nlohmann::json;
   switch (call.op) {
+    case ServiceOp::AnalyticsInitialize: return ServiceTraceEvent{"analytics", json{{"call", "initialize"}}};
+    case ServiceOp::TrackingRequest: return ServiceTraceEvent{"analytics", json{{"call", "request_tracking"}}};
     case ServiceOp::Progression:
-      fields["status"] = statusName(call.status);
-      fields["name"] = call.name;
-      break;
-    case ServiceOp::TrackingAnswer: fields["answer"] = answerName(call.answer); break;
+      return ServiceTraceEvent{"analytics", json{{"call", "progression"}, {"status", statusName(call.status)}, {"name", call.name}}};
+    case ServiceOp::SocialInitialize: return ServiceTraceEvent{"social", json{{"call", "init"}}};
+    case ServiceOp::SocialActivateApp: return ServiceTraceEvent{"social", json{{"call", "activate"}}};
+    case ServiceOp::Vibrate: return ServiceTraceEvent{"vibrate", json{{"ms", call.milliseconds}}};
+    // Queries, answers and set-up are what the game asks, not what it does.
+    case ServiceOp::TrackingAnswer:
     case ServiceOp::SocialIsInitialized:
-    case ServiceOp::VibratorHasVibrator: fields["result"] = call.result; break;
-    case ServiceOp::Vibrate: fields["ms"] = call.milliseconds; break;
-    default: break;
+    case ServiceOp::SocialInitComplete:
+    case ServiceOp::VibratorInit:
+    case ServiceOp::VibratorHasVibrator: break;
   }
-  return fields;
+  return std::nullopt;
 }
 
 void traceServiceCall(const ServiceCall& call) {
   Trace& trace = Trace::instance();
-  if (trace.active()) trace.write(serviceName(call.op), traceFields(call));
+  if (!trace.active()) return;
+  if (auto event = traceEvent(call)) trace.write(event->type, std::move(event->fields));
 }
 
 }  // namespace engine

@@ -57,20 +57,43 @@ TEST(LogBackend, AnswersTrackingLikeAPhoneThatWasAskedBefore) {
 namespace engine {
 namespace {
 
-TEST(LogBackend, WritesEveryCallToTheRunTrace) {
+TEST(LogBackend, WritesWhatTheGameDidToTheRunTraceAndLeavesQueriesOut) {
   std::vector<std::string> lines;
   Trace& trace = Trace::instance();
   trace.setSink([&](const std::string& line) { lines.push_back(line); });
   World world;
   world.frame(0.25f);
   LogBackend backend([](LogLevel, std::string_view) {});
-  backend.analytics().progressionEvent(ProgressionStatus::Complete, "Level_3");
   backend.social().isInitialized();
+  backend.social().initialize([&] { backend.social().activateApp(); });
+  backend.analytics().initialize();
+  backend.analytics().progressionEvent(ProgressionStatus::Complete, "Level_3");
+  backend.analytics().progressionEvent(ProgressionStatus::Fail, "Level_4");
+  backend.vibrator().hasVibrator();
   backend.vibrator().vibrate(720);
   trace.close();
-  EXPECT_THAT(lines, ElementsAre(R"({"frame":1,"t":0.25,"type":"analytics","name":"Level_3","op":"progression","status":"complete"})",
-                                 R"({"frame":1,"t":0.25,"type":"social","op":"isInitialized","result":false})",
-                                 R"({"frame":1,"t":0.25,"type":"vibrator","ms":720,"op":"vibrate"})"));
+  EXPECT_THAT(lines, ElementsAre(R"({"frame":1,"t":0.25,"type":"social","call":"init"})",
+                                 R"({"frame":1,"t":0.25,"type":"social","call":"activate"})",
+                                 R"({"frame":1,"t":0.25,"type":"analytics","call":"initialize"})",
+                                 R"({"frame":1,"t":0.25,"type":"analytics","call":"progression","name":"Level_3","status":"complete"})",
+                                 R"({"frame":1,"t":0.25,"type":"analytics","call":"progression","name":"Level_4","status":"fail"})",
+                                 R"({"frame":1,"t":0.25,"type":"vibrate","ms":720})"));
+}
+
+TEST(LogBackend, TracesTheTrackingRequestButNotItsAnswer) {
+  struct Listener : TrackingAuthorizationListener {
+    void onTrackingNotDetermined() override {}
+    void onTrackingRestricted() override {}
+    void onTrackingDenied() override {}
+    void onTrackingAuthorized() override {}
+  } listener;
+  std::vector<std::string> lines;
+  Trace& trace = Trace::instance();
+  trace.setSink([&](const std::string& line) { lines.push_back(line); });
+  LogBackend backend([](LogLevel, std::string_view) {});
+  backend.analytics().requestTrackingAuthorization(listener);
+  trace.close();
+  EXPECT_THAT(lines, ElementsAre(R"({"frame":0,"t":0.0,"type":"analytics","call":"request_tracking"})"));
 }
 
 }  // namespace
