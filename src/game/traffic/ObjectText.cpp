@@ -1,0 +1,25 @@
+#include "game/traffic/ObjectText.h"
+
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/math/Rotation.h"
+
+void ObjectText::onFrame() {
+  engine::Transform& t = transform();
+  if (isEnableEffect) {
+    engine::Vec3 p = t.localPosition();
+    p.y += engine::time().deltaTime * kRiseSpeed;
+    t.setLocalPosition(p);
+  }
+  // Parallel to the screen and upright whatever the parent does (a spinning car, a wobble).
+  const engine::Transform& cam = targetCamera->transform();
+  t.setRotation(engine::lookRotation(cam.forward(), cam.up()));
+}
+
+ENGINE_REGISTER_COMPONENT(ObjectText, [](engine::Fields<ObjectText>& f) {
+  f.field("targetCamera", &ObjectText::targetCamera);
+  f.field("targetText1", &ObjectText::targetText1);
+  f.field("targetText2", &ObjectText::targetText2);
+  f.field("isEnableEffect", &ObjectText::isEnableEffect);
+})
