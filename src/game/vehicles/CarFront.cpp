@@ -1,0 +1,5 @@
+#include "game/vehicles/CarFront.h"
+
+#include "platform/content/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(CarFront)
