@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/UiTraversal.h"
 
 namespace engine {
@@ -16,8 +17,25 @@ void UiSystem::beginFrame(World& world) {
   placeUi(world);
   std::optional<PointerSample> sample;
   if (fed_) sample = fedSample_;
+  else if (const InputSystem* input = world.findSystem<InputSystem>()) sample = pointerIn(input->touches());
   fed_ = false;
   pointer_.process(world, sample ? &*sample : nullptr, dragThresholdPixels(world));
+}
+
+std::optional<PointerSample> UiSystem::pointerIn(const TouchList& touches) const {
+  const auto phaseOf = [](TouchPhase p) {
+    switch (p) {
+      case TouchPhase::Began: return PointerPhase::pressed;
+      case TouchPhase::Ended: return PointerPhase::released;
+      case TouchPhase::Canceled: return PointerPhase::canceled;
+      default: return PointerPhase::held;
+    }
+  };
+  for (const Touch& t : touches) {
+    const bool tracked = pointer_.pressing() ? t.fingerId == pointer_.current().pointerId : t.phase == TouchPhase::Began;
+    if (tracked) return PointerSample{t.fingerId, t.position, phaseOf(t.phase)};
+  }
+  return std::nullopt;
 }
 
 void UiSystem::placeUi(World& world) {

@@ -6,13 +6,18 @@
 #include "platform/ui/PointerDispatcher.h"
 
 namespace engine {
+class TouchList;
+}
+
+namespace engine {
 
 // Runs the screen-space UI in the frame loop: at the input step it places the UI (Transforms of
 // UI objects follow their UiRects) and turns the pointer into UI events; at the end of the frame
 // it places the UI again for the renderer.
 //
-// One pointer drives the UI: the first finger on the screen, followed by its id until it lifts;
-// other fingers are ignored meanwhile.
+// The pointer comes from the input system's touch list. One pointer drives the UI: the first
+// finger that goes down while none is tracked, followed by its id until it lifts; other fingers
+// are ignored meanwhile, and a finger already held when the UI starts watching never presses.
 class UiSystem final : public System {
  public:
   // In reference units; scaled to the screen with the UI.
@@ -27,13 +32,15 @@ class UiSystem final : public System {
   float dragThreshold = kDefaultDragThreshold;
   float dragThresholdPixels(const World& world) const;
 
-  // Replaces the pointer of the next frame only (tools and tests): a sample, or nullopt for no
-  // pointer on the screen.
+  // Replaces the touch list's pointer for the next frame only (tools and tests): a sample, or
+  // nullopt for no pointer on the screen.
   void feedPointer(std::optional<PointerSample> sample);
   // Sends submit to the selected control (a keyboard's enter).
   void submit(World& world) { pointer_.submit(world); }
 
   const PointerDispatcher& pointer() const { return pointer_; }
+  // The tracked pointer's sample in a touch list, given what is being tracked.
+  std::optional<PointerSample> pointerIn(const TouchList& touches) const;
 
   // Writes every screen-space UiRect's placement into its Transform.
   static void placeUi(World& world);
