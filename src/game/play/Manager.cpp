@@ -1,0 +1,111 @@
+// The play controller's creation, before-first-frame and per-frame steps.
+#include "game/play/Manager.h"
+
+#include "game/input/InputController.h"
+#include "game/traffic/OtherCarGenerator.h"
+#include "platform/core/World.h"
+#include "platform/path/Path.h"
+#include "platform/path/PathFollower.h"
+
+Manager::Manager() : currentSpeed(CarParameter::initSpeed), countdownTextBlinkInterval(0.2f) {
+  // Raising either callback never meets an empty list.
+  OnGameOver.add([](float) {});
+  OnGameClear.add([](float) {});
+}
+
+void Manager::onCreate() {
+  instance = this;
+  // The end of the previous attempt left the game frozen.
+  world().time().timeScale = 1.0f;
+  chooseMode();
+  registerEndListeners();
+}
+
+void Manager::chooseMode() {
+  engine::Path* chosen = nullptr;
+  if (isShowedTutorial) {
+    isTutorialMode = false;
+    spline000_tutorial->sceneObject().setActive(false);
+    spline001->sceneObject().setActive(true);
+    chosen = &*spline001;
+  } else {
+    isShowedTutorial = true;
+    isTutorialMode = true;
+    spline000_tutorial->sceneObject().setActive(true);
+    spline001->sceneObject().setActive(false);
+    chosen = &*spline000_tutorial;
+  }
+  mainCarFollower->setPath(chosen);
+  chaseCarFollower->setPath(chosen);
+  otherCarGenerator->targetSpline = chosen;
+}
+
+void Manager::onStart() {
+  mainCarFollower->followSpeed = CarParameter::initSpeed;
+  inputController->OnInput.add([this](InputRecord input) { steeringListener(input); });
+  inputController->OnInputNone.add([this] { releaseListener(); });
+  mainCarFollower->followSpeed = CarParameter::initSpeed;
+}
+
+void Manager::onFrame() {
+  writeCounters();
+
+  if (isGameStarted && isAllOtherCarGenerated) {
+    runCountdown();
+    if (!isTutorialMode)
+      startSequence(delayCallCore(2.0f, [] { Manager::instance->tutorialObject->setActive(false); }, true));
+  }
+
+  AddPastSeconds(engine::time().deltaTime);
+
+  Manager& shared = *instance;
+  shared.crashContinueTimer -= engine::time().deltaTime;
+  if (shared.crashContinueTimer < 0.0f) {
+    shared.crashContinueCount = 0.0f;
+    shared.crashContinueTimer = 0.0f;
+  }
+
+  totalMoveLength -= engine::time().deltaTime;
+  if (totalMoveLength <= 0.0f) totalMoveLength = 0.0f;
+
+  writeLevelText();
+  writeCountdown();
+  speedStep();
+  if (!isTap) relaxYaw();
+}
+
+#include "game/haptics/VibrationManager.h"
+#include "game/play/Hearts.h"
+#include "game/traffic/ObjectText.h"
+#include "game/vehicles/MainCar.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiText.h"
+
+ENGINE_REGISTER_COMPONENT(Manager, [](engine::Fields<Manager>& f) {
+  f.field("inputController", &Manager::inputController);
+  f.field("mainCar", &Manager::mainCar);
+  f.field("carObjectParent", &Manager::carObjectParent);
+  f.field("carObject", &Manager::carObject);
+  f.field("chaseCarObject", &Manager::chaseCarObject);
+  f.field("mainCarFollower", &Manager::mainCarFollower);
+  f.field("chaseCarFollower", &Manager::chaseCarFollower);
+  f.field("otherCarGenerator", &Manager::otherCarGenerator);
+  f.field("spline000_tutorial", &Manager::spline000_tutorial);
+  f.field("spline001", &Manager::spline001);
+  f.field("crashText", &Manager::crashText);
+  f.field("tutorialTitle", &Manager::tutorialTitle);
+  f.field("lifeHearts", &Manager::lifeHearts);
+  f.field("damageText", &Manager::damageText);
+  f.field("headerUiObject", &Manager::headerUiObject);
+  f.field("tutorialObject", &Manager::tutorialObject);
+  f.field("levelText", &Manager::levelText);
+  f.field("countdownTextObject", &Manager::countdownTextObject);
+  f.field("countdownText", &Manager::countdownText);
+  f.field("countdownLabel", &Manager::countdownLabel);
+  f.field("vibManager", &Manager::vibManager);
+  f.field("gameOverPanel", &Manager::gameOverPanel);
+  f.field("gameOverRetryButton", &Manager::gameOverRetryButton);
+  f.field("gameClearRetryButton", &Manager::gameClearRetryButton);
+  f.field("objectTextTemplate", &Manager::objectTextTemplate);
+})

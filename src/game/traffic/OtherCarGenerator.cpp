@@ -1,0 +1,5 @@
+#include "game/traffic/OtherCarGenerator.h"
+
+#include "platform/content/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(OtherCarGenerator)
