@@ -202,6 +202,13 @@ TEST(PointerEvents, ATapClicksAButtonAndSubmitClicksItAgain) {
   EXPECT_EQ(s.clicks, 2) << "pressing elsewhere drops the selection";
 }
 
+TEST(PointerEvents, ButtonsStillClickWhileTheGameIsFrozen) {
+  ButtonScene s;
+  s.scene.world.time().timeScale = 0.0f;
+  s.tap({540, 960});
+  EXPECT_EQ(s.clicks, 1) << "the retry button of a frozen game-over panel";
+}
+
 TEST(PointerEvents, ANonInteractableButtonCatchesTheTapButDoesNotClick) {
   ButtonScene s;
   s.target("Below", kCentre).transform().setSiblingIndex(0);
