@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,11 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CollisionWorld.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RigidBody.h"
 
 #ifdef BR_HAVE_BULLET
 #include <btBulletCollisionCommon.h>
@@ -101,6 +106,50 @@ class OurScene {
  private:
   RoadTraffic& traffic_;
   engine::CollisionWorld world_;
+};
+
+// The same traffic as scene objects: a trigger box and a kinematic body on each car, and a
+// component that counts its callbacks. The step includes reading every transform.
+class Counter : public engine::Component {
+  ENGINE_COMPONENT(Counter, 0)
+ public:
+  std::size_t calls = 0;
+  void onTriggerBegin(engine::Collider&) override { ++calls; }
+  void onTriggerContinue(engine::Collider&) override { ++calls; }
+  void onTriggerEnd(engine::Collider&) override { ++calls; }
+};
+
+class EngineScene {
+ public:
+  explicit EngineScene(RoadTraffic& traffic) : traffic_(traffic) {
+    for (int i = 0; i < traffic.size(); ++i) {
+      engine::SceneObject& car = world_.createObject("Car");
+      car.setLayer(20);
+      auto& box = car.addComponent<engine::BoxCollider>();
+      box.size = kCarHalf * 2.0f;
+      box.isTrigger = true;
+      car.addComponent<engine::RigidBody>().isKinematic = true;
+      car.addComponent<Counter>();
+      cars_.push_back(&car.transform());
+    }
+    place();
+  }
+  // Moving the cars is the game's work; the bench times only the physics step.
+  void place() {
+    for (int i = 0; i < traffic_.size(); ++i) {
+      const Obb& p = traffic_.pose(i);
+      cars_[i]->setPosition(p.center);
+      cars_[i]->setRotation(glm::quat_cast(glm::mat3(p.axis[0], p.axis[1], p.axis[2])));
+    }
+  }
+  void step() { physics_.fixedStep(world_, kStep); }
+  std::size_t contacts() const { return physics_.contactCount(); }
+
+ private:
+  RoadTraffic& traffic_;
+  engine::World world_;
+  engine::PhysicsSystem& physics_ = world_.system<engine::PhysicsSystem>();
+  std::vector<engine::Transform*> cars_;
 };
 
 #ifdef BR_HAVE_BULLET
@@ -219,6 +268,38 @@ void runSteps(benchmark::State& state) {
 }
 
 void BM_OurTriggerStep(benchmark::State& state) { runSteps<OurScene>(state); }
+
+// The whole engine step over scene objects, with callbacks delivered.
+void BM_EngineTriggerStep(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  RoadTraffic traffic(count);
+  EngineScene scene(traffic);
+  for (int warm = 0; warm < 50; ++warm) {
+    traffic.advance();
+    scene.place();
+    scene.step();
+  }
+  std::size_t allocations = 0;
+  std::size_t contacts = 0;
+  for (auto _ : state) {
+    traffic.advance();
+    scene.place();
+    const std::size_t before = bench::allocationCount();
+    const auto start = std::chrono::steady_clock::now();
+    scene.step();
+    const auto end = std::chrono::steady_clock::now();
+    allocations += bench::allocationCount() - before;
+    contacts += scene.contacts();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
+  state.counters["contacts"] = static_cast<double>(contacts) / steps;
+  state.counters["boxes"] = count;
+  state.counters["ns_per_box"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EngineTriggerStep)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OurTriggerStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 #ifdef BR_HAVE_BULLET

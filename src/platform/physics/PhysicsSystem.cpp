@@ -26,6 +26,8 @@ void PhysicsSystem::add(Collider& c) {
   ++c.registration_;
   c.bodyVersion_ = 0;
   colliders_.push_back(&c);
+  // Room for as many contact events as the collision world keeps, so steps do not grow it.
+  if (deliveries_.capacity() < 2 * colliders_.size()) deliveries_.reserve(4 * colliders_.size());
 }
 
 void PhysicsSystem::remove(Collider& c) {
