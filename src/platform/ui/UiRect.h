@@ -55,6 +55,10 @@ class UiRect : public Component {
   UiRect* parentRect() const;
   // Has a UiCanvas and no parent rect.
   bool isCanvasRoot() const;
+  // Placed by its anchors inside a parent rect, so anchoredPosition moves it. Otherwise (a canvas
+  // root, a free-standing box) anchoredPosition is unused and the Transform places the object:
+  // code that animates positions should move the Transform of such an object.
+  bool anchored() const { return parentRect() != nullptr; }
 
   Vec2 size() const;
   // The box relative to the pivot, in this rect's own units: (-pivot × size, size).

@@ -96,6 +96,8 @@ TEST(UiRect, TheUiSystemPutsScreenUiTransformsInScreenPixels) {
   UiScene scene(1440, 3200);
   SceneObject& panel = scene.add("Panel", {{0, 1}, {0, 1}, {0, 1}, {20, -40, 5}, {300, 120}});
   SceneObject& inner = scene.add("Inner", {{1, 0}, {1, 0}, {0.5f, 0.5f}, {0, 0, 0}, {10, 10}}, &panel);
+  EXPECT_TRUE(panel.getComponent<UiRect>()->anchored());
+  EXPECT_FALSE(scene.canvas.getComponent<UiRect>()->anchored());
   scene.world.frame(1.0f / 60.0f);
   EXPECT_EQ(panel.transform().localPosition(), Vec3(-520, 1160, 5)) << "the pivot relative to the canvas pivot";
   const Vec3 p = inner.transform().position();
@@ -112,6 +114,7 @@ TEST(UiRect, AFreeStandingRectIsABoxInLocalUnitsAroundItsPivot) {
   rect.pivot = {0.25f, 0.5f};
   rect.anchoredPosition = {7, 7, 7};
   expectRect(rect.rect(), {-1, -0.5f, 4, 1}, "text box");
+  EXPECT_FALSE(rect.anchored());
   EXPECT_FALSE(rect.placement().onScreen);
   EXPECT_EQ(rect.screenRect(), Rect{});
   EXPECT_FALSE(rect.containsScreenPoint({0, 0}));
