@@ -12,7 +12,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
   auto* frames = cli.add_option("--frames", options.frames, "Number of frames to run, then exit")->check(CLI::PositiveNumber);
   auto* seconds = cli.add_option("--seconds", options.seconds, "Seconds of game time to run, then exit")->check(CLI::PositiveNumber);
   frames->excludes(seconds);
-  cli.add_option("--seed", options.seed, "Seed of the random source")->capture_default_str();
+  cli.add_option("--seed", options.seed, "Seed of the random source")
+      // An unsigned option would silently wrap "-1" around.
+      ->check([](const std::string& v) { return v.find('-') == std::string::npos ? std::string() : "must not be negative"; })
+      ->capture_default_str();
   cli.add_option("--content", options.contentDir, "Content directory (project.json, scenes/, templates/)")->check(CLI::ExistingDirectory);
   cli.add_option("--step", options.step, "Fixed frame step of headless runs, in seconds")->check(CLI::Range(0.0001f, 1.0f))->capture_default_str();
   addInputOptions(cli, options.input);

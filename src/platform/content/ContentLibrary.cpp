@@ -258,7 +258,7 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const std::filesystem::path
   const fs::path project = directory / "project.json";
   const bool projectOk = readInto(project, lib->projectFile_);
 
-  auto readFolder = [&](const fs::path& folder, std::map<std::string, File>& into) {
+  auto readFolder = [&](const fs::path& folder, std::map<std::string, File>& into, std::vector<std::string>* unreadable) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return;
     std::vector<fs::path> files;
@@ -268,10 +268,11 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const std::filesystem::path
     for (const auto& p : files) {
       File f;
       if (readInto(p, f)) into.emplace(p.stem().string(), std::move(f));
+      else if (unreadable) unreadable->push_back(p.stem().string());
     }
   };
-  readFolder(directory / "scenes", lib->scenes_);
-  readFolder(directory / "templates", lib->templates_);
+  readFolder(directory / "scenes", lib->scenes_, &lib->unreadableScenes_);
+  readFolder(directory / "templates", lib->templates_, nullptr);
 
   if (projectOk) lib->readProject(errors);
   if (!errors.empty()) throw ContentErrors(std::move(errors));
@@ -288,6 +289,7 @@ std::shared_ptr<ContentLibrary> ContentLibrary::fromText(const std::string& proj
   for (const auto& [name, text] : scenes) {
     File f{"scenes/" + name + ".json", {}};
     if (parseText(f.path, text, f.json, errors)) lib->scenes_.emplace(name, std::move(f));
+    else lib->unreadableScenes_.push_back(name);
   }
   for (const auto& [name, text] : templates) {
     File f{"templates/" + name + ".json", {}};
@@ -369,7 +371,9 @@ void ContentLibrary::readProject(std::vector<ContentError>& errors) {
     }
   }
   if (p.startScene.empty()) ctx.error("startScene is missing");
-  else if (!scenes_.count(p.startScene)) ctx.error("startScene '" + p.startScene + "' has no scene file");
+  else if (!scenes_.count(p.startScene) &&
+           std::find(unreadableScenes_.begin(), unreadableScenes_.end(), p.startScene) == unreadableScenes_.end())
+    ctx.error("startScene '" + p.startScene + "' has no scene file");
   project_ = p;
   errors.insert(errors.end(), ctx.errors().begin(), ctx.errors().end());
 }

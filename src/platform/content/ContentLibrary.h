@@ -65,6 +65,7 @@ class ContentLibrary {
   File projectFile_;
   std::map<std::string, File> scenes_;
   std::map<std::string, File> templates_;
+  std::vector<std::string> unreadableScenes_;  // already reported; not missing
 
   // Prototypes built in the installed world, and the templates being built (cycle check).
   mutable std::map<std::string, Ref<SceneObject>> prototypes_;

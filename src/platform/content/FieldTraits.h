@@ -223,10 +223,17 @@ struct FieldTraits<Ref<T>> {
     SceneObject* o = readObjectReference(j, ctx, isNull);
     if (!o) return;
     const auto found = o->getComponents<T>();
-    if (found.empty()) return ctx.error("'" + j.get<std::string>() + "' has no " + componentTypeName<T>());
-    if (found.size() > 1)
-      return ctx.error("'" + j.get<std::string>() + "' has several " + componentTypeName<T>() + " components (ambiguous)");
-    v = found.front();
+    if (found.size() == 1) {
+      v = found.front();
+      return;
+    }
+    // Appended piece by piece: GCC 12 warns falsely about "literal" + std::string here.
+    std::string message = "'";
+    message += j.get<std::string>();
+    message += found.empty() ? "' has no " : "' has several ";
+    message += componentTypeName<T>();
+    if (!found.empty()) message += " components (ambiguous)";
+    ctx.error(std::move(message));
   }
   static void copy(Ref<T>& d, const Ref<T>& s, const CloneMap& map) {
     d = dynamic_cast<T*>(map.mapComponent(s.get()));

@@ -46,8 +46,11 @@ double currentRealTime() { return currentWorld ? currentWorld->time().unscaledTi
 World::World() : previous_(currentWorld) { currentWorld = this; }
 
 World::~World() {
-  for (auto& s : sequences_) s.handle.destroy();
-  for (auto& s : sequenceAdds_) s.handle.destroy();
+  // Stopped sequences keep their slot with an empty handle until the next resume pass.
+  for (auto& s : sequences_)
+    if (s.handle) s.handle.destroy();
+  for (auto& s : sequenceAdds_)
+    if (s.handle) s.handle.destroy();
   sequences_.clear();
   sequenceAdds_.clear();
   // Tear down without running steps: the process or test is done with this world.
@@ -214,6 +217,12 @@ void World::runPendingStarts() {
 
 // ---- per-frame lists -------------------------------------------------------------------------
 
+namespace {
+bool keyBefore(int order, std::uint64_t creation, int otherOrder, std::uint64_t otherCreation) {
+  return order != otherOrder ? order < otherOrder : creation < otherCreation;
+}
+}  // namespace
+
 void World::addUpdatable(Component& c) {
   if (c.inUpdatables_) return;
   c.inUpdatables_ = true;
@@ -221,9 +230,13 @@ void World::addUpdatable(Component& c) {
     updatableAdds_.push_back(&c);
     return;
   }
-  auto it = std::lower_bound(updatables_.begin(), updatables_.end(), &c,
-                             [](const Component* a, const Component* b) { return a && runsBefore(a, b); });
-  updatables_.insert(it, &c);
+  const int order = c.type().executionOrder;
+  const std::uint64_t creation = c.creationIndex();
+  auto it = std::lower_bound(updatables_.begin(), updatables_.end(), Updatable{order, creation, nullptr},
+                             [](const Updatable& a, const Updatable& b) { return keyBefore(a.order, a.creation, b.order, b.creation); });
+  // The same component may still sit there emptied, removed earlier in this frame.
+  if (it != updatables_.end() && it->order == order && it->creation == creation) it->component = &c;
+  else updatables_.insert(it, Updatable{order, creation, &c});
 }
 
 void World::removeUpdatable(Component& c) {
@@ -234,18 +247,20 @@ void World::removeUpdatable(Component& c) {
     updatableAdds_.erase(pending);
     return;
   }
-  // Nulled in place so an ongoing pass keeps its indices; compacted afterwards.
-  auto it = std::find(updatables_.begin(), updatables_.end(), &c);
-  if (it != updatables_.end()) {
-    *it = nullptr;
+  // Emptied in place so an ongoing pass keeps its indices; compacted before the next pass.
+  const int order = c.type().executionOrder;
+  const std::uint64_t creation = c.creationIndex();
+  auto it = std::lower_bound(updatables_.begin(), updatables_.end(), Updatable{order, creation, nullptr},
+                             [](const Updatable& a, const Updatable& b) { return keyBefore(a.order, a.creation, b.order, b.creation); });
+  if (it != updatables_.end() && it->component == &c) {
+    it->component = nullptr;
     updatablesDirty_ = true;
   }
-  if (!iteratingUpdatables_) compactUpdatables();
 }
 
 void World::compactUpdatables() {
   if (updatablesDirty_) {
-    updatables_.erase(std::remove(updatables_.begin(), updatables_.end(), nullptr), updatables_.end());
+    std::erase_if(updatables_, [](const Updatable& u) { return u.component == nullptr; });
     updatablesDirty_ = false;
   }
   if (!updatableAdds_.empty()) {
@@ -255,14 +270,17 @@ void World::compactUpdatables() {
       c->inUpdatables_ = false;
       addUpdatable(*c);
     }
+    adds.clear();
+    if (updatableAdds_.empty()) updatableAdds_.swap(adds);  // keeps the buffer for the next frame
   }
 }
 
 void World::runUpdatables(bool late) {
+  compactUpdatables();
   iteratingUpdatables_ = true;
   const std::size_t count = updatables_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = updatables_[i];
+    Component* c = updatables_[i].component;
     if (!c || !c->activated_) continue;
     if (late) guarded(*c, "onLateFrame", [c] { c->onLateFrame(); });
     else guarded(*c, "onFrame", [c] { c->onFrame(); });
@@ -380,7 +398,7 @@ void World::destroy(Component& component) {
 
 void World::destroy(SceneObject& object, float delaySeconds) {
   if (delaySeconds <= 0.0f) return destroy(object);
-  delayedDestroys_.push_back({Ref<SceneObject>(&object), delaySeconds});
+  delayedDestroys_.push_back({Ref<SceneObject>(&object), time_.time + static_cast<double>(delaySeconds)});
 }
 
 void World::destroyTree(SceneObject& root) {
@@ -424,14 +442,16 @@ void World::destroyImmediate(SceneObject& object) {
   if (SceneObject* o = keep.get()) freeTree(*o);
 }
 
-void World::processDestroyQueue() {
-  for (auto& d : delayedDestroys_) {
-    d.remaining -= time_.deltaTime;
-    if (d.remaining <= 0.0f)
+void World::queueDueDestroys() {
+  if (delayedDestroys_.empty()) return;
+  const double now = time_.time;
+  for (auto& d : delayedDestroys_)
+    if (now >= d.until)
       if (SceneObject* o = d.object.get()) destroy(*o);
-  }
-  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.remaining <= 0.0f || !d.object; });
+  std::erase_if(delayedDestroys_, [now](const DelayedDestroy& d) { return now >= d.until || !d.object; });
+}
 
+void World::processDestroyQueue() {
   // Destruction steps may destroy more; keep going until the queues are empty.
   while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
     std::vector<Ref<Component>> components;
@@ -474,6 +494,8 @@ void World::loadSceneNow(const std::string& name) {
   activeScene_ = name;
   if (!sceneLoader_) throw std::runtime_error("no scene loader installed; cannot load scene '" + name + "'");
   sceneLoader_(*this, name);
+  // A load happens between frames: destructions its creation steps asked for take effect now.
+  processDestroyQueue();
   Trace::instance().write("scene", {{"name", name}});
   for (auto& s : systems_) s->sceneLoaded(*this);
 }
@@ -530,6 +552,7 @@ void World::frame(float rawStep) {
   runUpdatables(false);
   resumeSequences();
   runUpdatables(true);
+  queueDueDestroys();
   processDestroyQueue();
 
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);

@@ -59,7 +59,8 @@ class World {
   // Destroyed at the end of the frame (step 9).
   void destroy(SceneObject& object);
   void destroy(Component& component);
-  // Destroyed once this many seconds of scaled time have passed.
+  // Destroyed at the end of the first frame by which this many seconds of scaled time have
+  // passed since the call.
   void destroy(SceneObject& object, float delaySeconds);
   // Destroyed now, with its deactivation and destruction steps.
   void destroyImmediate(SceneObject& object);
@@ -67,7 +68,8 @@ class World {
   // Loads the scene at the start of the next frame, replacing every object that does not
   // survive scene loads.
   void loadScene(std::string name);
-  // Loads the scene now (start-up and tests).
+  // Loads the scene now (start-up and tests). What the new scene's creation steps destroy is
+  // gone before the load returns, so a duplicate that removes itself never starts.
   void loadSceneNow(const std::string& name);
   const std::string& activeSceneName() const { return activeScene_; }
   using SceneLoader = std::function<void(World&, const std::string&)>;
@@ -128,7 +130,7 @@ class World {
   };
   struct DelayedDestroy {
     Ref<SceneObject> object;
-    float remaining;
+    double until;  // scaled time
   };
 
   SceneObject& makeObject(std::string name, Transform* parent, bool isTemplate);
@@ -141,6 +143,7 @@ class World {
   void resumeSequences();
   bool sequenceReady(const Sequence::promise_type& p) const;
   void finishSequence(RunningSequence& s);
+  void queueDueDestroys();
   void processDestroyQueue();
   void destroyTree(SceneObject& object);
   void freeTree(SceneObject& object);
@@ -159,7 +162,14 @@ class World {
   std::vector<SceneObject*> roots_;                    // scene roots in order
   std::vector<std::unique_ptr<System>> systems_;
 
-  std::vector<Component*> updatables_;  // started, active and enabled; sorted by order then creation
+  // A started, active and enabled component with its sort key. Removal empties the entry in
+  // place and keeps the key, so the list stays sorted and searchable until it is compacted.
+  struct Updatable {
+    int order;
+    std::uint64_t creation;
+    Component* component;
+  };
+  std::vector<Updatable> updatables_;  // sorted by order, then creation
   std::vector<Component*> updatableAdds_;
   bool iteratingUpdatables_ = false;
   bool updatablesDirty_ = false;

@@ -1,0 +1,149 @@
+// Deferred destruction at the end of the frame and destruction after scaled seconds.
+#include <gtest/gtest.h>
+
+#include "TestComponents.h"
+
+namespace engine::test {
+namespace {
+
+using Steps = std::vector<std::string>;
+
+class TestDestroyer : public TestRecorder {
+  ENGINE_COMPONENT(TestDestroyer, -110)
+ public:
+  Ref<SceneObject> target;
+  float delay = -1.0f;  // below 0: at the end of this frame
+  bool fired = false;
+  void onFrame() override {
+    TestRecorder::onFrame();
+    if (fired || !target) return;
+    fired = true;
+    if (delay < 0.0f) world().destroy(*target);
+    else world().destroy(*target, delay);
+  }
+};
+
+TEST(Destroy, IsDeferredToTheEndOfTheFrame) {
+  TestWorld world;
+  auto& destroyer = world.createObject("destroyer").addComponent<TestDestroyer>();
+  auto& victim = world.createObject("victim");
+  auto& child = world.createObject("child", &victim.transform());
+  addRecorder(victim, 0);
+  addRecorder(child, 0);
+  destroyer.target = &victim;
+  Ref<SceneObject> victimRef(victim), childRef(child);
+  steps().clear();
+  world.frame(0.02f);
+  // The victim still gets this frame's steps; deactivation and destruction come at the end,
+  // parents before children.
+  EXPECT_EQ(steps(), (Steps{"destroyer.onStart", "victim.onStart", "child.onStart", "destroyer.onFrame", "victim.onFrame", "child.onFrame",
+                            "destroyer.onLateFrame", "victim.onLateFrame", "child.onLateFrame", "victim.onDeactivate",
+                            "child.onDeactivate", "victim.onDestroy", "child.onDestroy"}));
+  EXPECT_FALSE(victimRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(world.roots().size(), 1u);
+  EXPECT_EQ(world.objectCount(), 1u);
+}
+
+TEST(Destroy, DestroyingTwiceIsHarmless) {
+  TestWorld world;
+  auto& o = world.createObject("o");
+  addRecorder(o, 0);
+  world.destroy(o);
+  world.destroy(o);
+  world.destroy(o, 0.5f);
+  world.frame(0.02f);
+  EXPECT_EQ(stepsNamed("onDestroy").size(), 1u);
+  for (int i = 0; i < 40; ++i) world.frame(0.02f);
+  EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST(Destroy, ComponentAloneLeavesItsObject) {
+  TestWorld world;
+  auto& o = world.createObject("o");
+  auto& doomed = addRecorder(o, 0);
+  auto& kept = o.addComponent<TestOrder100>();
+  Ref<Component> doomedRef(doomed);
+  world.destroy(doomed);
+  world.frame(0.02f);
+  EXPECT_FALSE(doomedRef);
+  EXPECT_EQ(o.getComponent<TestOrderZero>(), nullptr);
+  EXPECT_EQ(o.getComponent<TestOrder100>(), &kept);
+  EXPECT_EQ(stepsNamed("onDestroy"), (Steps{"o.onDestroy"}));
+}
+
+TEST(Destroy, ImmediateDestructionRunsTheStepsAtOnce) {
+  TestWorld world;
+  auto& o = world.createObject("o");
+  addRecorder(o, 0);
+  steps().clear();
+  Ref<SceneObject> ref(o);
+  world.destroyImmediate(o);
+  EXPECT_EQ(steps(), (Steps{"o.onDeactivate", "o.onDestroy"}));
+  EXPECT_FALSE(ref);
+}
+
+TEST(Destroy, InactiveObjectsNeverCreatedGetNoSteps) {
+  TestWorld world;
+  auto& o = world.createObject("o");
+  o.setActive(false);
+  addRecorder(o, 0);
+  world.destroy(o);
+  world.frame(0.02f);
+  EXPECT_TRUE(steps().empty());
+  EXPECT_EQ(world.objectCount(), 0u);
+}
+
+// Destruction after a delay counts scaled seconds from the moment it is asked for.
+struct DelayCase {
+  const char* name;
+  float timeScale;
+  float delay;
+  int framesAlive;  // frames after the one that asked, at 0.125 s per frame
+};
+
+class DelayedDestroy : public ::testing::TestWithParam<DelayCase> {};
+
+TEST_P(DelayedDestroy, HappensOnceTheScaledDelayHasPassed) {
+  const DelayCase& c = GetParam();
+  TestWorld world;
+  world.time().timeScale = c.timeScale;
+  auto& destroyer = world.createObject("destroyer").addComponent<TestDestroyer>();
+  auto& victim = world.createObject("victim");
+  Ref<SceneObject> ref(victim);
+  destroyer.target = &victim;
+  destroyer.delay = c.delay;
+  world.frame(0.125f);  // asks in this frame
+  ASSERT_TRUE(destroyer.fired);
+  int frames = 0;
+  while (ref && frames < 100) {
+    world.frame(0.125f);
+    ++frames;
+  }
+  EXPECT_EQ(frames, c.framesAlive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, DelayedDestroy,
+                         ::testing::Values(DelayCase{"HalfSecond", 1.0f, 0.5f, 4},
+                                           DelayCase{"HalfSecondAtHalfSpeed", 0.5f, 0.5f, 8},
+                                           DelayCase{"QuarterSecondAtDoubleSpeed", 2.0f, 0.5f, 2},
+                                           DelayCase{"NotAMultipleOfTheStep", 1.0f, 0.3f, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DelayedDestroy, StandsStillAtTimeScaleZero) {
+  TestWorld world;
+  auto& victim = world.createObject("victim");
+  Ref<SceneObject> ref(victim);
+  world.destroy(victim, 0.25f);
+  world.time().timeScale = 0.0f;
+  for (int i = 0; i < 100; ++i) world.frame(0.125f);
+  EXPECT_TRUE(ref);
+  world.time().timeScale = 1.0f;
+  world.frame(0.125f);
+  EXPECT_TRUE(ref);
+  world.frame(0.125f);
+  EXPECT_FALSE(ref);
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -1,0 +1,173 @@
+// Hierarchy, world and local values, and conversions between the two spaces.
+#include <gtest/gtest.h>
+
+#include "TestComponents.h"
+
+namespace engine::test {
+namespace {
+
+void expectNear(const Vec3& actual, const Vec3& expected, const char* what, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+  EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+  EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+// Parent at (10, 0, 0), turned 90 degrees right, scaled 2; child at local (0, 1, 3), turned 90
+// degrees right again.
+struct Rig {
+  TestWorld world;
+  SceneObject& parent = world.createObject("parent");
+  SceneObject& child = world.createObject("child", &parent.transform());
+  Rig() {
+    parent.transform().setLocalPosition({10, 0, 0});
+    parent.transform().setLocalEulerAngles({0, 90, 0});
+    parent.transform().setLocalScale(Vec3(2.0f));
+    child.transform().setLocalPosition({0, 1, 3});
+    child.transform().setLocalEulerAngles({0, 90, 0});
+  }
+};
+
+TEST(Transform, WorldValuesComeFromTheParentChain) {
+  Rig r;
+  const Transform& t = r.child.transform();
+  // Local +z of the parent is world +x; local +x is world -z.
+  expectNear(t.position(), {16, 2, 0}, "position");
+  expectNear(t.eulerAngles(), {0, 180, 0}, "rotation");
+  expectNear(t.lossyScale(), Vec3(2.0f), "scale");
+  expectNear(t.forward(), {0, 0, -1}, "forward");
+  expectNear(t.right(), {-1, 0, 0}, "right");
+  expectNear(t.up(), {0, 1, 0}, "up");
+}
+
+TEST(Transform, PointAndDirectionConversions) {
+  Rig r;
+  const Transform& p = r.parent.transform();
+  struct Case {
+    const char* name;
+    Vec3 local, worldPoint, worldDirection;
+  };
+  const Case cases[] = {
+      {"origin", {0, 0, 0}, {10, 0, 0}, {0, 0, 0}},
+      {"right", {1, 0, 0}, {10, 0, -2}, {0, 0, -1}},
+      {"forward", {0, 0, 1}, {12, 0, 0}, {1, 0, 0}},
+      {"up", {0, 1, 0}, {10, 2, 0}, {0, 1, 0}},
+      {"mixed", {1, -2, 3}, {16, -4, -2}, {3, -2, -1}},
+  };
+  for (const auto& c : cases) {
+    expectNear(p.transformPoint(c.local), c.worldPoint, c.name);
+    expectNear(p.inverseTransformPoint(c.worldPoint), c.local, c.name);
+    expectNear(p.transformDirection(c.local), c.worldDirection, c.name);
+    expectNear(p.inverseTransformDirection(c.worldDirection), c.local, c.name);
+  }
+  const Mat4 round = p.localToWorldMatrix() * p.worldToLocalMatrix();
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(round[i][k], i == k ? 1.0f : 0.0f, 1e-5f);
+}
+
+TEST(Transform, SettingWorldValuesUnderAParent) {
+  Rig r;
+  Transform& t = r.child.transform();
+  t.setPosition({4, 5, 6});
+  expectNear(t.position(), {4, 5, 6}, "position");
+  t.setRotation(fromEuler(10, 20, 30));
+  expectNear(t.eulerAngles(), {10, 20, 30}, "rotation", 1e-3f);
+  t.setEulerAngles({0, 270, 0});
+  expectNear(t.localEulerAngles(), {0, 180, 0}, "local rotation", 1e-3f);
+}
+
+TEST(Transform, ReparentingKeepsOrKeepsNotTheWorldPose) {
+  for (const bool keep : {true, false}) {
+    Rig r;
+    auto& other = r.world.createObject("other");
+    Transform& t = r.child.transform();
+    const Vec3 worldBefore = t.position();
+    const Vec3 localBefore = t.localPosition();
+    t.setParent(&other.transform(), keep);
+    EXPECT_EQ(t.parent(), &other.transform());
+    if (keep) {
+      expectNear(t.position(), worldBefore, "world position kept");
+      expectNear(t.eulerAngles(), {0, 180, 0}, "world rotation kept", 1e-3f);
+      expectNear(t.lossyScale(), Vec3(2.0f), "world scale kept");
+    } else {
+      expectNear(t.localPosition(), localBefore, "local position kept");
+      expectNear(t.position(), localBefore, "under an identity parent");
+    }
+    t.setParent(nullptr);
+    EXPECT_EQ(r.world.roots().back(), &r.child) << "back at the root";
+  }
+}
+
+TEST(Transform, ParentingUnderItsOwnDescendantIsRefused) {
+  Rig r;
+  LogCapture log;
+  r.parent.transform().setParent(&r.child.transform());
+  EXPECT_EQ(r.parent.transform().parent(), nullptr);
+  EXPECT_EQ(r.child.transform().parent(), &r.parent.transform());
+  EXPECT_TRUE(log.contains("cannot parent 'parent' under its own descendant 'parent/child'"));
+}
+
+TEST(Transform, SiblingIndexOrdersChildren) {
+  TestWorld world;
+  auto& root = world.createObject("root");
+  std::vector<SceneObject*> kids;
+  for (const char* n : {"a", "b", "c"}) kids.push_back(&world.createObject(n, &root.transform()));
+  EXPECT_EQ(kids[2]->transform().siblingIndex(), 2);
+  kids[2]->transform().setSiblingIndex(0);
+  std::string order;
+  for (std::size_t i = 0; i < root.transform().childCount(); ++i) order += root.transform().child(i).sceneObject().name();
+  EXPECT_EQ(order, "cab");
+  kids[0]->transform().setSiblingIndex(99);
+  EXPECT_EQ(kids[0]->transform().siblingIndex(), 2);
+  EXPECT_TRUE(kids[1]->transform().isChildOf(root.transform()));
+  EXPECT_EQ(&kids[1]->transform().root(), &root.transform());
+  EXPECT_EQ(kids[1]->path(), "root/b");
+}
+
+TEST(Transform, LookAtPointsForwardAtTheTarget) {
+  TestWorld world;
+  Transform& t = world.createObject("camera").transform();
+  t.setPosition({0, 5, -10});
+  t.lookAt({0, 5, 0});
+  expectNear(t.forward(), {0, 0, 1}, "straight ahead");
+  t.lookAt({10, 5, -10});
+  expectNear(t.forward(), {1, 0, 0}, "to the right");
+  expectNear(t.up(), {0, 1, 0}, "stays upright");
+  t.lookAt({0, 5, -10});  // its own position: no direction, no change
+  expectNear(t.forward(), {1, 0, 0}, "unchanged");
+}
+
+// Component look-ups on one object, up the parent chain and over the subtree.
+class TestMarker : public Component {
+  ENGINE_COMPONENT(TestMarker, 0)
+};
+
+TEST(Hierarchy, ComponentLookUps) {
+  TestWorld world;
+  auto& root = world.createObject("root");
+  auto& a = world.createObject("a", &root.transform());
+  auto& a1 = world.createObject("a1", &a.transform());
+  auto& b = world.createObject("b", &root.transform());
+  a.setActive(false);
+  auto& onRoot = root.addComponent<TestMarker>();
+  auto& onA1 = a1.addComponent<TestMarker>();
+  auto& onB = b.addComponent<TestMarker>();
+  auto& onB2 = b.addComponent<TestMarker>();
+
+  EXPECT_EQ(b.getComponent<TestMarker>(), &onB);
+  EXPECT_EQ(b.getComponents<TestMarker>(), (std::vector<TestMarker*>{&onB, &onB2}));
+  EXPECT_EQ(a1.getComponentInParent<TestMarker>(), &onA1);
+  EXPECT_EQ(a.getComponentInParent<TestMarker>(), &onRoot) << "inactive ancestors count";
+  EXPECT_EQ(a.getComponent<TestMarker>(), nullptr);
+  EXPECT_EQ(root.getComponentsInChildren<TestMarker>(true), (std::vector<TestMarker*>{&onRoot, &onA1, &onB, &onB2}));
+  EXPECT_EQ(root.getComponentsInChildren<TestMarker>(false), (std::vector<TestMarker*>{&onRoot, &onB, &onB2}));
+  EXPECT_EQ(a.getComponentInChildren<TestMarker>(true), &onA1);
+  EXPECT_EQ(a.getComponentInChildren<TestMarker>(false), nullptr);
+  EXPECT_EQ(onA1.getComponent<TestMarker>(), &onA1);
+
+  world.destroy(onB);
+  world.frame(0.02f);
+  EXPECT_EQ(b.getComponents<TestMarker>(), (std::vector<TestMarker*>{&onB2}));
+}
+
+}  // namespace
+}  // namespace engine::test

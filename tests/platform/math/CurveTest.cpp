@@ -1,0 +1,48 @@
+// Keyframed float curves: cubic Hermite between keys, the end values outside them.
+#include "platform/math/Curve.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace engine {
+namespace {
+
+TEST(Curve, EvaluatesKeysSegmentsAndTheOutside) {
+  // 0 -> 1 over one second with flat ends (an ease in and out), then a straight climb to 3.
+  const Curve curve({{2.0f, 3.0f, 2.0f, 2.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 2.0f}});
+  struct Case {
+    float t, value;
+  };
+  const Case cases[] = {{-5.0f, 0.0f}, {0.0f, 0.0f},  {0.25f, 0.15625f}, {0.5f, 0.5f}, {0.75f, 0.84375f},
+                        {1.0f, 1.0f},  {1.5f, 2.0f},  {2.0f, 3.0f},      {9.0f, 3.0f}};
+  for (const auto& c : cases) EXPECT_NEAR(curve.evaluate(c.t), c.value, 1e-5f) << "t=" << c.t;
+  EXPECT_EQ(curve.keys().front().time, 0.0f) << "keys are kept in time order";
+}
+
+TEST(Curve, TangentsShapeTheSegment) {
+  // Tangents are slopes in value per second: a steep start overshoots the straight line.
+  const Curve steep({{0, 0, 0, 4}, {2, 2, 0, 0}});
+  const Curve straight = Curve::linear(0, 0, 2, 2);
+  EXPECT_GT(steep.evaluate(0.5f), straight.evaluate(0.5f));
+  for (float t = 0; t <= 2.0f; t += 0.25f) EXPECT_NEAR(straight.evaluate(t), t, 1e-5f);
+  // Hermite with slope 4 at the start of a 2 s segment: h10 * dt * 4 + h01 * 2 at s = 0.25.
+  const float s = 0.25f;
+  const float expected = (s * s * s - 2 * s * s + s) * 2 * 4 + (-2 * s * s * s + 3 * s * s) * 2;
+  EXPECT_NEAR(steep.evaluate(0.5f), expected, 1e-5f);
+}
+
+TEST(Curve, EmptySingleAndSteppedCurves) {
+  EXPECT_EQ(Curve().evaluate(3.0f), 0.0f);
+  EXPECT_TRUE(Curve().empty());
+  const Curve one({{1.0f, 7.0f, 0, 0}});
+  EXPECT_EQ(one.evaluate(0.0f), 7.0f);
+  EXPECT_EQ(one.evaluate(5.0f), 7.0f);
+  const float inf = std::numeric_limits<float>::infinity();
+  const Curve stepped({{0, 1, 0, inf}, {1, 5, inf, 0}});
+  EXPECT_EQ(stepped.evaluate(0.99f), 1.0f);
+  EXPECT_EQ(stepped.evaluate(1.0f), 5.0f);
+}
+
+}  // namespace
+}  // namespace engine
