@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
@@ -27,12 +29,17 @@ ProgramRun run(const std::string& arguments) {
 
 const std::string kFixtures = BR_TEST_FIXTURES;
 
+std::string shippedStartScene() {
+  std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/project.json");
+  return nlohmann::json::parse(in).at("startScene").get<std::string>();
+}
+
 TEST(Program, RunsTheSampleContentHeadless) {
   for (const char* args : {"--headless --frames 120", "--headless --seconds 1.5 --seed 7", "--headless --frames 30 --step 0.05"}) {
     const ProgramRun r = run(args);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.output;
     EXPECT_NE(r.output.find("ran "), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("of scene 'Sample'"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("of scene '" + shippedStartScene() + "'"), std::string::npos) << r.output;
   }
   const ProgramRun seconds = run("--headless --seconds 1.5");
   EXPECT_NE(seconds.output.find("ran 90 frames"), std::string::npos) << seconds.output;
