@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_inverse.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -54,30 +55,61 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
   else if (!owner_->isTemplate()) world.roots_.push_back(owner_);
+  worldStale_ = false;  // force the mark to reach the subtree
+  markDirty();
 
   if (keepWorldPose) {
     setPosition(worldPosition);
     setRotation(worldRotation);
     const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
-    localScale_ = Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0.0f,
+    setLocalScale(Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0.0f,
                        parentScale.y != 0 ? worldScale.y / parentScale.y : 0.0f,
-                       parentScale.z != 0 ? worldScale.z / parentScale.z : 0.0f);
+                       parentScale.z != 0 ? worldScale.z / parentScale.z : 0.0f));
   }
   world.applyHierarchyActivation(*owner_);
   world.notifyParentChanged(*owner_);
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
-
-void Transform::setPosition(const Vec3& world) { localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world; }
-
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-
-void Transform::setRotation(const Quat& world) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+void Transform::markDirty() {
+  if (worldStale_) return;
+  worldStale_ = inverseStale_ = true;
+  for (Transform* c : children_) c->markDirty();
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+void Transform::refreshWorld() const {
+  if (!worldStale_) return;
+  if (parent_) {
+    parent_->refreshWorld();
+    world_ = parent_->world_ * localMatrix();
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = localMatrix();
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldStale_ = false;
+  inverseStale_ = true;
+}
+
+Vec3 Transform::position() const {
+  refreshWorld();
+  return Vec3(world_[3]);
+}
+
+void Transform::setPosition(const Vec3& world) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world); }
+
+Quat Transform::rotation() const {
+  refreshWorld();
+  return worldRotation_;
+}
+
+void Transform::setRotation(const Quat& world) { setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world); }
+
+Vec3 Transform::lossyScale() const {
+  refreshWorld();
+  return worldScale_;
+}
 
 Mat4 Transform::localMatrix() const {
   Mat4 m = glm::mat4_cast(localRotation_);
@@ -88,8 +120,20 @@ Mat4 Transform::localMatrix() const {
   return m;
 }
 
-Mat4 Transform::localToWorldMatrix() const { return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix(); }
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const Mat4& Transform::localToWorldMatrix() const {
+  refreshWorld();
+  return world_;
+}
+
+// Transforms are affine (no projection), so the cheaper affine inverse is exact.
+const Mat4& Transform::worldToLocalMatrix() const {
+  refreshWorld();
+  if (inverseStale_) {
+    inverseWorld_ = glm::affineInverse(world_);
+    inverseStale_ = false;
+  }
+  return inverseWorld_;
+}
 
 Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f)); }

@@ -32,11 +32,20 @@ class Transform {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  void setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    markDirty();
+  }
+  void setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    markDirty();
+  }
+  void setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    markDirty();
+  }
   Vec3 localEulerAngles() const { return toEuler(localRotation_); }
-  void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = fromEuler(degrees); }
+  void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(fromEuler(degrees)); }
 
   Vec3 position() const;
   void setPosition(const Vec3& world);
@@ -47,8 +56,8 @@ class Transform {
   Vec3 lossyScale() const;
 
   Mat4 localMatrix() const;
-  Mat4 localToWorldMatrix() const;
-  Mat4 worldToLocalMatrix() const;
+  const Mat4& localToWorldMatrix() const;
+  const Mat4& worldToLocalMatrix() const;
 
   Vec3 transformPoint(const Vec3& local) const;
   Vec3 inverseTransformPoint(const Vec3& world) const;
@@ -65,8 +74,19 @@ class Transform {
   friend class SceneObject;
   friend class World;
 
+  // World values are cached; a change marks this transform and its subtree stale. A stale
+  // transform's descendants are always stale too, so marking stops at the first stale one.
+  void markDirty();
+  void refreshWorld() const;
+
   SceneObject* owner_;
   Transform* parent_ = nullptr;
+  mutable Mat4 world_{1.0f};
+  mutable Mat4 inverseWorld_{1.0f};
+  mutable Quat worldRotation_ = identityRotation();
+  mutable Vec3 worldScale_{1.0f};
+  mutable bool worldStale_ = true;
+  mutable bool inverseStale_ = true;
   std::vector<Transform*> children_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = identityRotation();
