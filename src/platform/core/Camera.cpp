@@ -21,6 +21,8 @@ Camera* Camera::main() {
   return nullptr;
 }
 
+Camera::~Camera() { onDeactivate(); }
+
 void Camera::onActivate() { activeCameras().push_back(this); }
 void Camera::onDeactivate() {
   auto& list = activeCameras();

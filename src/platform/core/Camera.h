@@ -19,6 +19,9 @@ class Camera : public Component {
   Color backgroundColor{0.45f, 0.68f, 0.92f, 1.0f};
   bool isMain = true;
 
+  // A world torn down without deactivation steps must not leave its cameras behind.
+  ~Camera() override;
+
   // The first active main camera, in activation order; nullptr when there is none.
   static Camera* main();
 

@@ -6,6 +6,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/haptics/VibrationUtility.h"
 #include "game/play/Manager.h"
+#include "game/traffic/OtherCarGenerator.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 
@@ -44,7 +45,7 @@ constexpr const char* kFlowObjects = R"(
 
 constexpr const char* kPlayObjects = R"(
   {"id": "manager", "name": "Manager", "components": [
-    {"type": "Manager", "inputController": "@input", "mainCar": "@player", "carObjectParent": "@carParent",
+    {"type": "Manager", "inputController": "@input", "mainCar": "@{{mainCar}}", "carObjectParent": "@carParent",
      "carObject": "@car", "chaseCarObject": "@chase", "mainCarFollower": "@player", "chaseCarFollower": "@chase",
      "otherCarGenerator": "@generator", "spline000_tutorial": "@tutorialPath", "spline001": "@roadPath",
      "crashText": "@crashText", "tutorialTitle": "@tutorialTitle", "lifeHearts": "@hearts",
@@ -52,16 +53,11 @@ constexpr const char* kPlayObjects = R"(
      "levelText": "@levelText", "countdownTextObject": "@countdown", "countdownText": "@countdownText",
      "countdownLabel": "@countdownLabel", "vibManager": "@vibration", "gameOverPanel": "@gameOverPanel",
      "gameOverRetryButton": "@overRetry", "gameClearRetryButton": "@clearContinue",
-     "objectTextTemplate": "@label"}]},
+     "objectTextTemplate": "{{label}}"}]},
   {"id": "input", "name": "Input", "components": [{"type": "InputController", "positionInfo": "@readout", "rotationInfo": "rotation"}]},
   {"id": "tutorialPath", "name": "TutorialPath", "components": [{"type": "Path", "points": [[0, 0, 0], [0, 0, 2000]]}]},
   {"id": "roadPath", "name": "RoadPath", "components": [{"type": "Path", "points": [[0, 0, 0], [0, 0, 8000]]}]},
-  {"id": "player", "name": "Player", "components": [{"type": "PathFollower"}, {"type": "MainCar"}], "children": [
-    {"id": "carParent", "name": "CarParent", "children": [{"id": "car", "name": "Car"}]}]},
-  {"id": "chase", "name": "Chase", "components": [{"type": "PathFollower"}]},
-  {"id": "generator", "name": "Generator", "components": [{"type": "OtherCarGenerator"}]},
   {"id": "vibration", "name": "Vibration", "components": [{"type": "VibrationManager"}]},
-  {"id": "label", "name": "Label", "active": false, "components": [{"type": "ObjectText"}]},
   {"id": "hud", "name": "Hud", "children": [
     {"id": "crashText", "name": "CrashText", "components": [{"type": "UiText", "text": "-"}]},
     {"id": "damageText", "name": "DamageText", "components": [{"type": "UiText", "text": "-"}]},
@@ -79,6 +75,19 @@ constexpr const char* kPlayObjects = R"(
     {"id": "clearContinue", "name": "Continue", "components": [{"type": "Button"}]}]}
 )";
 
+// The cars as stand-ins: their components without the references they would need to act.
+constexpr const char* kStandInCars = R"(
+  {"id": "player", "name": "Player", "components": [{"type": "PathFollower"}, {"type": "MainCar"}], "children": [
+    {"id": "carParent", "name": "CarParent", "children": [{"id": "car", "name": "Car"}]}]},
+  {"id": "chase", "name": "Chase", "components": [{"type": "PathFollower"}]},
+  {"id": "generator", "name": "Generator", "components": [{"type": "OtherCarGenerator"}]},
+  {"id": "label", "name": "Label", "active": false, "components": [{"type": "ObjectText"}]}
+)";
+
+void replaceAll(std::string& s, std::string_view key, const std::string& value) {
+  for (auto at = s.find(key); at != std::string::npos; at = s.find(key, at + value.size())) s.replace(at, key.size(), value);
+}
+
 std::string scene(std::initializer_list<const char*> parts) {
   std::string s = R"({"objects": [)";
   bool first = true;
@@ -88,6 +97,14 @@ std::string scene(std::initializer_list<const char*> parts) {
     first = false;
   }
   return s + "]}";
+}
+
+std::string playScene(const SceneOptions& options) {
+  const std::string cars = options.cars.empty() ? kStandInCars : options.cars;
+  std::string s = scene({kFlowObjects, kPlayObjects, cars.c_str()});
+  replaceAll(s, "{{mainCar}}", options.mainCar);
+  replaceAll(s, "{{label}}", options.labelTemplate);
+  return s;
 }
 
 engine::SceneObject* findPath(const std::vector<engine::Transform*>& level, std::string_view path) {
@@ -109,6 +126,7 @@ void resetProcessState() {
   GameManager::instance.reset();
   LevelManager::instance.reset();
   VibrationUtility::vibrator = nullptr;
+  OtherCarGenerator::forgetCarTemplateList();
 }
 
 }  // namespace
@@ -121,7 +139,7 @@ GameScene::GameScene(SceneOptions options)
     if (level == engine::LogLevel::Error) errorLines.emplace_back(text);
   });
   content = engine::ContentLibrary::fromText(
-      kProject, {{"Play", scene({kFlowObjects, kPlayObjects})}, {"Flow", scene({kFlowObjects})}}, {});
+      kProject, {{"Play", playScene(options)}, {"Flow", scene({kFlowObjects})}}, options.templates);
   content->install(world);
   world.setScreenSize({options.screenWidth, 1920.0f});
   auto feed = std::make_unique<TouchFeed>();

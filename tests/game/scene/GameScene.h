@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,15 @@ struct SceneOptions {
   engine::LocalServiceOptions services{};
   float screenWidth = 1080.0f;
   std::string scene = "Play";
+  // The cars of the play scene: the player's car, the chase car and the traffic generator.
+  // Empty: stand-ins carrying the components without their scene references. A replacement
+  // keeps the ids the play controller refers to (player, carParent, car, chase, generator);
+  // `mainCar` is the id of the object with the MainCar, `labelTemplate` the reference to the
+  // floating-label template, and `templates` the template files the cars use.
+  std::string cars;
+  std::string mainCar = "player";
+  std::string labelTemplate = "@label";
+  std::map<std::string, std::string> templates;
 };
 
 class GameScene {

@@ -43,4 +43,13 @@ TEST(Camera, MainIsGoneWhenDeactivated) {
   EXPECT_EQ(engine::Camera::main(), nullptr);
 }
 
+TEST(Camera, MainIsGoneWithItsWorld) {
+  {
+    engine::World world;
+    world.createObject("Camera").addComponent<engine::Camera>();
+    ASSERT_NE(engine::Camera::main(), nullptr);
+  }
+  EXPECT_EQ(engine::Camera::main(), nullptr);
+}
+
 }  // namespace
