@@ -75,12 +75,13 @@ constexpr const char* kPlayObjects = R"(
     {"id": "clearContinue", "name": "Continue", "components": [{"type": "Button"}]}]}
 )";
 
-// The cars as stand-ins: their components without the references they would need to act.
+// The cars as stand-ins: the player's car and the traffic generator are there for the play
+// controller to refer to, switched off, so nothing but the play controller drives the level.
 constexpr const char* kStandInCars = R"(
-  {"id": "player", "name": "Player", "components": [{"type": "PathFollower"}, {"type": "MainCar"}], "children": [
+  {"id": "player", "name": "Player", "components": [{"type": "PathFollower"}, {"type": "MainCar", "enabled": false}], "children": [
     {"id": "carParent", "name": "CarParent", "children": [{"id": "car", "name": "Car"}]}]},
   {"id": "chase", "name": "Chase", "components": [{"type": "PathFollower"}]},
-  {"id": "generator", "name": "Generator", "components": [{"type": "OtherCarGenerator"}]},
+  {"id": "generator", "name": "Generator", "components": [{"type": "OtherCarGenerator", "enabled": false}]},
   {"id": "label", "name": "Label", "active": false, "components": [{"type": "ObjectText"}]}
 )";
 
