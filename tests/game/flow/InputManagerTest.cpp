@@ -39,8 +39,7 @@ struct Touching {
     auto source = std::make_unique<gametest::TouchFeed>();
     feed = source.get();
     world.system<engine::InputSystem>().setSource(std::move(source));
-    camera = &world.createObject("Camera");
-    camera->addComponent<engine::Camera>();
+    world.createObject("Camera").addComponent<engine::Camera>();
     box("Ignored", 5.0f, world.settings().layerByName("Ignore Raycast"));
     box("Target", 10.0f, 0);
     hook = &world.createObject("InputManager").addComponent<WatchedInputManager>();
@@ -51,10 +50,7 @@ struct Touching {
     o.setLayer(layer);
     o.addComponent<engine::BoxCollider>().size = engine::Vec3(2.0f);
   }
-  // The engine's camera list outlives worlds torn down without their deactivation steps.
-  ~Touching() { camera->setActive(false); }
   void frame() { world.frame(1.0f / 60.0f); }
-  engine::SceneObject* camera = nullptr;
 };
 
 TEST(InputManager, ANewTouchHandsTheObjectUnderItToTheHookThroughIgnoredLayers) {

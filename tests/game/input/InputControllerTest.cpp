@@ -34,9 +34,9 @@ struct Touches {
     auto source = std::make_unique<gametest::TouchFeed>();
     feed = source.get();
     world.system<engine::InputSystem>().setSource(std::move(source));
-    camera = &world.createObject("Camera");
-    camera->transform().setPosition({3.7f, -2.2f, 10.9f});
-    camera->addComponent<engine::Camera>();
+    engine::SceneObject& camera = world.createObject("Camera");
+    camera.transform().setPosition({3.7f, -2.2f, 10.9f});
+    camera.addComponent<engine::Camera>();
     engine::SceneObject& o = world.createObject("Input");
     input = &o.addComponent<InputController>();
     if (withReadout) {
@@ -50,10 +50,7 @@ struct Touches {
     });
     input->OnInputNone.add([this] { events.push_back('n'); });
   }
-  // The engine's camera list outlives worlds torn down without their deactivation steps.
-  ~Touches() { camera->setActive(false); }
   void frame() { world.frame(kStep); }
-  engine::SceneObject* camera = nullptr;
   const InputRecord& last() const { return records.back(); }
   std::vector<std::string> lines() const {
     std::vector<std::string> out;
