@@ -91,8 +91,9 @@ float OtherCarGenerator::tailFraction() const {
   return lastOtherCarFollower ? lastOtherCarFollower->fraction() : lastTailFraction;
 }
 
-void OtherCarGenerator::onFrame() {
-  // A Ref to a removed car reads empty, so its last fraction is kept here while it lives.
+void OtherCarGenerator::onLateFrame() {
+  // A Ref to a removed car reads empty, so its last fraction is kept here while it lives, after
+  // the frame has moved it.
   if (lastOtherCarFollower) lastTailFraction = lastOtherCarFollower->fraction();
 }
 

@@ -33,7 +33,7 @@ class OtherCarGenerator : public engine::Component {
   std::int32_t addLoopCount = 0;                          // refill batches so far
 
   void onStart() override;
-  void onFrame() override;
+  void onLateFrame() override;
 
   // Makes one traffic car at `splineDistance` along the road; `posX` fixes its lateral offset.
   // Both are empty when there is no car body template to make it from.

@@ -1,10 +1,12 @@
 #include "game/scene/CarScene.h"
 
 #include "game/play/Manager.h"
+#include "game/traffic/ObjectText.h"
 #include "game/traffic/OtherCar3.h"
 #include "game/traffic/OtherCarGenerator.h"
 #include "game/vehicles/ChaseCar.h"
 #include "game/vehicles/MainCar.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/path/PathFollower.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -68,8 +70,9 @@ SceneOptions withCars(SceneOptions options) {
   options.cars = kCars;
   options.mainCar = "carParent";
   options.labelTemplate = "$Label";
-  options.templates = {{"CarBodies", kCarBodies}, {"TrafficCar", kTrafficCar}, {"Label", kLabel},
-                       {"Burst", kBurst}, {"Spark", kSpark}};
+  // Templates the caller gave already win.
+  options.templates.insert({{"CarBodies", kCarBodies}, {"TrafficCar", kTrafficCar}, {"Label", kLabel},
+                            {"Burst", kBurst}, {"Spark", kSpark}});
   return options;
 }
 
@@ -101,6 +104,7 @@ void CarScene::clearTraffic() {
 }
 
 void CarScene::holdPlayer() { playerFollower().following = false; }
+void CarScene::holdChase() { component<engine::PathFollower>("Chase").following = false; }
 
 OtherCar3& CarScene::carAt(float dz, float x, int level) {
   const auto made = generator().generateOtherCar2(level, playerFollower().distance() + dz, 100.0f, static_cast<int>(x));
@@ -120,6 +124,42 @@ engine::Collider& CarScene::probe(int layer) {
   o.setLayer(layer);
   o.transform().setPosition({500.0f, -500.0f, 0.0f});
   return o.addComponent<engine::BoxCollider>();
+}
+
+CarBody& CarScene::bodyRelay() const { return *mainCar().targetCarBody; }
+CarBody& CarScene::frontRelay() const { return *mainCar().targetCarFront; }
+
+engine::Collider& CarScene::bodyOf(OtherCar3& car) const {
+  return *car.targetCarObj->getComponent<engine::BoxCollider>();
+}
+
+std::vector<ObjectText*> CarScene::labels() const {
+  std::vector<ObjectText*> out;
+  for (const engine::Transform* t : bodyRelay().transform().children())
+    if (auto* l = t->sceneObject().getComponent<ObjectText>(); l && !t->sceneObject().destroyRequested())
+      out.push_back(l);
+  return out;
+}
+
+std::vector<engine::SceneObject*> CarScene::bursts() const {
+  std::vector<engine::SceneObject*> out;
+  for (const engine::Transform* t : bodyRelay().transform().children())
+    if (t->sceneObject().getComponent<engine::ParticleEffect>() && !t->sceneObject().destroyRequested())
+      out.push_back(&t->sceneObject());
+  return out;
+}
+
+float CarScene::roll() const {
+  const float z = bodyRelay().transform().localEulerAngles().z;
+  return z > 180.0f ? z - 360.0f : z;
+}
+
+Road::Road(bool normal, SceneOptions options) : CarScene(std::move(options)) {
+  frame(kStep);
+  if (normal) reload();
+  clearTraffic();
+  holdPlayer();
+  holdChase();
 }
 
 }  // namespace gametest

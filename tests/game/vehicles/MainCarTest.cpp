@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "game/TestScene.h"
 #include "game/flow/GameManager.h"
 #include "game/play/Manager.h"
 #include "game/scene/CarScene.h"
@@ -20,40 +19,11 @@
 
 namespace {
 
-using gametest::CarScene;
-using gametest::signedAngle;
+using gametest::Road;
 using Utility = GameManager::GameManagerUtility;
 
 constexpr float kStep = 1.0f / 60.0f;
 constexpr engine::Color kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
-
-// The play scene after its first frame, traffic cleared and the player held still.
-struct Road : CarScene {
-  explicit Road(bool normal = false) {
-    frame(kStep);
-    if (normal) reload();
-    clearTraffic();
-    holdPlayer();
-  }
-  CarBody& bodyRelay() { return *mainCar().targetCarBody; }
-  CarBody& frontRelay() { return *mainCar().targetCarFront; }
-  std::vector<ObjectText*> labels() {
-    std::vector<ObjectText*> out;
-    for (const engine::Transform* t : bodyRelay().transform().children())
-      if (auto* l = t->sceneObject().getComponent<ObjectText>(); l && !t->sceneObject().destroyRequested()) out.push_back(l);
-    return out;
-  }
-  std::vector<engine::SceneObject*> bursts() {
-    std::vector<engine::SceneObject*> out;
-    for (const engine::Transform* t : bodyRelay().transform().children())
-      if (t->sceneObject().getComponent<engine::ParticleEffect>() && !t->sceneObject().destroyRequested())
-        out.push_back(&t->sceneObject());
-    return out;
-  }
-  float roll() { return signedAngle(bodyRelay().transform().localEulerAngles().z); }
-  // The traffic car's body collider, for reporting a contact with it directly.
-  engine::Collider& bodyOf(OtherCar3& car) { return *car.targetCarObj->getComponent<engine::BoxCollider>(); }
-};
 
 TEST(MainCar, TakesTheCameraRigUnderTheCarTurnedAboutZ) {
   Road r;
