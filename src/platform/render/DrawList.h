@@ -5,13 +5,15 @@
 
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
+#include "platform/physics/PrimitiveMesh.h"
 
 namespace engine {
 
 // What one frame draws, collected from the scene without touching GL. The GL renderer turns
 // each list into one draw call.
-enum class PrimitiveShape : std::uint8_t { Box = 0, Sphere = 1, Cylinder = 2 };
-inline constexpr std::size_t kPrimitiveShapeCount = 3;
+inline constexpr std::size_t kPrimitiveShapeCount = 3;  // box, sphere, cylinder
+// Point lights one frame shades with; the collector keeps the ones nearest the camera.
+inline constexpr std::size_t kMaxLights = 8;
 
 struct MeshInstance {
   Mat4 model{1.0f};
@@ -24,11 +26,13 @@ struct ColoredVertex {
   Color color;
 };
 
-// A glyph or a solid rectangle corner. uv.x < 0 marks a solid (untextured) vertex.
+// A glyph or a solid rectangle corner. uv.x < 0 marks a solid (untextured) vertex; `page` is the
+// glyph's atlas page.
 struct QuadVertex {
   Vec3 position{0.0f};
   Vec2 uv{-1.0f, -1.0f};
   Color color;
+  float page = 0.0f;
 };
 
 struct PointLightInfo {
@@ -36,6 +40,13 @@ struct PointLightInfo {
   Color color;
   float intensity = 1.0f;
   float range = 10.0f;
+};
+
+// A road's triangles, built once per path version and kept by the collector. `version` is unique
+// over all builds, so the renderer uploads a road again only when it was rebuilt.
+struct RoadMesh {
+  std::vector<ColoredVertex> vertices;
+  std::uint64_t version = 0;
 };
 
 struct DrawList {
@@ -46,22 +57,29 @@ struct DrawList {
   Color sky{0.45f, 0.68f, 0.92f, 1.0f};
   Vec2 screenSize{1080.0f, 1920.0f};
 
-  std::array<std::vector<MeshInstance>, kPrimitiveShapeCount> meshes;
-  std::vector<ColoredVertex> road;       // triangles
+  std::array<std::vector<MeshInstance>, kPrimitiveShapeCount> meshes;  // by PrimitiveShape
+  std::vector<const RoadMesh*> roads;    // owned by the collector; valid until its next collect
   std::vector<QuadVertex> worldText;     // triangles, world space
   std::vector<QuadVertex> ui;            // triangles, screen pixels (origin bottom left)
-  std::vector<PointLightInfo> lights;
-  // A brief flash over the whole screen (desktop stand-in for a vibration), 0 when none.
+  std::vector<PointLightInfo> lights;    // at most kMaxLights
+  // A brief flash at the screen's edges (desktop stand-in for a vibration), 0 when none; its
+  // quads are at the end of `ui`.
   float flash = 0.0f;
+  // Screen pixels the 3D view is shifted by (the shake of a vibration).
+  Vec2 shake{0.0f};
+
+  std::vector<MeshInstance>& instances(PrimitiveShape shape) { return meshes[static_cast<std::size_t>(shape)]; }
+  const std::vector<MeshInstance>& instances(PrimitiveShape shape) const { return meshes[static_cast<std::size_t>(shape)]; }
 
   void clear() {
     hasCamera = false;
     for (auto& m : meshes) m.clear();
-    road.clear();
+    roads.clear();
     worldText.clear();
     ui.clear();
     lights.clear();
     flash = 0.0f;
+    shake = Vec2(0.0f);
   }
 };
 

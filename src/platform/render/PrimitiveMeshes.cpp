@@ -58,8 +58,8 @@ std::vector<MeshVertex> cylinder() {
 
 std::vector<MeshVertex> primitiveMesh(PrimitiveShape shape) {
   switch (shape) {
-    case PrimitiveShape::Sphere: return sphere();
-    case PrimitiveShape::Cylinder: return cylinder();
+    case PrimitiveShape::sphere: return sphere();
+    case PrimitiveShape::cylinder: return cylinder();
     default: return box();
   }
 }

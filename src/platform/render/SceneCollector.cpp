@@ -1,18 +1,36 @@
 #include "platform/render/SceneCollector.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Camera.h"
 #include "platform/core/World.h"
 #include "platform/fx/Light.h"
 #include "platform/fx/ParticleEffect.h"
+#include "platform/path/Path.h"
+#include "platform/path/PathFollower.h"
+#include "platform/physics/PrimitiveMesh.h"
+#include "platform/render/RoadMesh.h"
 #include "platform/text/WorldText.h"
+#include "platform/ui/UiDrawing.h"
 
 namespace engine {
 namespace {
 
+// Road versions are unique across collectors, so a renderer never mistakes one road for another.
+std::uint64_t nextRoadVersion() {
+  static std::uint64_t version = 0;
+  return ++version;
+}
+
+// Corners are bottom-left, top-left, top-right, bottom-right; two triangles (0, 1, 2), (0, 2, 3).
+void addQuad(std::vector<QuadVertex>& out, const QuadVertex (&v)[4]) {
+  out.insert(out.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+}
+
 void addWorldText(const WorldText& text, DrawList& out) {
   const Mat4 model = text.transform().localToWorldMatrix();
+  // Sub-mesh s holds the glyphs of atlas page s.
   for (int s = 0; s < text.subMeshCount(); ++s) {
     const RenderedTextMesh& mesh = text.rendered(s);
     const int quads = mesh.quadCount();
@@ -23,9 +41,9 @@ void addWorldText(const WorldText& text, DrawList& out) {
         v[k].position = Vec3(model * Vec4(mesh.positions[i], 1.0f));
         v[k].uv = mesh.uvs[i];
         v[k].color = mesh.color;
+        v[k].page = static_cast<float>(s);
       }
-      // Corners are bottom-left, top-left, top-right, bottom-right.
-      out.worldText.insert(out.worldText.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+      addQuad(out.worldText, v);
     }
   }
 }
@@ -33,7 +51,7 @@ void addWorldText(const WorldText& text, DrawList& out) {
 void addParticles(const ParticleEffect& effect, DrawList& out) {
   if (!effect.isPlaying()) return;
   const Mat4 model = effect.transform().localToWorldMatrix();
-  auto& boxes = out.meshes[static_cast<std::size_t>(PrimitiveShape::Box)];
+  auto& boxes = out.instances(PrimitiveShape::box);
   for (const Particle& p : effect.particles()) {
     if (p.size <= 0.0f) continue;
     Mat4 m = glm::translate(model, p.position);
@@ -42,19 +60,68 @@ void addParticles(const ParticleEffect& effect, DrawList& out) {
   }
 }
 
-void visit(SceneObject& o, DrawList& out) {
-  if (!o.activeInHierarchy()) return;
-  for (const auto& c : o.components()) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (auto* text = dynamic_cast<const WorldText*>(c.get())) addWorldText(*text, out);
-    else if (auto* effect = dynamic_cast<const ParticleEffect*>(c.get())) addParticles(*effect, out);
-    else if (auto* light = dynamic_cast<const Light*>(c.get()))
-      out.lights.push_back({light->transform().position(), light->color, light->intensity, light->range});
-  }
-  for (Transform* child : o.transform().children()) visit(child->sceneObject(), out);
+void addMesh(const PrimitiveMesh& mesh, DrawList& out) {
+  Mat4 m = glm::translate(mesh.transform().localToWorldMatrix(), mesh.center);
+  m = glm::scale(m, mesh.size);
+  out.instances(mesh.shape).push_back({m, mesh.color});
+}
+
+void addUi(World& world, DrawList& out) {
+  forEachUiQuad(world, [&](const UiQuad& quad) {
+    QuadVertex v[4];
+    for (std::size_t k = 0; k < 4; ++k) {
+      v[k].position = Vec3(quad.corners[k], 0.0f);
+      v[k].uv = quad.glyph ? quad.uvs[k] : Vec2(-1.0f);
+      v[k].color = quad.color;
+      v[k].page = static_cast<float>(quad.page);
+    }
+    addQuad(out.ui, v);
+  });
+}
+
+// With more lights than the shader takes, the ones whose reach comes closest to the camera win.
+void keepNearestLights(DrawList& out) {
+  auto& lights = out.lights;
+  if (lights.size() <= kMaxLights) return;
+  const Vec3 eye = out.cameraPosition;
+  const auto gap = [&](const PointLightInfo& l) { return glm::length(l.position - eye) - l.range; };
+  std::nth_element(lights.begin(), lights.begin() + static_cast<std::ptrdiff_t>(kMaxLights - 1), lights.end(),
+                   [&](const PointLightInfo& a, const PointLightInfo& b) { return gap(a) < gap(b); });
+  lights.resize(kMaxLights);
 }
 
 }  // namespace
+
+class SceneCollector::Visitor {
+ public:
+  Visitor(SceneCollector& collector, DrawList& out) : c_(collector), out_(out) {}
+
+  void visit(SceneObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& component : o.components()) {
+      Component* comp = component.get();
+      if (!comp->isActiveAndEnabled()) continue;
+      if (auto* mesh = dynamic_cast<const PrimitiveMesh*>(comp)) addMesh(*mesh, out_);
+      else if (auto* text = dynamic_cast<const WorldText*>(comp)) addWorldText(*text, out_);
+      else if (auto* effect = dynamic_cast<const ParticleEffect*>(comp)) addParticles(*effect, out_);
+      else if (auto* light = dynamic_cast<const Light*>(comp))
+        out_.lights.push_back({light->transform().position(), light->color, light->intensity, light->range});
+      else if (auto* path = dynamic_cast<const Path*>(comp))
+        c_.paths_.push_back({path, o.getComponent<RoadSurface>()});
+      else if (auto* follower = dynamic_cast<const PathFollower*>(comp)) {
+        if (const Path* p = follower->path.get()) c_.followed_.push_back(p);
+      }
+    }
+    for (Transform* child : o.transform().children()) visit(child->sceneObject());
+  }
+
+ private:
+  SceneCollector& c_;
+  DrawList& out_;
+};
+
+SceneCollector::SceneCollector() = default;
+SceneCollector::~SceneCollector() = default;
 
 void SceneCollector::collect(World& world, DrawList& out) {
   out.clear();
@@ -66,7 +133,44 @@ void SceneCollector::collect(World& world, DrawList& out) {
     out.cameraPosition = camera->transform().position();
     out.sky = camera->backgroundColor;
   }
-  for (SceneObject* root : world.roots()) visit(*root, out);
+  paths_.clear();
+  followed_.clear();
+  Visitor visitor(*this, out);
+  for (SceneObject* root : world.roots()) visitor.visit(*root);
+  keepNearestLights(out);
+  addRoads(out);
+  addUi(world, out);
+}
+
+void SceneCollector::addRoads(DrawList& out) {
+  for (CachedRoad& r : roads_) r.seen = false;
+  static const RoadStyle defaultStyle{};
+  for (const PathOnObject& p : paths_) {
+    if (std::find(followed_.begin(), followed_.end(), p.path) == followed_.end()) continue;
+    if (p.surface && !p.surface->enabled()) continue;
+    out.roads.push_back(&road(*p.path, p.surface ? static_cast<const RoadStyle&>(*p.surface) : defaultStyle));
+  }
+  // Roads of paths that are gone or no longer ridden are dropped (only when that happens).
+  std::erase_if(roads_, [](const CachedRoad& r) { return !r.seen; });
+}
+
+const RoadMesh& SceneCollector::road(const Path& path, const RoadStyle& style) {
+  const Spline& curve = path.spline();  // builds a path never read before, so its count is current
+  auto it = std::find_if(roads_.begin(), roads_.end(), [&](const CachedRoad& r) { return r.path.get() == &path; });
+  if (it == roads_.end()) {
+    roads_.push_back({Ref<const Path>(&path), 0, style, std::make_unique<RoadMesh>(), false});
+    it = roads_.end() - 1;
+  } else if (it->pathBuild == path.buildCount() && it->style == style && it->mesh->version != 0) {
+    it->seen = true;
+    return *it->mesh;
+  }
+  buildRoadMesh(curve, style, it->mesh->vertices);
+  it->mesh->version = nextRoadVersion();
+  it->pathBuild = path.buildCount();
+  it->style = style;
+  it->seen = true;
+  ++roadBuilds_;
+  return *it->mesh;
 }
 
 }  // namespace engine

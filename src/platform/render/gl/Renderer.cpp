@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <stdexcept>
+#include <string>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -11,7 +13,8 @@
 namespace engine {
 namespace {
 
-constexpr int kMaxLights = 8;
+// Layers of the glyph atlas texture; a font with more pages is refused when it is set.
+constexpr int kMaxAtlasPages = 16;
 
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -40,15 +43,15 @@ in vec4 vColor;
 uniform vec3 uCamera;
 uniform vec4 uSky;
 uniform int uLightCount;
-uniform vec3 uLightPosition[8];
-uniform vec3 uLightColor[8];
-uniform float uLightRange[8];
+uniform vec3 uLightPosition[LIGHTS];
+uniform vec3 uLightColor[LIGHTS];
+uniform float uLightRange[LIGHTS];
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
   vec3 sun = normalize(vec3(0.35, 0.9, -0.25));
   vec3 light = vec3(0.38) + vec3(0.72) * max(dot(n, sun), 0.0);
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < LIGHTS; ++i) {
     if (i >= uLightCount) break;
     vec3 d = uLightPosition[i] - vWorld;
     float fall = clamp(1.0 - length(d) / max(uLightRange[i], 0.001), 0.0, 1.0);
@@ -60,15 +63,20 @@ void main() {
 }
 )";
 
+// Atlas pages share one texture array; a page smaller than the layers uses the part of its
+// layer given by uPageScale.
 const char* kQuadVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aPage;
 uniform mat4 uMatrix;
-out vec2 vUv;
+uniform vec2 uPageScale[PAGES];
+out vec3 vUv;
 out vec4 vColor;
 void main() {
-  vUv = aUv;
+  int page = clamp(int(aPage + 0.5), 0, PAGES - 1);
+  vUv = aUv.x < 0.0 ? vec3(-1.0) : vec3(aUv * uPageScale[page], float(page));
   vColor = aColor;
   gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
@@ -76,15 +84,24 @@ void main() {
 
 const char* kQuadFragment = R"(#version 300 es
 precision mediump float;
-in vec2 vUv;
+precision mediump sampler2DArray;
+in vec3 vUv;
 in vec4 vColor;
-uniform sampler2D uAtlas;
+uniform sampler2DArray uAtlas;
 out vec4 fragColor;
 void main() {
   float coverage = vUv.x < 0.0 ? 1.0 : texture(uAtlas, vUv).r;
   fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }
 )";
+
+// Shaders get their array sizes from the constants the C++ side uses.
+std::string withSizes(const char* source) {
+  std::string s = source;
+  const auto define = "#define LIGHTS " + std::to_string(kMaxLights) + "\n#define PAGES " + std::to_string(kMaxAtlasPages) + "\n";
+  s.insert(s.find('\n') + 1, define);
+  return s;
+}
 
 void growBuffer(GLuint buffer, std::size_t& capacity, std::size_t needed) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -97,7 +114,8 @@ void growBuffer(GLuint buffer, std::size_t& capacity, std::size_t needed) {
 }  // namespace
 
 Renderer::Renderer()
-    : lit_(std::make_unique<Shader>(kLitVertex, kLitFragment)), quad_(std::make_unique<Shader>(kQuadVertex, kQuadFragment)) {
+    : lit_(std::make_unique<Shader>(withSizes(kLitVertex).c_str(), withSizes(kLitFragment).c_str())),
+      quad_(std::make_unique<Shader>(withSizes(kQuadVertex).c_str(), withSizes(kQuadFragment).c_str())) {
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {
     auto& p = primitives_[s];
     const auto mesh = primitiveMesh(static_cast<PrimitiveShape>(s));
@@ -146,16 +164,19 @@ Renderer::Renderer()
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, page)));
   glBindVertexArray(0);
 
   glGenTextures(1, &atlas_);
-  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, atlas_);
   const std::uint8_t blank = 0;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &blank);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, 1, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &blank);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  pageScales_.assign(kMaxAtlasPages, Vec2(1.0f));
 }
 
 Renderer::~Renderer() {
@@ -172,15 +193,35 @@ Renderer::~Renderer() {
 }
 
 void Renderer::setFont(const Font& font) {
-  if (font.pages().empty()) return;
-  const AtlasPage& page = font.pages().front();
-  glBindTexture(GL_TEXTURE_2D, atlas_);
+  const auto& pages = font.pages();
+  if (pages.empty()) return;
+  if (pages.size() > static_cast<std::size_t>(kMaxAtlasPages))
+    throw std::runtime_error("the font '" + font.name() + "' needs " + std::to_string(pages.size()) + " atlas pages; the renderer takes " +
+                             std::to_string(kMaxAtlasPages) + " (use a smaller atlas size or fewer characters)");
+  int width = 1, height = 1;
+  for (const AtlasPage& page : pages) {
+    width = std::max(width, page.width);
+    height = std::max(height, page.height);
+  }
+  glBindTexture(GL_TEXTURE_2D_ARRAY, atlas_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.width, page.height, 0, GL_RED, GL_UNSIGNED_BYTE, page.pixels.data());
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, width, height, static_cast<GLsizei>(pages.size()), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  // Layers are as large as the largest page; the rest of a smaller page's layer stays unused.
+  std::vector<std::uint8_t> layer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const AtlasPage& page = pages[p];
+    std::fill(layer.begin(), layer.end(), std::uint8_t{0});
+    for (int y = 0; y < page.height; ++y)
+      std::copy_n(page.pixels.begin() + static_cast<std::ptrdiff_t>(y) * page.width, page.width,
+                  layer.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(p), width, height, 1, GL_RED, GL_UNSIGNED_BYTE, layer.data());
+    pageScales_[p] = Vec2(static_cast<float>(page.width) / static_cast<float>(width), static_cast<float>(page.height) / static_cast<float>(height));
+  }
+  atlasPages_ = static_cast<int>(pages.size());
 }
 
 void Renderer::setLightUniforms(const DrawList& list) {
-  const int count = std::min(static_cast<int>(list.lights.size()), kMaxLights);
+  const int count = static_cast<int>(std::min(list.lights.size(), kMaxLights));
   Vec3 positions[kMaxLights];
   Vec3 colors[kMaxLights];
   float ranges[kMaxLights];
@@ -212,15 +253,33 @@ void Renderer::drawPrimitives(const DrawList& list) {
 }
 
 void Renderer::drawRoad(const DrawList& list) {
-  if (list.road.empty()) return;
+  if (list.roads.empty()) return;
   glBindVertexArray(roadVao_);
-  growBuffer(roadVertices_, roadCapacity_, list.road.size() * sizeof(ColoredVertex));
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.road.size() * sizeof(ColoredVertex)), list.road.data());
+  // Roads are static: the buffer is refilled only when the set of roads or one of them changed.
+  bool same = list.roads.size() == roadVersions_.size();
+  for (std::size_t i = 0; same && i < list.roads.size(); ++i) same = list.roads[i]->version == roadVersions_[i];
+  if (!same) {
+    roadVersions_.clear();
+    std::size_t total = 0;
+    for (const RoadMesh* road : list.roads) {
+      roadVersions_.push_back(road->version);
+      total += road->vertices.size();
+    }
+    growBuffer(roadVertices_, roadCapacity_, total * sizeof(ColoredVertex));
+    std::size_t offset = 0;
+    for (const RoadMesh* road : list.roads) {
+      const std::size_t bytes = road->vertices.size() * sizeof(ColoredVertex);
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), road->vertices.data());
+      offset += bytes;
+    }
+    roadVertexCount_ = static_cast<GLsizei>(total);
+  }
+  if (roadVertexCount_ == 0) return;
   // One instance with an identity model and white tint.
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   for (int c = 0; c < 4; ++c) glVertexAttrib4fv(static_cast<GLuint>(3 + c), identity + 4 * c);
   glVertexAttrib4f(7, 1, 1, 1, 1);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list.road.size()));
+  glDrawArrays(GL_TRIANGLES, 0, roadVertexCount_);
   ++drawCalls_;
 }
 
@@ -229,8 +288,9 @@ void Renderer::drawQuads(const std::vector<QuadVertex>& quads, const Mat4& matri
   quad_->use();
   glUniformMatrix4fv(quad_->uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
   glUniform1i(quad_->uniform("uAtlas"), 0);
+  glUniform2fv(quad_->uniform("uPageScale"), kMaxAtlasPages, glm::value_ptr(pageScales_[0]));
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, atlas_);
   if (depthTest) glEnable(GL_DEPTH_TEST);
   else glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -255,7 +315,9 @@ void Renderer::render(const DrawList& list, int viewportWidth, int viewportHeigh
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     lit_->use();
-    const Mat4 viewProjection = list.projection * list.view;
+    // A shake moves the picture, not the camera: a shift in clip space by the offset in pixels.
+    const Vec2 shift(2.0f * list.shake.x / std::max(list.screenSize.x, 1.0f), 2.0f * list.shake.y / std::max(list.screenSize.y, 1.0f));
+    const Mat4 viewProjection = glm::translate(Mat4(1.0f), Vec3(shift, 0.0f)) * list.projection * list.view;
     glUniformMatrix4fv(lit_->uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(lit_->uniform("uCamera"), 1, glm::value_ptr(list.cameraPosition));
     glUniform4f(lit_->uniform("uSky"), list.sky.r, list.sky.g, list.sky.b, 1.0f);

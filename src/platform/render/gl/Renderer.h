@@ -21,7 +21,8 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // The glyph atlas used by texts and the UI (page 0).
+  // The glyph atlas used by texts and the UI, every page of it. Throws std::runtime_error for a
+  // font with more pages than the renderer takes.
   void setFont(const Font& font);
   void render(const DrawList& list, int viewportWidth, int viewportHeight);
   int drawCallsLastFrame() const { return drawCalls_; }
@@ -45,9 +46,13 @@ class Renderer {
   std::array<PrimitiveBuffers, kPrimitiveShapeCount> primitives_;
   GLuint roadVao_ = 0, roadVertices_ = 0;
   std::size_t roadCapacity_ = 0;
+  std::vector<std::uint64_t> roadVersions_;  // the roads in the buffer, in order
+  GLsizei roadVertexCount_ = 0;
   GLuint quadVao_ = 0, quadVertices_ = 0;
   std::size_t quadCapacity_ = 0;
-  GLuint atlas_ = 0;
+  GLuint atlas_ = 0;  // texture array, one layer per page
+  int atlasPages_ = 0;
+  std::vector<Vec2> pageScales_;  // part of its layer each page fills
   int drawCalls_ = 0;
 };
 

@@ -1,0 +1,81 @@
+#include "platform/render/RoadMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// The verge sits a little below the road, so where it folds over the inside of a tight bend the
+// road still wins the depth test.
+constexpr float kVergeDrop = 0.08f;
+// Lane marks float just above the surface.
+constexpr float kMarkLift = 0.04f;
+
+struct Station {
+  Vec3 position;
+  Vec3 right;
+  Vec3 up;
+};
+
+Station stationAt(const Spline& curve, float distance, float height) {
+  const PathSample s = curve.sampleAtDistance(distance);
+  Vec3 right = glm::cross(s.up, s.direction);
+  const float len = glm::length(right);
+  right = len > 1e-6f ? right / len : Vec3(1.0f, 0.0f, 0.0f);
+  return {s.position + s.up * height, right, s.up};
+}
+
+// One flat band between two lateral offsets, from station a to station b.
+void band(std::vector<ColoredVertex>& out, const Station& a, const Station& b, float from, float to, float lift, const Color& color) {
+  const Vec3 a0 = a.position + a.right * from + a.up * lift, a1 = a.position + a.right * to + a.up * lift;
+  const Vec3 b0 = b.position + b.right * from + b.up * lift, b1 = b.position + b.right * to + b.up * lift;
+  out.insert(out.end(), {ColoredVertex{a0, a.up, color}, ColoredVertex{b0, b.up, color}, ColoredVertex{b1, b.up, color},
+                         ColoredVertex{a0, a.up, color}, ColoredVertex{b1, b.up, color}, ColoredVertex{a1, a.up, color}});
+}
+
+}  // namespace
+
+void buildRoadMesh(const Spline& curve, const RoadStyle& style, std::vector<ColoredVertex>& out) {
+  out.clear();
+  const float length = curve.length();
+  if (!(length > 0.0f) || style.width <= 0.0f) return;
+
+  const float half = style.width * 0.5f;
+  const float edge = std::min(style.edgeWidth, half);
+  const int sections = std::max(1, static_cast<int>(std::ceil(length / std::max(style.sectionLength, 0.1f))));
+  const float step = length / static_cast<float>(sections);
+  const bool verge = style.vergeWidth > 0.0f;
+  out.reserve(static_cast<std::size_t>(sections) * 6u * (verge ? 5u : 3u));
+
+  Station a = stationAt(curve, 0.0f, style.height);
+  for (int i = 1; i <= sections; ++i) {
+    const Station b = stationAt(curve, i == sections ? length : step * static_cast<float>(i), style.height);
+    if (verge) {
+      band(out, a, b, -half - style.vergeWidth, -half, -kVergeDrop, style.vergeColor);
+      band(out, a, b, half, half + style.vergeWidth, -kVergeDrop, style.vergeColor);
+    }
+    if (edge > 0.0f) {
+      band(out, a, b, -half, -half + edge, 0.0f, style.edgeColor);
+      band(out, a, b, half - edge, half, 0.0f, style.edgeColor);
+    }
+    band(out, a, b, -half + edge, half - edge, 0.0f, style.surfaceColor);
+    a = b;
+  }
+
+  // Dashes: each is a single flat piece from its start to its end station; they are short
+  // enough for the curve to stay under them.
+  if (style.laneCount < 2 || style.markLength <= 0.0f || style.markWidth <= 0.0f) return;
+  const float inner = style.width - 2.0f * edge;
+  const float period = style.markLength + style.markGap;
+  for (float start = style.markGap * 0.5f; start + style.markLength <= length; start += period) {
+    const Station s0 = stationAt(curve, start, style.height);
+    const Station s1 = stationAt(curve, start + style.markLength, style.height);
+    for (int lane = 1; lane < style.laneCount; ++lane) {
+      const float x = -half + edge + inner * static_cast<float>(lane) / static_cast<float>(style.laneCount);
+      band(out, s0, s1, x - style.markWidth * 0.5f, x + style.markWidth * 0.5f, kMarkLift, style.markColor);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+#include <vector>
+
+#include "platform/path/Spline.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RoadSurface.h"
+
+namespace engine {
+
+// Lays a road along a curve as triangles: the verge on both sides, the two edge stripes, the
+// surface between them and dashed marks between the lanes. Sections follow the curve's own up,
+// so the road banks and climbs with it. Replaces what `out` held.
+void buildRoadMesh(const Spline& curve, const RoadStyle& style, std::vector<ColoredVertex>& out);
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "RenderTestScene.h"
+#include "platform/path/Path.h"
+#include "platform/path/PathFollower.h"
+#include "platform/render/RoadMesh.h"
+#include "platform/render/SceneCollector.h"
+
+namespace engine {
+namespace {
+
+using test::RenderScene;
+
+std::size_t countColor(const std::vector<ColoredVertex>& v, const Color& c) {
+  return static_cast<std::size_t>(std::count_if(v.begin(), v.end(), [&](const ColoredVertex& x) { return x.color == c; }));
+}
+
+TEST(RoadMesh, AStraightRoadLiesAcrossItsPathWithEdgesAndDashedLanes) {
+  Spline straight;
+  const Vec3 points[] = {{0, 2, 0}, {0, 2, 300}};
+  straight.build(points, false);
+  RoadStyle style;
+  style.width = 20.0f;
+  style.edgeWidth = 1.0f;
+  style.laneCount = 4;
+  style.markLength = 5.0f;
+  style.markGap = 10.0f;
+  style.vergeWidth = 30.0f;
+  style.sectionLength = 3.0f;
+  std::vector<ColoredVertex> mesh;
+  buildRoadMesh(straight, style, mesh);
+
+  const std::size_t sections = 100;  // 300 / 3
+  EXPECT_EQ(countColor(mesh, style.surfaceColor), sections * 6);
+  EXPECT_EQ(countColor(mesh, style.edgeColor), sections * 12) << "one stripe each side";
+  EXPECT_EQ(countColor(mesh, style.vergeColor), sections * 12);
+  EXPECT_EQ(countColor(mesh, style.markColor), 20u * 3u * 6u) << "20 dashes of 15 units on each of the three lane lines";
+
+  for (const ColoredVertex& v : mesh) {
+    EXPECT_NEAR(glm::length(v.normal - Vec3(0, 1, 0)), 0.0f, 1e-5f);
+    EXPECT_GE(v.position.z, -1e-3f);
+    EXPECT_LE(v.position.z, 300.0f + 1e-3f);
+    if (v.color == style.surfaceColor) {
+      EXPECT_LE(std::fabs(v.position.x), 9.0f + 1e-4f) << "between the edge stripes";
+      EXPECT_FLOAT_EQ(v.position.y, 2.0f);
+    } else if (v.color == style.edgeColor) {
+      EXPECT_GE(std::fabs(v.position.x), 9.0f - 1e-4f);
+      EXPECT_LE(std::fabs(v.position.x), 10.0f + 1e-4f);
+    } else if (v.color == style.vergeColor) {
+      EXPECT_GE(std::fabs(v.position.x), 10.0f - 1e-4f);
+      EXPECT_LE(std::fabs(v.position.x), 40.0f + 1e-4f);
+      EXPECT_LT(v.position.y, 2.0f) << "the verge sits under the road";
+    } else {
+      EXPECT_GT(v.position.y, 2.0f) << "marks sit on the surface";
+      const float lane = 18.0f / 4.0f;
+      const float x = v.position.x + 9.0f;
+      const float nearest = std::round(x / lane) * lane;
+      EXPECT_NEAR(x, nearest, style.markWidth * 0.5f + 1e-4f) << "marks sit on the lane lines";
+    }
+  }
+}
+
+TEST(RoadMesh, ABendKeepsTheWidthSquareToTheCurveAndAClosedLoopMeetsItself) {
+  Spline loop;
+  std::vector<Vec3> ring;
+  for (int i = 0; i < 12; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / 12.0f;
+    ring.push_back({200.0f * std::cos(a), 0.0f, 200.0f * std::sin(a)});
+  }
+  loop.build(ring, true);
+  RoadStyle style;
+  style.vergeWidth = 0.0f;
+  style.laneCount = 1;
+  std::vector<ColoredVertex> mesh;
+  buildRoadMesh(loop, style, mesh);
+  ASSERT_FALSE(mesh.empty());
+  EXPECT_EQ(countColor(mesh, style.vergeColor), 0u);
+  EXPECT_EQ(countColor(mesh, style.markColor), 0u) << "one lane has no lane lines";
+  for (const ColoredVertex& v : mesh) {
+    const float r = glm::length(Vec2(v.position.x, v.position.z));
+    EXPECT_GT(r, 200.0f - style.width * 0.5f - 1.0f);
+    EXPECT_LT(r, 200.0f + style.width * 0.5f + 1.0f);
+  }
+  // The last section ends where the first began.
+  const Vec3 firstStart = mesh[0].position;
+  bool closedUp = false;
+  for (std::size_t i = mesh.size() - 18; i < mesh.size(); ++i) closedUp |= glm::length(mesh[i].position - firstStart) < 1e-2f;
+  EXPECT_TRUE(closedUp);
+}
+
+TEST(RoadMesh, NothingForAnEmptyCurveOrAZeroWidth) {
+  Spline empty;
+  std::vector<ColoredVertex> mesh(5);
+  buildRoadMesh(empty, RoadStyle{}, mesh);
+  EXPECT_TRUE(mesh.empty());
+  Spline line;
+  const Vec3 points[] = {{0, 0, 0}, {0, 0, 50}};
+  line.build(points, false);
+  RoadStyle flat;
+  flat.width = 0.0f;
+  buildRoadMesh(line, flat, mesh);
+  EXPECT_TRUE(mesh.empty());
+}
+
+constexpr const char* kRoads = R"(
+  {"name": "Main", "components": [{"type": "Path", "points": [[0, 0, 0], [0, 0, 400]]},
+                                   {"type": "RoadSurface", "width": 30, "laneCount": 2}]},
+  {"name": "Tutorial", "components": [{"type": "Path", "points": [[50, 0, 0], [50, 0, 400]]}]},
+  {"name": "Car", "components": [{"type": "PathFollower", "path": "Main/Path", "followSpeed": 10}]})";
+
+std::string roads() {
+  // Paths are referenced by their objects' ids.
+  std::string s = kRoads;
+  s.replace(s.find(R"("name": "Main")"), 0, R"("id": "main", )");
+  s.replace(s.find(R"("name": "Tutorial")"), 0, R"("id": "tutorial", )");
+  s.replace(s.find(R"("Main/Path")"), std::string(R"("Main/Path")").size(), R"("@main")");
+  return s;
+}
+
+TEST(SceneCollector, OnlyRoadsThatCarsRideAreDrawnAndEachIsBuiltOnce) {
+  RenderScene scene(roads());
+  SceneCollector collector;
+  DrawList list;
+  collector.collect(scene.world, list);
+  ASSERT_EQ(list.roads.size(), 1u) << "nobody drives on the tutorial path";
+  const RoadMesh* main = list.roads[0];
+  ASSERT_FALSE(main->vertices.empty());
+  for (const ColoredVertex& v : main->vertices)
+    if (v.color == RoadStyle{}.surfaceColor) EXPECT_LE(std::fabs(v.position.x), 15.0f) << "the RoadSurface's width";
+
+  const std::uint64_t version = main->version;
+  for (int i = 0; i < 5; ++i) {
+    scene.world.frame(1.0f / 60.0f);
+    collector.collect(scene.world, list);
+  }
+  EXPECT_EQ(collector.roadBuilds(), 1u);
+  EXPECT_EQ(list.roads[0]->version, version) << "a steady road is not rebuilt";
+
+  // The car switches to the other path.
+  auto& follower = *scene.root("Car").getComponent<PathFollower>();
+  follower.setPath(scene.root("Tutorial").getComponent<Path>());
+  collector.collect(scene.world, list);
+  ASSERT_EQ(list.roads.size(), 1u);
+  EXPECT_NEAR(list.roads[0]->vertices[0].position.x, 50.0f - 18.0f - 60.0f, 1e-3f) << "default style: width 36, verge 60";
+  EXPECT_EQ(collector.roadBuilds(), 2u);
+}
+
+TEST(SceneCollector, ARoadIsRebuiltWhenItsPathOrStyleChangesAndHiddenByADisabledSurface) {
+  RenderScene scene(roads());
+  SceneCollector collector;
+  DrawList list;
+  collector.collect(scene.world, list);
+  const std::uint64_t first = list.roads.at(0)->version;
+
+  Path& path = *scene.root("Main").getComponent<Path>();
+  path.points.push_back({0, 0, 800});
+  path.rebuild();
+  collector.collect(scene.world, list);
+  EXPECT_NE(list.roads.at(0)->version, first);
+  EXPECT_NEAR(list.roads[0]->vertices.back().position.z, 800.0f, 20.0f) << "the longer road";
+
+  auto& surface = *scene.root("Main").getComponent<RoadSurface>();
+  const std::uint64_t second = list.roads[0]->version;
+  surface.surfaceColor = {1, 0, 1, 1};
+  collector.collect(scene.world, list);
+  EXPECT_NE(list.roads.at(0)->version, second);
+  EXPECT_GT(countColor(list.roads[0]->vertices, {1, 0, 1, 1}), 0u);
+  EXPECT_EQ(collector.roadBuilds(), 3u);
+
+  surface.setEnabled(false);
+  collector.collect(scene.world, list);
+  EXPECT_TRUE(list.roads.empty());
+  scene.root("Main").setActive(false);
+  surface.setEnabled(true);
+  collector.collect(scene.world, list);
+  EXPECT_TRUE(list.roads.empty()) << "an inactive path shows no road";
+}
+
+TEST(RoadSurface, ContentRefusesNegativeSizes) {
+  auto content = ContentLibrary::fromText(R"({"startScene": "S"})",
+                                          {{"S", R"({"objects": [{"name": "Road", "components": [
+                                             {"type": "Path", "points": [[0, 0, 0], [0, 0, 10]]},
+                                             {"type": "RoadSurface", "width": -3, "laneCount": 0}]}]})"}},
+                                          {});
+  const auto errors = content->validate();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].format().find("width: must be at least 0"), std::string::npos) << errors[0].format();
+  EXPECT_NE(errors[1].format().find("laneCount: must be at least 1"), std::string::npos) << errors[1].format();
+}
+
+}  // namespace
+}  // namespace engine
