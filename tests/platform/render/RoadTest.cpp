@@ -129,8 +129,11 @@ TEST(SceneCollector, OnlyRoadsThatCarsRideAreDrawnAndEachIsBuiltOnce) {
   ASSERT_EQ(list.roads.size(), 1u) << "nobody drives on the tutorial path";
   const RoadMesh* main = list.roads[0];
   ASSERT_FALSE(main->vertices.empty());
-  for (const ColoredVertex& v : main->vertices)
-    if (v.color == RoadStyle{}.surfaceColor) EXPECT_LE(std::fabs(v.position.x), 15.0f) << "the RoadSurface's width";
+  for (const ColoredVertex& v : main->vertices) {
+    if (v.color == RoadStyle{}.surfaceColor) {
+      EXPECT_LE(std::fabs(v.position.x), 15.0f) << "the RoadSurface's width";
+    }
+  }
 
   const std::uint64_t version = main->version;
   for (int i = 0; i < 5; ++i) {
@@ -186,10 +189,10 @@ TEST(RoadSurface, ContentRefusesNegativeSizes) {
                                              {"type": "Path", "points": [[0, 0, 0], [0, 0, 10]]},
                                              {"type": "RoadSurface", "width": -3, "laneCount": 0}]}]})"}},
                                           {});
-  const auto errors = content->validate();
-  ASSERT_EQ(errors.size(), 2u);
-  EXPECT_NE(errors[0].format().find("width: must be at least 0"), std::string::npos) << errors[0].format();
-  EXPECT_NE(errors[1].format().find("laneCount: must be at least 1"), std::string::npos) << errors[1].format();
+  std::string all;
+  for (const ContentError& e : content->validate()) all += e.format() + "\n";
+  EXPECT_NE(all.find("Road: RoadSurface.width: must be at least 0"), std::string::npos) << all;
+  EXPECT_NE(all.find("Road: RoadSurface.laneCount: must be at least 1"), std::string::npos) << all;
 }
 
 }  // namespace

@@ -134,8 +134,11 @@ TEST(SceneCollector, UiQuadsKeepTheUiDrawingOrderAsTriangles) {
     for (int k = 0; k < 6; ++k) {
       EXPECT_EQ(Vec2(v[k].position), e.corners[corners[k]]) << "quad " << q;
       EXPECT_EQ(v[k].color, e.color);
-      if (e.glyph) EXPECT_EQ(v[k].uv, e.uvs[corners[k]]);
-      else EXPECT_LT(v[k].uv.x, 0.0f) << "solid quads sample nothing";
+      if (e.glyph) {
+        EXPECT_EQ(v[k].uv, e.uvs[corners[k]]);
+      } else {
+        EXPECT_LT(v[k].uv.x, 0.0f) << "solid quads sample nothing";
+      }
     }
   }
   EXPECT_EQ(list.ui.back().color, (Color{1, 0, 0, 1})) << "the panel, later in the hierarchy, is drawn last";
