@@ -1,7 +1,7 @@
 #pragma once
-#include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "platform/core/Component.h"
 
@@ -29,6 +29,9 @@ class VibrationManager : public engine::Component {
 
  private:
   std::mutex queueLock;
-  std::deque<Entry> vibsQueue;
+  // First in, first out: entries from vibsHead on are waiting. A vector reused in place, so
+  // queueing during play touches the heap only when a burst outgrows every earlier one.
+  std::vector<Entry> vibsQueue;
+  std::size_t vibsHead = 0;
   bool _isLast = false;
 };
