@@ -10,7 +10,12 @@ namespace Velmora::Quillet::Transition {
 
 class UIAnimationPreset;
 
-// The tracks of one state.
+// The tracks of one state. In content:
+//   {"m_State": "Show", "m_Preset": "$PresetTemplate" or null,
+//    "m_TweenDatas": [{"relative": true, "duration": 0.3, "delay": 0, "curve": [[0, 0], [1, 1]],
+//                      "loop": "Once", "propertyType": "Position", "movement": [0, -200, 0]}]}
+// Curves are keys [time, value] (straight segments) or [time, value, inTangent, outTangent]. Older
+// content may still write "m_Tag" for m_State and "type" for propertyType.
 struct UIAnimationData {
   // The state these tracks belong to (a transition picks its list by it; UIAnimation ignores it).
   State m_State = kNoState;

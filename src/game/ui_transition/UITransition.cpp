@@ -170,7 +170,8 @@ std::vector<UITransition*> UITransition::GetSortedChildren(SortChildrenBy method
   }
   const bool descending = method == SortChildrenBy::HierarchyDesc || method == SortChildrenBy::PositionXDesc ||
                           method == SortChildrenBy::PositionYDesc;
-  const bool sorted = method != SortChildrenBy::None && static_cast<int>(method) >= 1 && static_cast<int>(method) <= 6;
+  // None, and any value outside the table, keeps registration order.
+  const bool sorted = method >= SortChildrenBy::Hierarchy && method <= SortChildrenBy::PositionYDesc;
   if (sorted)
     std::stable_sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
       return descending ? a.key > b.key : a.key < b.key;

@@ -9,7 +9,8 @@ namespace Velmora::Quillet::Transition {
 
 class UITransitionPreset;
 
-// The track lists of one transition, one per state, told apart by their m_State.
+// The track lists of one transition, one per state, told apart by their m_State. In content:
+//   {"m_Preset": "$PresetTemplate" or null, "m_AnimationDatas": [{"m_State": "Show", ...}, ...]}
 struct UITransitionData {
   engine::Ref<UITransitionPreset> m_Preset;
   std::vector<UIAnimationData> m_AnimationDatas;
