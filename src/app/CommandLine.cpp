@@ -9,6 +9,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
   CLI::App cli{"Bumper Rush: knock traffic off the road before the countdown runs out."};
   cli.set_version_flag("--version", "Bumper Rush 0.1");
   cli.add_flag("--headless", options.headless, "Run without a window, at a fixed frame step");
+  cli.add_flag("--demo", options.demo, "Headless demo drive: the autopilot plays the tutorial and one attempt, then a summary");
   auto* frames = cli.add_option("--frames", options.frames, "Number of frames to run, then exit")->check(CLI::PositiveNumber);
   auto* seconds = cli.add_option("--seconds", options.seconds, "Seconds of game time to run, then exit")->check(CLI::PositiveNumber);
   frames->excludes(seconds);

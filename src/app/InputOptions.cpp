@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Autopilot.h"
+
 #include "platform/core/World.h"
 #include "platform/input/InputError.h"
 #include "platform/input/InputSystem.h"
@@ -45,7 +47,7 @@ std::unique_ptr<engine::TouchSource> TouchSourceFactory::build(const InputOption
 
 TouchSourceFactory standardTouchSources() {
   TouchSourceFactory factory;
-  // factory.addNamedSource(kAutopilotSource, ...) once the autopilot exists.
+  factory.addNamedSource(kAutopilotSource, [](engine::World& world) { return std::make_unique<Autopilot>(world); });
   return factory;
 }
 

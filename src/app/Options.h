@@ -10,6 +10,7 @@ namespace app {
 // Everything the command line can set.
 struct Options {
   bool headless = false;
+  bool demo = false;  // the autopilot's demo drive with a summary
   std::optional<std::int64_t> frames;
   std::optional<double> seconds;
   std::uint64_t seed = 1;

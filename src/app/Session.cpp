@@ -1,5 +1,7 @@
 #include "app/Session.h"
 
+#include "app/TraceState.h"
+
 #include <cmath>
 #include <iostream>
 
@@ -46,6 +48,7 @@ Session::Session(const Options& options, std::unique_ptr<engine::TouchSource> to
   content_->install(world_);
   world_.setScreenSize({static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)});
   installInput(world_, options_.input, std::move(touches));
+  if (!options_.traceFile.empty()) world_.addSystem(std::make_unique<TraceStateWriter>(options_.traceEvery));
   world_.loadSceneNow(content_->project().startScene);
 }
 

@@ -101,7 +101,6 @@ INSTANTIATE_TEST_SUITE_P(
                "bumper-rush: /nonexistent/run.touches: cannot read the touch recording"},
         BadRun{"UnwritableRecording", "--record /nonexistent/dir/run.touches",
                "bumper-rush: /nonexistent/dir/run.touches: cannot write the touch recording"},
-        BadRun{"NoAutopilotYet", "--input autopilot", "bumper-rush: --input autopilot: no autopilot in this build"},
         BadRun{"InputWithReplay", "--input BAD --replay x.touches", "bumper-rush: --input excludes --replay"}),
     [](const testing::TestParamInfo<BadRun>& info) { return info.param.name; });
 
