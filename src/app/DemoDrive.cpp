@@ -7,6 +7,7 @@
 
 #include "app/Session.h"
 #include "game/play/Manager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 
 namespace app {
@@ -50,6 +51,8 @@ bool attemptLost() {
 int runDemoDrive(const Options& given) {
   Options options = given;
   if (options.input.input.empty() && options.input.replay.empty()) options.input.input = kAutopilotSource;
+  // The summary is the output; the service calls and game log lines still reach the trace.
+  engine::setLogThreshold(engine::LogLevel::Warning);
   try {
     Session session(options);
     DriveSummary summary;
