@@ -25,7 +25,7 @@ void FieldTraits<ActionList>::read(ActionList& v, const Json& j, ReadContext& ct
   v.actions.clear();
   const auto& registry = ComponentRegistry::instance();
   for (std::size_t i = 0; i < j.size(); ++i) {
-    FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+    FieldScope scope(ctx, elementLabel(i));
     const Json& a = j[i];
     if (!a.is_object() || !a.contains("target") || !a.contains("component") || !a.contains("method") ||
         !a["component"].is_string() || !a["method"].is_string()) {
@@ -46,7 +46,10 @@ void FieldTraits<ActionList>::read(ActionList& v, const Json& j, ReadContext& ct
     for (const auto& c : o->components())
       if (&c->type() == info->type) target = c.get();
     if (!target) {
-      ctx.error("'" + a["target"].get<std::string>() + "' has no " + typeName);
+      std::string message = "'";
+      message += a["target"].get<std::string>();
+      message += "' has no " + typeName;
+      ctx.error(std::move(message));
       continue;
     }
     if (!info->findMethod(method)) {

@@ -214,7 +214,7 @@ class TreeReader : public ReadContext {
     if (!list.is_array()) return error("expected an array of components");
     const auto& registry = ComponentRegistry::instance();
     for (std::size_t i = 0; i < list.size(); ++i) {
-      FieldScope at(*this, "[" + std::to_string(i) + "]");
+      FieldScope at(*this, elementLabel(i));
       const Json& c = list[i];
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
         error("a component is an object with a \"type\" string");
@@ -354,7 +354,7 @@ void ContentLibrary::readProject(std::vector<ContentError>& errors) {
     const Json& list = j["ignoreCollisions"];
     for (std::size_t i = 0; i < list.size(); ++i) {
       const Json& pair = list[i];
-      FieldScope at(ctx, "[" + std::to_string(i) + "]");
+      FieldScope at(ctx, elementLabel(i));
       if (!pair.is_array() || pair.size() != 2) {
         ctx.error("expected [layer, layer]");
         continue;

@@ -58,7 +58,7 @@ void FieldTraits<Curve>::read(Curve& v, const Json& j, ReadContext& ctx) {
   if (!j.is_array()) return ctx.error(std::string("expected an array of keys, found ") + jsonKindName(j));
   std::vector<CurveKey> keys;
   for (std::size_t i = 0; i < j.size(); ++i) {
-    FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+    FieldScope scope(ctx, elementLabel(i));
     const Json& k = j[i];
     if (!k.is_array() || (k.size() != 2 && k.size() != 4)) {
       ctx.error("a key is [time, value] or [time, value, inTangent, outTangent]");

@@ -181,7 +181,7 @@ struct FieldTraits<std::vector<T>> {
     v.clear();
     v.resize(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
-      FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+      FieldScope scope(ctx, elementLabel(i));
       FieldTraits<T>::read(v[i], j[i], ctx);
     }
   }

@@ -11,6 +11,13 @@ std::string ReadContext::fieldPath() const {
   return p;
 }
 
+std::string elementLabel(std::size_t index) {
+  std::string s = "[";
+  s += std::to_string(index);
+  s += ']';
+  return s;
+}
+
 void ReadContext::error(std::string message) { errors_.push_back({file_, objectPath_, fieldPath(), std::move(message)}); }
 
 }  // namespace engine

@@ -38,6 +38,10 @@ class ReadContext {
   std::vector<ContentError> errors_;
 };
 
+// "[i]", the field-path step of an array element. Built by appending: GCC 12 warns falsely
+// about "literal" + std::string in optimised builds.
+std::string elementLabel(std::size_t index);
+
 // Scoped field name for error messages.
 class FieldScope {
  public:
