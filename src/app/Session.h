@@ -24,6 +24,8 @@ class Session {
   engine::World& world() { return world_; }
   const engine::ContentLibrary& content() const { return *content_; }
   const Options& options() const { return options_; }
+  // The services backend of the run; the desktop loop watches its vibrations.
+  engine::LocalServices& services() { return services_; }
 
   // Runs one frame at the fixed step.
   void step() { world_.frame(options_.step); }

@@ -307,7 +307,6 @@ void Renderer::render(const DrawList& list, int viewportWidth, int viewportHeigh
   glViewport(0, 0, viewportWidth, viewportHeight);
   glClearColor(list.sky.r, list.sky.g, list.sky.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
 
@@ -322,15 +321,27 @@ void Renderer::render(const DrawList& list, int viewportWidth, int viewportHeigh
     glUniform3fv(lit_->uniform("uCamera"), 1, glm::value_ptr(list.cameraPosition));
     glUniform4f(lit_->uniform("uSky"), list.sky.r, list.sky.g, list.sky.b, 1.0f);
     setLightUniforms(list);
+    // The road and the shapes are opaque; blending them would only cost a software renderer.
+    glDisable(GL_BLEND);
     drawRoad(list);
     drawPrimitives(list);
+    glEnable(GL_BLEND);
     drawQuads(list.worldText, viewProjection, true);
   }
 
+  glEnable(GL_BLEND);
   // Screen pixels, origin bottom left.
   const Mat4 screen = glm::ortho(0.0f, list.screenSize.x, 0.0f, list.screenSize.y, -1.0f, 1.0f);
   drawQuads(list.ui, screen, false);
   glBindVertexArray(0);
+}
+
+std::string Renderer::driver() const {
+  const auto text = [](GLenum name) {
+    const GLubyte* s = glGetString(name);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+  };
+  return text(GL_RENDERER) + ", " + text(GL_VERSION);
 }
 
 std::vector<std::uint8_t> Renderer::readPixels(int width, int height) const {

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/render/DrawList.h"
@@ -26,6 +27,8 @@ class Renderer {
   void setFont(const Font& font);
   void render(const DrawList& list, int viewportWidth, int viewportHeight);
   int drawCallsLastFrame() const { return drawCalls_; }
+  // The GL driver's name and version, e.g. "llvmpipe (LLVM 15.0.6, 256 bits), OpenGL ES 3.2 Mesa 22.3.6".
+  std::string driver() const;
 
   // RGBA pixels of the current framebuffer, top row first.
   std::vector<std::uint8_t> readPixels(int width, int height) const;

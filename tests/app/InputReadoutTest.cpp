@@ -1,0 +1,92 @@
+#include "app/InputReadout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/input/InputController.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/World.h"
+#include "platform/ui/UiText.h"
+
+namespace app {
+namespace {
+
+// A scene with the input component, with or without a readout text of its own.
+struct ReadoutScene {
+  explicit ReadoutScene(bool authoredText) {
+    const std::string textRef = authoredText ? R"("@text")" : "null";
+    const std::string scene = R"({"objects": [
+      {"name": "Input", "components": [{"type": "InputController", "positionInfo": )" + textRef + R"(}]},
+      {"name": "Hud", "components": [{"type": "UiRect"}, {"type": "UiCanvas"}], "children": [
+        {"id": "text", "name": "Readout", "active": false, "components": [{"type": "UiRect"}, {"type": "UiText"}]}]}]})";
+    content = engine::ContentLibrary::fromText(R"({"startScene": "Play"})", {{"Play", scene}}, {});
+    content->install(world);
+    auto system = std::make_unique<InputReadout>();
+    readout = system.get();
+    world.addSystem(std::move(system));
+    world.loadSceneNow("Play");
+  }
+  InputController& controller() const {
+    for (engine::SceneObject* root : world.roots())
+      if (auto* c = root->getComponent<InputController>()) return *c;
+    throw std::runtime_error("no input controller");
+  }
+  void frame() { world.frame(1.0f / 60.0f); }
+
+  std::shared_ptr<engine::ContentLibrary> content;
+  engine::World world;
+  InputReadout* readout = nullptr;
+};
+
+TEST(InputReadout, ShowsTheScenesOwnTextAndHidesItAgain) {
+  ReadoutScene scene(true);
+  engine::UiText* text = scene.controller().positionInfo.get();
+  ASSERT_NE(text, nullptr);
+  EXPECT_FALSE(text->sceneObject().activeInHierarchy()) << "authored hidden";
+
+  ASSERT_TRUE(scene.readout->toggle(scene.world));
+  EXPECT_TRUE(scene.readout->shown());
+  EXPECT_TRUE(text->sceneObject().activeInHierarchy());
+  scene.frame();
+  EXPECT_EQ(text->text, "tap: up") << "the controller writes into it";
+
+  scene.readout->toggle(scene.world);
+  EXPECT_FALSE(text->sceneObject().activeInHierarchy());
+  EXPECT_FALSE(scene.controller().positionInfo) << "hidden, the controller builds no readout";
+}
+
+TEST(InputReadout, MakesAnOverlayWhenTheSceneHasNoTextAndKeepsTheChoiceAcrossReloads) {
+  ReadoutScene scene(false);
+  EXPECT_FALSE(scene.controller().positionInfo);
+  ASSERT_TRUE(scene.readout->toggle(scene.world));
+  engine::UiText* overlay = scene.controller().positionInfo.get();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->sceneObject().activeInHierarchy());
+  scene.frame();
+  EXPECT_EQ(overlay->text, "tap: up");
+
+  // A retry reloads the scene: the fresh controller gets a readout too.
+  scene.world.loadScene("Play");
+  scene.frame();
+  engine::UiText* again = scene.controller().positionInfo.get();
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->sceneObject().activeInHierarchy());
+
+  scene.readout->toggle(scene.world);
+  EXPECT_FALSE(scene.controller().positionInfo);
+  EXPECT_FALSE(again->sceneObject().activeInHierarchy());
+}
+
+TEST(InputReadout, ASceneWithoutInputHasNothingToShow) {
+  engine::World world;
+  auto content = engine::ContentLibrary::fromText(R"({"startScene": "Empty"})", {{"Empty", R"({"objects": [{"name": "A"}]})"}}, {});
+  content->install(world);
+  world.loadSceneNow("Empty");
+  InputReadout readout;
+  EXPECT_FALSE(readout.toggle(world));
+  EXPECT_FALSE(readout.shown());
+}
+
+}  // namespace
+}  // namespace app
