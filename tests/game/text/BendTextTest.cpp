@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/fx/DebugDraw.h"
 #include "platform/text/WorldText.h"
@@ -322,6 +323,26 @@ TEST(BendText, TheSelectionGizmoDrawsTheBandAndTheRestOfTheCircle) {
   EXPECT_EQ(vertical, 4) << "each band end twice: its exact sample and the one moved onto it";
   EXPECT_EQ(bandSegments, 2 * 17);
   EXPECT_EQ(circleSegments, 72 - 17);
+}
+
+}  // namespace
+}  // namespace TweenableObject
+
+namespace TweenableObject {
+namespace {
+
+TEST(BendText, WithoutAWorldTextItSaysSoAndDoesNothing) {
+  std::vector<std::string> errors;
+  engine::setLogObserver([&](engine::LogLevel level, std::string_view text) {
+    if (level == engine::LogLevel::Error) errors.emplace_back(text);
+  });
+  engine::World world;
+  engine::SceneObject& o = world.createObject("Title");
+  o.addComponent<BendText>();
+  world.frame(kFrame);
+  engine::setLogObserver({});
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("BendText on Title needs a WorldText"), std::string::npos) << errors[0];
 }
 
 }  // namespace
