@@ -5,9 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/TrafficCars.h"
 #include "game/play/Manager.h"
-#include "game/traffic/OtherCar3.h"
-#include "game/traffic/OtherCarGenerator.h"
 #include "platform/core/World.h"
 #include "platform/path/PathFollower.h"
 #include "platform/ui/Button.h"
@@ -57,21 +56,19 @@ int Autopilot::hitEvery() const {
 float Autopilot::steeringTarget(const Manager& m) {
   const float current = m.carObjectParent ? m.carObjectParent->transform().localPosition().x : 0.0f;
   const engine::PathFollower* player = m.mainCarFollower.get();
-  const OtherCarGenerator* generator = m.otherCarGenerator.get();
-  if (!player || !generator || !generator->generateCenterPoint) return current;
+  if (!player) return current;
 
   // The nearest car ahead that is still on the road.
   const OtherCar3* target = nullptr;
   float nearest = kLookAhead;
-  for (const engine::Transform* child : generator->generateCenterPoint->transform().children()) {
-    const OtherCar3* car = child->sceneObject().getComponent<OtherCar3>();
-    if (!car || car->isCrashed || !car->follower) continue;
-    const float ahead = aheadOf(car->follower->distance(), player->distance(), *player);
+  forEachTrafficCar(m, [&](const OtherCar3& car) {
+    if (car.isCrashed || !car.follower) return;
+    const float ahead = aheadOf(car.follower->distance(), player->distance(), *player);
     if (ahead > 0.0f && ahead < nearest) {
       nearest = ahead;
-      target = car;
+      target = &car;
     }
-  }
+  });
   if (!target) return current;
 
   // A car met nose-on stays on the road; once it has cost its hit, it is rammed like the rest.

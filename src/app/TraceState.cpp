@@ -1,5 +1,7 @@
 #include "app/TraceState.h"
 
+#include "app/TrafficCars.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -7,8 +9,6 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/play/Manager.h"
-#include "game/traffic/OtherCar3.h"
-#include "game/traffic/OtherCarGenerator.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 #include "platform/path/PathFollower.h"
@@ -34,16 +34,6 @@ const char* gameStateName(GameManager::GameState state) {
     case GameManager::GameState::Completed: return "Completed";
   }
   return "Unknown";
-}
-
-// Traffic car roots hang under the generator's centre point until they are destroyed.
-int liveTrafficCars(const Manager& m) {
-  const OtherCarGenerator* generator = m.otherCarGenerator.get();
-  if (!generator || !generator->generateCenterPoint) return 0;
-  int count = 0;
-  for (const engine::Transform* child : generator->generateCenterPoint->transform().children())
-    if (!child->sceneObject().destroyRequested() && child->sceneObject().getComponent<OtherCar3>()) ++count;
-  return count;
 }
 
 }  // namespace
@@ -74,7 +64,9 @@ std::optional<nlohmann::json> playState(engine::World& world) {
   s["gameState"] = flow ? gameStateName(flow->gameState) : nullptr;
   s["timeScale"] = traceNumber(world.time().timeScale);
   s["tap"] = m->isTap;
-  s["cars"] = liveTrafficCars(*m);
+  int cars = 0;
+  forEachTrafficCar(*m, [&cars](const OtherCar3&) { ++cars; });
+  s["cars"] = cars;
   s["gameOverPanel"] = m->gameOverPanel && m->gameOverPanel->activeInHierarchy();
   return s;
 }
