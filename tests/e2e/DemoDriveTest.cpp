@@ -33,6 +33,7 @@ int labelsSaying(const GameRun& run, std::initializer_list<const char*> texts) {
 TEST(DemoDrive, PlaysTheTutorialAndOneAttemptToItsEndAndSumsItUpAsTheTraceTellsIt) {
   const GameRun run = runGame("--demo");
   ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_FALSE(run.events("state").empty()) << run.output;
   EXPECT_NE(run.output.find("the countdown ran out"), std::string::npos) << run.output;
   const auto summary = summaryOf(run.output);
   ASSERT_EQ(summary.size(), 5u) << run.output;
