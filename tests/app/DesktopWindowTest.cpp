@@ -4,14 +4,21 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <vector>
 #include <string>
 
 #include "Image.h"
 #include "XServer.h"
 #include "app/Session.h"
+#include "game/play/Manager.h"
+#include "game/scene/GameScene.h"
+#include "platform/core/System.h"
 #include "platform/path/Path.h"
 #include "platform/path/PathFollower.h"
 #include "platform/render/RoadSurface.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 
@@ -19,6 +26,7 @@ namespace {
 
 using apptest::Image;
 using apptest::XServer;
+using engine::Vec2;
 
 constexpr int kWidth = 540, kHeight = 960;
 
@@ -40,55 +48,50 @@ class TempFile {
   std::string path_;
 };
 
-// What the play scene looks like, read from a headless run of the same content and input:
-// the runs are deterministic, so it stands where the window shows it.
-struct SceneFacts {
-  engine::Rect hudText;
-  engine::Color hudTextColor;
-  engine::Color roadColor;
+// A headless run of the shipped game at the window's size. Runs are deterministic, so what it
+// shows at a frame is what the window shows at that frame.
+class HeadlessTwin {
+ public:
+  explicit HeadlessTwin(const std::string& script, float step = 1.0f / 60.0f) {
+    gametest::resetProcessState();  // a launch of its own
+    app::Options options;
+    options.screenWidth = kWidth;
+    options.screenHeight = kHeight;
+    options.step = step;
+    options.input.input = script;
+    session_ = std::make_unique<app::Session>(options);
+    auto loads = std::make_unique<LoadCounter>();
+    loads_ = loads.get();
+    session_->world().addSystem(std::move(loads));
+  }
+  engine::World& world() { return session_->world(); }
+  std::int64_t frame() const { return session_->world().time().frameCount; }
+  void step() { session_->step(); }
+  // Runs until `done` holds after a frame; false when it did not within `limit` frames.
+  template <class F>
+  bool runUntil(F&& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      step();
+      if (done()) return true;
+    }
+    return false;
+  }
+  int sceneLoads() const { return loads_->count; }
+
+ private:
+  struct LoadCounter : engine::System {
+    int count = 0;
+    void sceneLoaded(engine::World&) override { ++count; }
+  };
+  std::unique_ptr<app::Session> session_;
+  LoadCounter* loads_ = nullptr;
 };
 
-// The first object, depth first, for which `test` holds; active objects only.
-template <class F>
-engine::SceneObject* findActive(engine::SceneObject& o, F& test) {
-  if (!o.activeInHierarchy()) return nullptr;
-  if (test(o)) return &o;
-  for (engine::Transform* child : o.transform().children())
-    if (engine::SceneObject* found = findActive(child->sceneObject(), test)) return found;
-  return nullptr;
-}
-template <class F>
-engine::SceneObject* findActive(engine::World& world, F&& test) {
-  for (engine::SceneObject* root : world.roots())
-    if (engine::SceneObject* found = findActive(*root, test)) return found;
-  return nullptr;
-}
-
 // The surface colour of the road the player's car rides.
-engine::Color roadColorOf(engine::World& world) {
-  engine::SceneObject* rider = findActive(world, [](engine::SceneObject& o) {
-    auto* follower = o.getComponent<engine::PathFollower>();
-    return follower && follower->path;
-  });
-  const engine::RoadSurface* surface = rider ? rider->getComponent<engine::PathFollower>()->path->getComponent<engine::RoadSurface>() : nullptr;
+engine::Color roadColor() {
+  const engine::Path* path = Manager::instance->mainCarFollower->path.get();
+  const auto* surface = path ? path->getComponent<engine::RoadSurface>() : nullptr;
   return surface ? surface->surfaceColor : engine::RoadStyle{}.surfaceColor;
-}
-
-SceneFacts factsAfter(const std::string& content, const std::string& script, int frames, const std::string& hudText) {
-  app::Options options;
-  options.contentDir = content;
-  options.screenWidth = kWidth;
-  options.screenHeight = kHeight;
-  options.input.input = script;
-  app::Session session(options);
-  for (int i = 0; i < frames; ++i) session.step();
-  SceneFacts facts;
-  engine::SceneObject* text = findActive(session.world(), [&](engine::SceneObject& o) { return o.name() == hudText; });
-  if (!text) throw std::runtime_error("no active HUD text " + hudText);
-  facts.hudText = text->getComponent<engine::UiRect>()->screenRect();
-  facts.hudTextColor = text->getComponent<engine::UiText>()->renderColor();
-  facts.roadColor = roadColorOf(session.world());
-  return facts;
 }
 
 // A lit pixel of the given colour: the same hue, brighter or darker by the light.
@@ -98,27 +101,48 @@ bool litShadeOf(const engine::Color& pixel, const engine::Color& base) {
   return apptest::colorDistance(pixel, {base.r * k, base.g * k, base.b * k, 1.0f}) < 0.06f;
 }
 
-struct PlayScene {
-  std::string content;
-  std::string hudText;  // name of a heads-up text object
-};
-const PlayScene kPlay{BR_TEST_FIXTURES "/content/drive", "CountdownText"};
+// A touch of the tutorial, half a second in, in the middle of the road clear of every button.
+constexpr const char* kTutorialTap = "0.5 down 270 750\n0.6 up\n";
 
-// The finger goes down half a second in, steers right, lifts.
-constexpr const char* kDriveScript = "0.5 down 270 300\n1.0 move 420 300\n1.6 up\n";
+std::string seconds(std::int64_t frame, float step) {
+  // Just under the frame's end time, so the line takes effect on that frame.
+  return std::to_string(static_cast<double>(frame) * step - 0.001);
+}
 
-TEST(DesktopWindow, ScreenshotOfPlayShowsTheRoadAndTheHudAndChangesAfterTheTouch) {
+std::string screenshot(const std::string& script, const std::string& file, std::int64_t frames) {
+  const auto run = apptest::runInWindow("--input '" + script + "' --screenshot '" + file + "' --frames " + std::to_string(frames));
+  return run.status == 0 ? std::string() : "exit " + std::to_string(run.status) + ": " + run.output;
+}
+
+TEST(DesktopWindow, Frame120OfANormalAttemptShowsTheRoadAndTheHudAndDiffersFromBeforeTheTouch) {
   REQUIRE_X_SERVER();
-  TempFile script(".touches", kDriveScript);
-  TempFile before(".before.png"), after(".after.png");
-  // Frame 29 ends at 29/60 s, just before the touch; frame 120 is two seconds in.
-  for (const auto& [file, frames] : {std::pair{&before, 29}, std::pair{&after, 120}}) {
-    const auto run = apptest::runInWindow("--content '" + kPlay.content + "' --input '" + script.path() + "' --screenshot '" +
-                                          file->path() + "' --frames " + std::to_string(frames));
-    ASSERT_EQ(run.status, 0) << run.output;
+  constexpr float kStep = 1.0f / 60.0f;
+  // Where the normal attempt begins, after the tutorial.
+  std::int64_t normalStart = 0;
+  {
+    TempFile tap(".touches", kTutorialTap);
+    HeadlessTwin twin(tap.path());
+    ASSERT_TRUE(twin.runUntil([&] { return twin.sceneLoads() == 1; }, 30 * 60)) << "the tutorial never led into a normal attempt";
+    normalStart = twin.frame();
   }
+  // Half a second into the attempt the finger goes down, slides right and lifts.
+  const std::int64_t touch = normalStart + 30;
+  TempFile script(".touches", std::string(kTutorialTap) + seconds(touch, kStep) + " down 270 500\n" +
+                                  seconds(touch + 30, kStep) + " move 420 500\n" + seconds(touch + 80, kStep) + " up\n");
+  HeadlessTwin twin(script.path());
+  ASSERT_TRUE(twin.runUntil([&] { return twin.frame() == normalStart + 120; }, 60 * 60));
+  ASSERT_EQ(twin.sceneLoads(), 1);
+  ASSERT_FALSE(Manager::instance->isTutorialMode) << "a normal attempt";
+  const engine::UiText& hud = *Manager::instance->countdownText;
+  ASSERT_TRUE(hud.sceneObject().activeInHierarchy());
+  const engine::Rect hudRect = hud.getComponent<engine::UiRect>()->screenRect();
+  const engine::Color hudColor = hud.renderColor();
+  const engine::Color road = roadColor();
+
+  TempFile before(".before.png"), after(".after.png");
+  ASSERT_EQ(screenshot(script.path(), before.path(), touch - 1), "");
+  ASSERT_EQ(screenshot(script.path(), after.path(), normalStart + 120), "");
   const Image first = Image::load(before.path()), shot = Image::load(after.path());
-  ASSERT_FALSE(shot.empty());
   ASSERT_EQ(shot.width, kWidth);
   ASSERT_EQ(shot.height, kHeight);
   ASSERT_EQ(first.width, kWidth);
@@ -127,17 +151,46 @@ TEST(DesktopWindow, ScreenshotOfPlayShowsTheRoadAndTheHudAndChangesAfterTheTouch
   const engine::Color corner = shot.at(0, 0);
   EXPECT_LT(shot.share(screen, [&](const engine::Color& c) { return apptest::colorDistance(c, corner) < 0.02f; }), 0.8)
       << "not one flat colour";
-
-  const SceneFacts facts = factsAfter(kPlay.content, script.path(), 120, kPlay.hudText);
-  const double road = shot.share({0, 0, kWidth, kHeight / 2.0f}, [&](const engine::Color& c) { return litShadeOf(c, facts.roadColor); });
-  EXPECT_GT(road, 0.15) << "the lower half shows the road";
-
-  const double textPixels =
-      shot.share(facts.hudText, [&](const engine::Color& c) { return apptest::colorDistance(c, facts.hudTextColor) < 0.1f; });
-  EXPECT_GT(textPixels, 0.03) << "the HUD text is drawn where the UI puts it";
+  EXPECT_GT(shot.share({0, 0, kWidth, kHeight / 2.0f}, [&](const engine::Color& c) { return litShadeOf(c, road); }), 0.15)
+      << "the lower half shows the road";
+  const double textPixels = shot.share(hudRect, [&](const engine::Color& c) { return apptest::colorDistance(c, hudColor) < 0.1f; });
+  EXPECT_GT(textPixels, 0.03) << "the countdown is drawn where the UI puts it";
   EXPECT_LT(textPixels, 0.9) << "glyphs, not a filled box";
+  EXPECT_GT(apptest::differingShare(first, shot, 0.1f), 0.05) << "the drive moved on after the touch";
+}
 
-  EXPECT_GT(apptest::differingShare(first, shot, 0.1f), 0.02) << "the drive moved on after the touch";
+TEST(DesktopWindow, ARetryTapOnTheGameOverPanelReloadsTheScene) {
+  REQUIRE_X_SERVER();
+  // A coarser step keeps the software-rendered run short; the twin uses the same one.
+  constexpr float kStep = 1.0f / 20.0f;
+  std::int64_t panelFrame = 0;
+  Vec2 button{0.0f};
+  {
+    TempFile tap(".touches", kTutorialTap);
+    HeadlessTwin twin(tap.path(), kStep);
+    ASSERT_TRUE(twin.runUntil([] { return Manager::instance && Manager::instance->gameOverPanel->activeInHierarchy(); }, 90 * 20))
+        << "the attempt never ended";
+    panelFrame = twin.frame();
+    const engine::Rect r = Manager::instance->gameOverRetryButton->getComponent<engine::UiRect>()->screenRect();
+    button = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  }
+  const std::int64_t tap = panelFrame + 10;
+  TempFile script(".touches", std::string(kTutorialTap) + seconds(tap, kStep) + " down " + std::to_string(button.x) + " " +
+                                  std::to_string(button.y) + "\n" + seconds(tap + 2, kStep) + " up\n");
+  TempFile trace(".trace.jsonl");
+  const auto run = apptest::runInWindow("--input '" + script.path() + "' --step " + std::to_string(kStep) + " --frames " +
+                                        std::to_string(tap + 20) + " --trace '" + trace.path() + "'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("headless"), std::string::npos) << "ran in the window\n" << run.output;
+
+  std::ifstream in(trace.path());
+  std::vector<double> loads;
+  for (std::string line; std::getline(in, line);) {
+    const auto j = nlohmann::json::parse(line);
+    if (j.value("type", "") == "scene") loads.push_back(j.at("t").get<double>());
+  }
+  ASSERT_EQ(loads.size(), 3u) << "the start, the normal attempt after the tutorial, and the retry";
+  EXPECT_GT(loads[2], static_cast<double>(tap) * kStep - 0.01) << "the reload follows the tap";
 }
 
 }  // namespace

@@ -119,7 +119,8 @@ engine::SceneObject* findPath(const std::vector<engine::Transform*>& level, std:
   return nullptr;
 }
 
-// Everything the game keeps for the life of the process, as at a fresh launch.
+}  // namespace
+
 void resetProcessState() {
   Manager::instance.reset();
   Manager::isShowedTutorial = false;
@@ -129,8 +130,6 @@ void resetProcessState() {
   VibrationUtility::vibrator = nullptr;
   OtherCarGenerator::forgetCarTemplateList();
 }
-
-}  // namespace
 
 GameScene::GameScene(SceneOptions options)
     : recorder(options.services), scoped(recorder, options.platform) {

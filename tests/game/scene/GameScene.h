@@ -13,6 +13,9 @@
 
 namespace gametest {
 
+// Everything the game keeps for the life of the process, as at a fresh launch.
+void resetProcessState();
+
 // The play scene of the game in miniature: the game flow (game controller, level list of
 // three levels numbered 1, 2, 3, their UI), the play controller with a stand-in car, two
 // straight road paths, the input component, the vibration queue and the heads-up texts.
