@@ -18,8 +18,11 @@ struct Station {
   Vec3 up;
 };
 
+// Beyond the ends of an open curve the road runs on straight along the end's direction.
 Station stationAt(const Spline& curve, float distance, float height) {
-  const PathSample s = curve.sampleAtDistance(distance);
+  const float onCurve = curve.closed() ? distance : std::clamp(distance, 0.0f, curve.length());
+  PathSample s = curve.sampleAtDistance(onCurve);
+  s.position += s.direction * (distance - onCurve);
   Vec3 right = glm::cross(s.up, s.direction);
   const float len = glm::length(right);
   right = len > 1e-6f ? right / len : Vec3(1.0f, 0.0f, 0.0f);
@@ -43,14 +46,16 @@ void buildRoadMesh(const Spline& curve, const RoadStyle& style, std::vector<Colo
 
   const float half = style.width * 0.5f;
   const float edge = std::min(style.edgeWidth, half);
-  const int sections = std::max(1, static_cast<int>(std::ceil(length / std::max(style.sectionLength, 0.1f))));
-  const float step = length / static_cast<float>(sections);
+  const float runOut = curve.closed() ? 0.0f : std::max(style.runOut, 0.0f);
+  const float begin = -runOut, end = length + runOut;
+  const int sections = std::max(1, static_cast<int>(std::ceil((end - begin) / std::max(style.sectionLength, 0.1f))));
+  const float step = (end - begin) / static_cast<float>(sections);
   const bool verge = style.vergeWidth > 0.0f;
   out.reserve(static_cast<std::size_t>(sections) * 6u * (verge ? 5u : 3u));
 
-  Station a = stationAt(curve, 0.0f, style.height);
+  Station a = stationAt(curve, begin, style.height);
   for (int i = 1; i <= sections; ++i) {
-    const Station b = stationAt(curve, i == sections ? length : step * static_cast<float>(i), style.height);
+    const Station b = stationAt(curve, i == sections ? end : begin + step * static_cast<float>(i), style.height);
     if (verge) {
       band(out, a, b, -half - style.vergeWidth, -half, -kVergeDrop, style.vergeColor);
       band(out, a, b, half, half + style.vergeWidth, -kVergeDrop, style.vergeColor);
@@ -68,7 +73,9 @@ void buildRoadMesh(const Spline& curve, const RoadStyle& style, std::vector<Colo
   if (style.laneCount < 2 || style.markLength <= 0.0f || style.markWidth <= 0.0f) return;
   const float inner = style.width - 2.0f * edge;
   const float period = style.markLength + style.markGap;
-  for (float start = style.markGap * 0.5f; start + style.markLength <= length; start += period) {
+  // Counted from the curve's start, so the dashes stay put when the run-out changes.
+  const float first = style.markGap * 0.5f - std::floor((style.markGap * 0.5f - begin) / period) * period;
+  for (float start = first; start + style.markLength <= end; start += period) {
     const Station s0 = stationAt(curve, start, style.height);
     const Station s1 = stationAt(curve, start + style.markLength, style.height);
     for (int lane = 1; lane < style.laneCount; ++lane) {

@@ -30,6 +30,7 @@ ENGINE_REGISTER_COMPONENT(engine::RoadSurface, [](engine::Fields<engine::RoadSur
   atLeast(f.field("vergeWidth", &RoadStyle::vergeWidth), &RoadStyle::vergeWidth, 0.0f);
   f.field("height", &RoadStyle::height);
   atLeast(f.field("sectionLength", &RoadStyle::sectionLength), &RoadStyle::sectionLength, 0.1f);
+  atLeast(f.field("runOut", &RoadStyle::runOut), &RoadStyle::runOut, 0.0f);
   f.field("surfaceColor", &RoadStyle::surfaceColor);
   f.field("edgeColor", &RoadStyle::edgeColor);
   f.field("markColor", &RoadStyle::markColor);

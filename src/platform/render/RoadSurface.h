@@ -16,6 +16,7 @@ struct RoadStyle {
   float vergeWidth = 60.0f;  // ground beside the road on each side; 0 for none
   float height = 0.0f;       // surface above the path's curve, along its up
   float sectionLength = 3.0f;  // length of one flat piece of the surface
+  float runOut = 150.0f;     // an open road goes on straight this far beyond each end
   Color surfaceColor{0.23f, 0.24f, 0.27f, 1.0f};
   Color edgeColor{0.93f, 0.93f, 0.9f, 1.0f};
   Color markColor{0.96f, 0.84f, 0.25f, 1.0f};

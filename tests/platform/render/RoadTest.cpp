@@ -31,6 +31,7 @@ TEST(RoadMesh, AStraightRoadLiesAcrossItsPathWithEdgesAndDashedLanes) {
   style.markGap = 10.0f;
   style.vergeWidth = 30.0f;
   style.sectionLength = 3.0f;
+  style.runOut = 0.0f;
   std::vector<ColoredVertex> mesh;
   buildRoadMesh(straight, style, mesh);
 
@@ -90,6 +91,28 @@ TEST(RoadMesh, ABendKeepsTheWidthSquareToTheCurveAndAClosedLoopMeetsItself) {
   bool closedUp = false;
   for (std::size_t i = mesh.size() - 18; i < mesh.size(); ++i) closedUp |= glm::length(mesh[i].position - firstStart) < 1e-2f;
   EXPECT_TRUE(closedUp);
+}
+
+TEST(RoadMesh, AnOpenRoadRunsOnStraightBeyondBothEnds) {
+  Spline line;
+  const Vec3 points[] = {{0, 0, 0}, {0, 0, 100}, {100, 0, 200}};  // ends heading +z, then +x
+  line.build(points, false);
+  RoadStyle style;
+  style.runOut = 60.0f;
+  std::vector<ColoredVertex> mesh;
+  buildRoadMesh(line, style, mesh);
+  float minZ = 1e9f, maxX = -1e9f;
+  for (const ColoredVertex& v : mesh) {
+    if (!(v.color == style.surfaceColor)) continue;
+    minZ = std::min(minZ, v.position.z);
+    maxX = std::max(maxX, v.position.x);
+  }
+  EXPECT_NEAR(minZ, -60.0f, 0.5f) << "behind the start, along the start's direction";
+  const PathSample last = line.sampleAtDistance(line.length());
+  EXPECT_GT(maxX, (last.position + last.direction * 60.0f).x - 1.0f) << "past the end, along the end's direction";
+  bool dashBehindStart = false;
+  for (const ColoredVertex& v : mesh) dashBehindStart |= v.color == style.markColor && v.position.z < -10.0f;
+  EXPECT_TRUE(dashBehindStart);
 }
 
 TEST(RoadMesh, NothingForAnEmptyCurveOrAZeroWidth) {
@@ -164,7 +187,7 @@ TEST(SceneCollector, ARoadIsRebuiltWhenItsPathOrStyleChangesAndHiddenByADisabled
   path.rebuild();
   collector.collect(scene.world, list);
   EXPECT_NE(list.roads.at(0)->version, first);
-  EXPECT_NEAR(list.roads[0]->vertices.back().position.z, 800.0f, 20.0f) << "the longer road";
+  EXPECT_NEAR(list.roads[0]->vertices.back().position.z, 800.0f + RoadStyle{}.runOut, 20.0f) << "the longer road";
 
   auto& surface = *scene.root("Main").getComponent<RoadSurface>();
   const std::uint64_t second = list.roads[0]->version;
