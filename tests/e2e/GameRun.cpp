@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace e2e {
 
@@ -32,7 +33,8 @@ std::string tempFile(const std::string& name, const std::string& text) {
   std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
   for (char& c : test)
     if (c == '/') c = '-';
-  const std::string path = testing::TempDir() + "br-e2e-" + test + "-" + name;
+  // The process id keeps runs of other builds on the same machine out of each other's files.
+  const std::string path = testing::TempDir() + "br-e2e-" + std::to_string(::getpid()) + "-" + test + "-" + name;
   if (!text.empty()) std::ofstream(path) << text;
   return path;
 }
