@@ -259,11 +259,11 @@ TEST_P(ChildOrder, ChildrenReceiveTheStateInTheMethodsOrder) {
   auto& panel = stage.add("Panel");
   std::vector<std::pair<std::string, float>> log;
   // Registered B, C, A; hierarchy order (sibling index) A, B, C after the moves below; y ties on B and C.
-  struct Spec {
+  struct ChildPlace {
     const char* name;
     float x, y;
   };
-  for (const Spec s : {Spec{"B", 2, 5}, Spec{"C", 3, 5}, Spec{"A", 1, 9}}) {
+  for (const ChildPlace s : {ChildPlace{"B", 2, 5}, ChildPlace{"C", 3, 5}, ChildPlace{"A", 1, 9}}) {
     auto& child = stage.add<LoggingTransition>(s.name, &panel.sceneObject());
     child.transform().setPosition({s.x, s.y, 0});
     child.log = &log;
