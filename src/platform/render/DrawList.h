@@ -42,11 +42,25 @@ struct PointLightInfo {
   float range = 10.0f;
 };
 
+// A stretch of a road's triangles: a run of its vertices and a sphere around them.
+struct RoadChunk {
+  std::uint32_t first = 0, count = 0;
+  Vec3 centre{0.0f};
+  float radius = 0.0f;
+};
+
 // A road's triangles, built once per path version and kept by the collector. `version` is unique
 // over all builds, so the renderer uploads a road again only when it was rebuilt.
 struct RoadMesh {
+  static constexpr int kSectionsPerChunk = 32;
   std::vector<ColoredVertex> vertices;
+  std::vector<RoadChunk> chunks;  // in vertex order, covering every vertex
   std::uint64_t version = 0;
+};
+
+// Vertices [first, first + count) of the roads laid end to end in the order of DrawList::roads.
+struct VertexRange {
+  std::uint32_t first = 0, count = 0;
 };
 
 struct DrawList {
@@ -56,9 +70,13 @@ struct DrawList {
   Vec3 cameraPosition{0.0f};
   Color sky{0.45f, 0.68f, 0.92f, 1.0f};
   Vec2 screenSize{1080.0f, 1920.0f};
+  // Distances from the camera where fog starts and where it hides everything in the sky colour.
+  float fogStart = 120.0f;
+  float fogEnd = 600.0f;
 
   std::array<std::vector<MeshInstance>, kPrimitiveShapeCount> meshes;  // by PrimitiveShape
   std::vector<const RoadMesh*> roads;    // owned by the collector; valid until its next collect
+  std::vector<VertexRange> roadRanges;   // the stretches of the roads the camera can see
   std::vector<QuadVertex> worldText;     // triangles, world space
   std::vector<QuadVertex> ui;            // triangles, screen pixels (origin bottom left)
   std::vector<PointLightInfo> lights;    // at most kMaxLights
@@ -71,10 +89,21 @@ struct DrawList {
   std::vector<MeshInstance>& instances(PrimitiveShape shape) { return meshes[static_cast<std::size_t>(shape)]; }
   const std::vector<MeshInstance>& instances(PrimitiveShape shape) const { return meshes[static_cast<std::size_t>(shape)]; }
 
+  // Draw calls the renderer makes for this list: one per non-empty batch; nothing 3D without a
+  // camera.
+  std::size_t batchCount() const {
+    std::size_t n = ui.empty() ? 0 : 1;
+    if (!hasCamera) return n;
+    for (const auto& m : meshes) n += m.empty() ? 0 : 1;
+    n += roadRanges.size();  // all roads share one buffer: one call per visible stretch
+    return n + (worldText.empty() ? 0 : 1);
+  }
+
   void clear() {
     hasCamera = false;
     for (auto& m : meshes) m.clear();
     roads.clear();
+    roadRanges.clear();
     worldText.clear();
     ui.clear();
     lights.clear();

@@ -39,8 +39,9 @@ void band(std::vector<ColoredVertex>& out, const Station& a, const Station& b, f
 
 }  // namespace
 
-void buildRoadMesh(const Spline& curve, const RoadStyle& style, std::vector<ColoredVertex>& out) {
-  out.clear();
+void buildRoadMesh(const Spline& curve, const RoadStyle& style, RoadMesh& out) {
+  out.vertices.clear();
+  out.chunks.clear();
   const float length = curve.length();
   if (!(length > 0.0f) || style.width <= 0.0f) return;
 
@@ -51,37 +52,52 @@ void buildRoadMesh(const Spline& curve, const RoadStyle& style, std::vector<Colo
   const int sections = std::max(1, static_cast<int>(std::ceil((end - begin) / std::max(style.sectionLength, 0.1f))));
   const float step = (end - begin) / static_cast<float>(sections);
   const bool verge = style.vergeWidth > 0.0f;
-  out.reserve(static_cast<std::size_t>(sections) * 6u * (verge ? 5u : 3u));
-
-  Station a = stationAt(curve, begin, style.height);
-  for (int i = 1; i <= sections; ++i) {
-    const Station b = stationAt(curve, i == sections ? end : begin + step * static_cast<float>(i), style.height);
-    if (verge) {
-      band(out, a, b, -half - style.vergeWidth, -half, -kVergeDrop, style.vergeColor);
-      band(out, a, b, half, half + style.vergeWidth, -kVergeDrop, style.vergeColor);
-    }
-    if (edge > 0.0f) {
-      band(out, a, b, -half, -half + edge, 0.0f, style.edgeColor);
-      band(out, a, b, half - edge, half, 0.0f, style.edgeColor);
-    }
-    band(out, a, b, -half + edge, half - edge, 0.0f, style.surfaceColor);
-    a = b;
-  }
-
-  // Dashes: each is a single flat piece from its start to its end station; they are short
-  // enough for the curve to stay under them.
-  if (style.laneCount < 2 || style.markLength <= 0.0f || style.markWidth <= 0.0f) return;
+  const bool marks = style.laneCount >= 2 && style.markLength > 0.0f && style.markWidth > 0.0f;
   const float inner = style.width - 2.0f * edge;
   const float period = style.markLength + style.markGap;
-  // Counted from the curve's start, so the dashes stay put when the run-out changes.
-  const float first = style.markGap * 0.5f - std::floor((style.markGap * 0.5f - begin) / period) * period;
-  for (float start = first; start + style.markLength <= end; start += period) {
-    const Station s0 = stationAt(curve, start, style.height);
-    const Station s1 = stationAt(curve, start + style.markLength, style.height);
-    for (int lane = 1; lane < style.laneCount; ++lane) {
-      const float x = -half + edge + inner * static_cast<float>(lane) / static_cast<float>(style.laneCount);
-      band(out, s0, s1, x - style.markWidth * 0.5f, x + style.markWidth * 0.5f, kMarkLift, style.markColor);
+  // Dashes are counted from the curve's start, so they stay put when the run-out changes.
+  float dash = style.markGap * 0.5f - std::floor((style.markGap * 0.5f - begin) / period) * period;
+  auto& v = out.vertices;
+  v.reserve(static_cast<std::size_t>(sections) * 6u * (verge ? 5u : 3u));
+
+  Station a = stationAt(curve, begin, style.height);
+  for (int chunkStart = 0; chunkStart < sections; chunkStart += RoadMesh::kSectionsPerChunk) {
+    RoadChunk chunk;
+    chunk.first = static_cast<std::uint32_t>(v.size());
+    const int chunkEnd = std::min(sections, chunkStart + RoadMesh::kSectionsPerChunk);
+    for (int i = chunkStart + 1; i <= chunkEnd; ++i) {
+      const Station b = stationAt(curve, i == sections ? end : begin + step * static_cast<float>(i), style.height);
+      if (verge) {
+        band(v, a, b, -half - style.vergeWidth, -half, -kVergeDrop, style.vergeColor);
+        band(v, a, b, half, half + style.vergeWidth, -kVergeDrop, style.vergeColor);
+      }
+      if (edge > 0.0f) {
+        band(v, a, b, -half, -half + edge, 0.0f, style.edgeColor);
+        band(v, a, b, half - edge, half, 0.0f, style.edgeColor);
+      }
+      band(v, a, b, -half + edge, half - edge, 0.0f, style.surfaceColor);
+      a = b;
     }
+    // The dashes that start along this chunk: each a single flat piece from its start to its
+    // end station, short enough for the curve to stay under it.
+    const float chunkTo = chunkEnd == sections ? end : begin + step * static_cast<float>(chunkEnd);
+    for (; marks && dash + style.markLength <= end && (dash < chunkTo || chunkEnd == sections); dash += period) {
+      const Station s0 = stationAt(curve, dash, style.height);
+      const Station s1 = stationAt(curve, dash + style.markLength, style.height);
+      for (int lane = 1; lane < style.laneCount; ++lane) {
+        const float x = -half + edge + inner * static_cast<float>(lane) / static_cast<float>(style.laneCount);
+        band(v, s0, s1, x - style.markWidth * 0.5f, x + style.markWidth * 0.5f, kMarkLift, style.markColor);
+      }
+    }
+    chunk.count = static_cast<std::uint32_t>(v.size()) - chunk.first;
+    Vec3 lo(v[chunk.first].position), hi(lo);
+    for (std::size_t k = chunk.first; k < v.size(); ++k) {
+      lo = glm::min(lo, v[k].position);
+      hi = glm::max(hi, v[k].position);
+    }
+    chunk.centre = (lo + hi) * 0.5f;
+    chunk.radius = glm::length(hi - lo) * 0.5f;
+    out.chunks.push_back(chunk);
   }
 }
 

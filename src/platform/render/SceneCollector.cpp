@@ -152,6 +152,39 @@ void SceneCollector::addRoads(DrawList& out) {
   }
   // Roads of paths that are gone or no longer ridden are dropped (only when that happens).
   std::erase_if(roads_, [](const CachedRoad& r) { return !r.seen; });
+  if (out.hasCamera) addVisibleStretches(out);
+}
+
+void SceneCollector::addVisibleStretches(DrawList& out) {
+  // The view volume's planes, pointing inwards (rows of the view-projection matrix combined).
+  const Mat4 m = out.projection * out.view;
+  Vec4 planes[6];
+  for (int i = 0; i < 3; ++i) {
+    const Vec4 row(m[0][i], m[1][i], m[2][i], m[3][i]);
+    const Vec4 w(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes[2 * i] = w + row;
+    planes[2 * i + 1] = w - row;
+  }
+  for (Vec4& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-12f);
+  const auto seen = [&](const RoadChunk& c) {
+    // Past the end of the fog a stretch is all sky colour: not worth drawing.
+    if (glm::length(c.centre - out.cameraPosition) - c.radius > out.fogEnd) return false;
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), c.centre) + p.w < -c.radius) return false;
+    return true;
+  };
+  std::uint32_t base = 0;
+  for (const RoadMesh* road : out.roads) {
+    for (const RoadChunk& c : road->chunks) {
+      if (!seen(c)) continue;
+      const std::uint32_t first = base + c.first;
+      if (!out.roadRanges.empty() && out.roadRanges.back().first + out.roadRanges.back().count == first)
+        out.roadRanges.back().count += c.count;
+      else
+        out.roadRanges.push_back({first, c.count});
+    }
+    base += static_cast<std::uint32_t>(road->vertices.size());
+  }
 }
 
 const RoadMesh& SceneCollector::road(const Path& path, const RoadStyle& style) {
@@ -164,7 +197,7 @@ const RoadMesh& SceneCollector::road(const Path& path, const RoadStyle& style) {
     it->seen = true;
     return *it->mesh;
   }
-  buildRoadMesh(curve, style, it->mesh->vertices);
+  buildRoadMesh(curve, style, *it->mesh);
   it->mesh->version = nextRoadVersion();
   it->pathBuild = path.buildCount();
   it->style = style;

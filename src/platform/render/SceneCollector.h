@@ -47,6 +47,7 @@ class SceneCollector {
 
   const RoadMesh& road(const Path& path, const RoadStyle& style);
   void addRoads(DrawList& out);
+  void addVisibleStretches(DrawList& out);
 
   std::vector<CachedRoad> roads_;
   std::vector<PathOnObject> paths_;      // this frame's active paths

@@ -32,8 +32,9 @@ TEST(RoadMesh, AStraightRoadLiesAcrossItsPathWithEdgesAndDashedLanes) {
   style.vergeWidth = 30.0f;
   style.sectionLength = 3.0f;
   style.runOut = 0.0f;
-  std::vector<ColoredVertex> mesh;
-  buildRoadMesh(straight, style, mesh);
+  RoadMesh road;
+  buildRoadMesh(straight, style, road);
+  const std::vector<ColoredVertex>& mesh = road.vertices;
 
   const std::size_t sections = 100;  // 300 / 3
   EXPECT_EQ(countColor(mesh, style.surfaceColor), sections * 6);
@@ -76,8 +77,9 @@ TEST(RoadMesh, ABendKeepsTheWidthSquareToTheCurveAndAClosedLoopMeetsItself) {
   RoadStyle style;
   style.vergeWidth = 0.0f;
   style.laneCount = 1;
-  std::vector<ColoredVertex> mesh;
-  buildRoadMesh(loop, style, mesh);
+  RoadMesh road;
+  buildRoadMesh(loop, style, road);
+  const std::vector<ColoredVertex>& mesh = road.vertices;
   ASSERT_FALSE(mesh.empty());
   EXPECT_EQ(countColor(mesh, style.vergeColor), 0u);
   EXPECT_EQ(countColor(mesh, style.markColor), 0u) << "one lane has no lane lines";
@@ -99,8 +101,9 @@ TEST(RoadMesh, AnOpenRoadRunsOnStraightBeyondBothEnds) {
   line.build(points, false);
   RoadStyle style;
   style.runOut = 60.0f;
-  std::vector<ColoredVertex> mesh;
-  buildRoadMesh(line, style, mesh);
+  RoadMesh road;
+  buildRoadMesh(line, style, road);
+  const std::vector<ColoredVertex>& mesh = road.vertices;
   float minZ = 1e9f, maxX = -1e9f;
   for (const ColoredVertex& v : mesh) {
     if (!(v.color == style.surfaceColor)) continue;
@@ -115,18 +118,38 @@ TEST(RoadMesh, AnOpenRoadRunsOnStraightBeyondBothEnds) {
   EXPECT_TRUE(dashBehindStart);
 }
 
+TEST(RoadMesh, ChunksCoverTheVerticesInOrderAndBoundThem) {
+  Spline loop;
+  const Vec3 points[] = {{0, 0, 0}, {300, 5, 200}, {0, -5, 400}, {-300, 0, 200}};
+  loop.build(points, true);
+  RoadMesh road;
+  buildRoadMesh(loop, RoadStyle{}, road);
+  ASSERT_GT(road.chunks.size(), 3u);
+  std::uint32_t next = 0;
+  for (const RoadChunk& c : road.chunks) {
+    EXPECT_EQ(c.first, next) << "contiguous, in order";
+    EXPECT_GT(c.count, 0u);
+    next = c.first + c.count;
+    for (std::uint32_t k = c.first; k < next; ++k)
+      EXPECT_LE(glm::length(road.vertices[k].position - c.centre), c.radius + 1e-3f);
+  }
+  EXPECT_EQ(next, road.vertices.size());
+}
+
 TEST(RoadMesh, NothingForAnEmptyCurveOrAZeroWidth) {
   Spline empty;
-  std::vector<ColoredVertex> mesh(5);
+  RoadMesh mesh;
+  mesh.vertices.resize(5);
   buildRoadMesh(empty, RoadStyle{}, mesh);
-  EXPECT_TRUE(mesh.empty());
+  EXPECT_TRUE(mesh.vertices.empty());
+  EXPECT_TRUE(mesh.chunks.empty());
   Spline line;
   const Vec3 points[] = {{0, 0, 0}, {0, 0, 50}};
   line.build(points, false);
   RoadStyle flat;
   flat.width = 0.0f;
   buildRoadMesh(line, flat, mesh);
-  EXPECT_TRUE(mesh.empty());
+  EXPECT_TRUE(mesh.vertices.empty());
 }
 
 constexpr const char* kRoads = R"(
@@ -204,6 +227,42 @@ TEST(SceneCollector, ARoadIsRebuiltWhenItsPathOrStyleChangesAndHiddenByADisabled
   surface.setEnabled(true);
   collector.collect(scene.world, list);
   EXPECT_TRUE(list.roads.empty()) << "an inactive path shows no road";
+}
+
+TEST(SceneCollector, AFrameDrawsOnlyTheStretchOfRoadTheCameraSees) {
+  RenderScene scene(R"(
+    {"id": "road", "name": "Road", "components": [{"type": "Path", "points": [[0, 0, 0], [0, 0, 4000]]}]},
+    {"name": "Car", "components": [{"type": "PathFollower", "path": "@road"}]},
+    {"name": "Camera", "position": [0, 6, 1000], "components": [{"type": "Camera", "farClip": 3000}]})");
+  SceneCollector collector;
+  DrawList list;
+  collector.collect(scene.world, list);
+  ASSERT_EQ(list.roads.size(), 1u);
+  const auto& vertices = list.roads[0]->vertices;
+  const auto shownZ = [&](float& lo, float& hi) {
+    lo = 1e9f, hi = -1e9f;
+    std::size_t count = 0;
+    for (const VertexRange& r : list.roadRanges)
+      for (std::uint32_t k = r.first; k < r.first + r.count; ++k) {
+        lo = std::min(lo, vertices[k].position.z);
+        hi = std::max(hi, vertices[k].position.z);
+        ++count;
+      }
+    return count;
+  };
+  float lo, hi;
+  ASSERT_EQ(list.roadRanges.size(), 1u) << "one stretch ahead, one draw call";
+  EXPECT_LT(shownZ(lo, hi), vertices.size() / 3);
+  EXPECT_GT(lo, 1000.0f - 200.0f) << "little behind the camera";
+  EXPECT_GT(hi, 1000.0f + list.fogEnd - 10.0f) << "up to the end of the fog";
+  EXPECT_LT(hi, 1000.0f + list.fogEnd + 200.0f) << "nothing lost in the fog";
+  EXPECT_EQ(list.batchCount(), 1u);
+
+  scene.root("Camera").transform().setPosition({0, 300, 1000});
+  scene.root("Camera").transform().setEulerAngles({-90, 0, 0});  // looking at the sky
+  collector.collect(scene.world, list);
+  EXPECT_TRUE(list.roadRanges.empty());
+  EXPECT_EQ(list.batchCount(), 0u);
 }
 
 TEST(RoadSurface, ContentRefusesNegativeSizes) {

@@ -53,6 +53,30 @@ TEST(SceneCollector, EachShapeIsOneBatchOfInstancesWithTheObjectsPose) {
   EXPECT_NEAR(glm::length(side - Vec3(3, 1, 9)), 0.0f, 1e-4f);
 }
 
+TEST(SceneCollector, ManyObjectsStillMakeOneDrawCallPerKindOfThing) {
+  std::string objects = kCamera;
+  for (int i = 0; i < 40; ++i)
+    objects += R"(, {"name": "Car)" + std::to_string(i) + R"(", "position": [0, 0, )" + std::to_string(i * 12) + R"(], "components": [
+      {"type": "PrimitiveMesh", "shape": "Box"}, {"type": "PrimitiveMesh", "shape": "Cylinder"}]})";
+  objects += R"(, {"id": "road", "name": "Road", "components": [{"type": "Path", "points": [[0, 0, 0], [0, 0, 500]]}]},
+    {"name": "Rider", "components": [{"type": "PathFollower", "path": "@road"}]},
+    {"name": "Label", "components": [{"type": "WorldText", "text": "+1sec"}]},
+    {"name": "Hud", "components": [{"type": "UiRect"}, {"type": "UiCanvas"}], "children": [
+      {"name": "Time", "components": [{"type": "UiRect"}, {"type": "UiImage"}, {"type": "UiText", "text": "30:00"}]}]})";
+  RenderScene scene(objects);
+  scene.world.frame(1.0f / 60.0f);
+  SceneCollector collector;
+  DrawList list;
+  collector.collect(scene.world, list);
+  EXPECT_EQ(list.instances(PrimitiveShape::box).size(), 40u);
+  EXPECT_EQ(list.instances(PrimitiveShape::cylinder).size(), 40u);
+  EXPECT_EQ(list.batchCount(), 5u) << "boxes, cylinders, the road, world texts, the UI";
+
+  scene.root("Camera").setActive(false);
+  collector.collect(scene.world, list);
+  EXPECT_EQ(list.batchCount(), 1u) << "without a camera only the UI is drawn";
+}
+
 TEST(SceneCollector, CameraGivesTheMatricesAndTheSky) {
   RenderScene scene(kCamera);
   SceneCollector collector;

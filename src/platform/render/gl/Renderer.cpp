@@ -42,6 +42,7 @@ in vec3 vWorld;
 in vec4 vColor;
 uniform vec3 uCamera;
 uniform vec4 uSky;
+uniform vec2 uFog;
 uniform int uLightCount;
 uniform vec3 uLightPosition[LIGHTS];
 uniform vec3 uLightColor[LIGHTS];
@@ -58,7 +59,7 @@ void main() {
     light += uLightColor[i] * fall * fall * (0.4 + 0.6 * max(dot(n, normalize(d)), 0.0));
   }
   vec3 color = vColor.rgb * light;
-  float fog = clamp((length(vWorld - uCamera) - 120.0) / 480.0, 0.0, 1.0);
+  float fog = clamp((length(vWorld - uCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   fragColor = vec4(mix(color, uSky.rgb, fog), vColor.a);
 }
 )";
@@ -274,13 +275,15 @@ void Renderer::drawRoad(const DrawList& list) {
     }
     roadVertexCount_ = static_cast<GLsizei>(total);
   }
-  if (roadVertexCount_ == 0) return;
+  if (roadVertexCount_ == 0 || list.roadRanges.empty()) return;
   // One instance with an identity model and white tint.
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   for (int c = 0; c < 4; ++c) glVertexAttrib4fv(static_cast<GLuint>(3 + c), identity + 4 * c);
   glVertexAttrib4f(7, 1, 1, 1, 1);
-  glDrawArrays(GL_TRIANGLES, 0, roadVertexCount_);
-  ++drawCalls_;
+  for (const VertexRange& r : list.roadRanges) {
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+    ++drawCalls_;
+  }
 }
 
 void Renderer::drawQuads(const std::vector<QuadVertex>& quads, const Mat4& matrix, bool depthTest) {
@@ -320,11 +323,12 @@ void Renderer::render(const DrawList& list, int viewportWidth, int viewportHeigh
     glUniformMatrix4fv(lit_->uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(lit_->uniform("uCamera"), 1, glm::value_ptr(list.cameraPosition));
     glUniform4f(lit_->uniform("uSky"), list.sky.r, list.sky.g, list.sky.b, 1.0f);
+    glUniform2f(lit_->uniform("uFog"), list.fogStart, list.fogEnd);
     setLightUniforms(list);
     // The road and the shapes are opaque; blending them would only cost a software renderer.
     glDisable(GL_BLEND);
+    drawPrimitives(list);  // cars first: the road under them then fails the depth test early
     drawRoad(list);
-    drawPrimitives(list);
     glEnable(GL_BLEND);
     drawQuads(list.worldText, viewProjection, true);
   }
