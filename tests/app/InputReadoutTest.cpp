@@ -5,37 +5,31 @@
 #include <string>
 
 #include "game/input/InputController.h"
-#include "platform/content/ContentLibrary.h"
-#include "platform/core/World.h"
+#include "platform/content/ContentWorld.h"
 #include "platform/ui/UiText.h"
 
 namespace app {
 namespace {
 
 // A scene with the input component, with or without a readout text of its own.
-struct ReadoutScene {
-  explicit ReadoutScene(bool authoredText) {
-    const std::string textRef = authoredText ? R"("@text")" : "null";
-    const std::string scene = R"({"objects": [
+std::string readoutScene(bool authoredText) {
+  const std::string textRef = authoredText ? R"("@text")" : "null";
+  return R"({"objects": [
       {"name": "Input", "components": [{"type": "InputController", "positionInfo": )" + textRef + R"(}]},
       {"name": "Hud", "components": [{"type": "UiRect"}, {"type": "UiCanvas"}], "children": [
         {"id": "text", "name": "Readout", "active": false, "components": [{"type": "UiRect"}, {"type": "UiText"}]}]}]})";
-    content = engine::ContentLibrary::fromText(R"({"startScene": "Play"})", {{"Play", scene}}, {});
-    content->install(world);
+}
+
+struct ReadoutScene : engine::test::ContentWorld {
+  explicit ReadoutScene(bool authoredText) : ContentWorld({{"Play", readoutScene(authoredText)}}) {
     auto system = std::make_unique<InputReadout>();
     readout = system.get();
     world.addSystem(std::move(system));
-    world.loadSceneNow("Play");
+    load("Play");
   }
-  InputController& controller() const {
-    for (engine::SceneObject* root : world.roots())
-      if (auto* c = root->getComponent<InputController>()) return *c;
-    throw std::runtime_error("no input controller");
-  }
+  InputController& controller() const { return get<InputController>("Input"); }
   void frame() { world.frame(1.0f / 60.0f); }
 
-  std::shared_ptr<engine::ContentLibrary> content;
-  engine::World world;
   InputReadout* readout = nullptr;
 };
 
@@ -79,12 +73,10 @@ TEST(InputReadout, MakesAnOverlayWhenTheSceneHasNoTextAndKeepsTheChoiceAcrossRel
 }
 
 TEST(InputReadout, ASceneWithoutInputHasNothingToShow) {
-  engine::World world;
-  auto content = engine::ContentLibrary::fromText(R"({"startScene": "Empty"})", {{"Empty", R"({"objects": [{"name": "A"}]})"}}, {});
-  content->install(world);
-  world.loadSceneNow("Empty");
+  engine::test::ContentWorld empty({{"Empty", engine::test::sceneOf(R"({"name": "A"})")}});
+  empty.load("Empty");
   InputReadout readout;
-  EXPECT_FALSE(readout.toggle(world));
+  EXPECT_FALSE(readout.toggle(empty.world));
   EXPECT_FALSE(readout.shown());
 }
 

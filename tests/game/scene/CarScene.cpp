@@ -1,5 +1,6 @@
 #include "game/scene/CarScene.h"
 
+#include "game/TestScene.h"
 #include "game/play/Manager.h"
 #include "game/traffic/ObjectText.h"
 #include "game/traffic/OtherCar3.h"
@@ -150,8 +151,7 @@ std::vector<engine::SceneObject*> CarScene::bursts() const {
 }
 
 float CarScene::roll() const {
-  const float z = bodyRelay().transform().localEulerAngles().z;
-  return z > 180.0f ? z - 360.0f : z;
+  return signedAngle(bodyRelay().transform().localEulerAngles().z);
 }
 
 Road::Road(bool normal, SceneOptions options) : CarScene(std::move(options)) {

@@ -7,6 +7,7 @@
 #include "game/haptics/VibrationUtility.h"
 #include "game/play/Manager.h"
 #include "game/traffic/OtherCarGenerator.h"
+#include "platform/content/ContentWorld.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 
@@ -108,17 +109,6 @@ std::string playScene(const SceneOptions& options) {
   return s;
 }
 
-engine::SceneObject* findPath(const std::vector<engine::Transform*>& level, std::string_view path) {
-  const auto slash = path.find('/');
-  const std::string_view head = path.substr(0, slash);
-  for (engine::Transform* t : level) {
-    if (t->sceneObject().name() != head || t->sceneObject().destroyRequested()) continue;
-    if (slash == std::string_view::npos) return &t->sceneObject();
-    if (auto* found = findPath(t->children(), path.substr(slash + 1))) return found;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void resetProcessState() {
@@ -160,9 +150,7 @@ void GameScene::frames(int count, float step) {
 }
 
 engine::SceneObject& GameScene::object(std::string_view path) const {
-  std::vector<engine::Transform*> roots;
-  for (engine::SceneObject* r : world.roots()) roots.push_back(&r->transform());
-  engine::SceneObject* found = findPath(roots, path);
+  engine::SceneObject* found = engine::test::findByPath(world, path);
   if (!found) throw std::runtime_error("no object " + std::string(path));
   return *found;
 }

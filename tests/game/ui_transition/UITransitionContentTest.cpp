@@ -2,7 +2,7 @@
 
 #include "TransitionStage.h"
 #include "game/ui_transition/UITransition.h"
-#include "platform/content/ContentLibrary.h"
+#include "platform/content/ContentWorld.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiSystem.h"
 
@@ -28,16 +28,11 @@ std::string object(const char* id, const char* onEnable, const std::string& chil
          (children.empty() ? "" : R"(, "children": [)" + children + "]") + "}";
 }
 
-struct Loaded {
-  engine::World world;
-  explicit Loaded(const std::string& objects) {
+struct Loaded : engine::test::ContentWorld {
+  explicit Loaded(const std::string& objects) : ContentWorld({{"S", engine::test::sceneOf(objects)}}) {
     UITransition::m_DoOnNextUpdate.clear();
-    world.time().maximumDeltaTime = 1.0f;
-    auto content = engine::ContentLibrary::fromText(R"({"startScene": "S"})", {{"S", R"({"objects": [)" + objects + "]}"}}, {});
-    const auto errors = content->validate();
-    for (const auto& e : errors) ADD_FAILURE() << e.format();
-    content->install(world);
-    world.loadSceneNow("S");
+    for (const auto& e : content->validate()) ADD_FAILURE() << e.format();
+    load("S");
   }
   UITransition& root(std::size_t i) { return *world.roots()[i]->getComponent<UITransition>(); }
 };

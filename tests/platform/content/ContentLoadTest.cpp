@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestContent.h"
+#include "platform/content/ContentWorld.h"
 #include "platform/content/ComponentRegistry.h"
 
 namespace engine::test {
@@ -28,18 +29,8 @@ const char* kScene = R"({"objects": [
 const char* kCone = R"({"name": "Cone", "position": [0, 0, 9], "components": [{"type": "TestLinker", "inside": "@tip", "insidePeer": "@tip"}],
   "children": [{"id": "tip", "name": "Tip", "position": [0, 1, 0], "components": [{"type": "TestLinker"}]}]})";
 
-struct Loaded {
-  World world;
-  std::shared_ptr<ContentLibrary> content = sceneContent(kScene, {{"Cone", kCone}});
-  Loaded() {
-    content->install(world);
-    world.loadSceneNow("S");
-  }
-  SceneObject& root(const std::string& name) {
-    for (SceneObject* o : world.roots())
-      if (o->name() == name) return *o;
-    throw std::runtime_error("no root " + name);
-  }
+struct Loaded : ContentWorld {
+  Loaded() : ContentWorld({{"S", kScene}}, {{"Cone", kCone}}, kTestProject) { load("S"); }
 };
 
 TEST(ContentLoad, ObjectsTakeTheirSettings) {
@@ -50,7 +41,7 @@ TEST(ContentLoad, ObjectsTakeTheirSettings) {
   EXPECT_EQ(l.world.roots()[0]->name(), "Car");
   EXPECT_EQ(l.world.roots()[1]->name(), "Other");
   EXPECT_EQ(l.world.roots()[2]->name(), "PlacedCone");
-  SceneObject& car = l.root("Car");
+  SceneObject& car = l.find("Car");
   EXPECT_EQ(car.layer(), 19);
   EXPECT_EQ(car.transform().localPosition(), Vec3(1, 2, 3));
   EXPECT_NEAR(car.transform().localEulerAngles().y, 345.0f, 1e-3f);
@@ -65,7 +56,7 @@ TEST(ContentLoad, ObjectsTakeTheirSettings) {
 
 TEST(ContentLoad, EveryKindOfFieldIsBound) {
   Loaded l;
-  SceneObject& car = l.root("Car");
+  SceneObject& car = l.find("Car");
   const auto& f = *car.getComponent<TestEveryField>();
   EXPECT_TRUE(f.flag);
   EXPECT_EQ(f.count, 7);
@@ -90,7 +81,7 @@ TEST(ContentLoad, EveryKindOfFieldIsBound) {
   EXPECT_NEAR(f.curve.evaluate(1.0f), 2.0f, 1e-5f);
   EXPECT_NEAR(f.curve.evaluate(0.5f), 1.0f, 1e-5f) << "keys without tangents make straight segments";
   EXPECT_EQ(f.target.get(), &car.transform().child(0).sceneObject());
-  SceneObject& other = l.root("Other");
+  SceneObject& other = l.find("Other");
   EXPECT_EQ(f.peer.get(), other.getComponent<TestEveryField>());
   ASSERT_TRUE(f.prefab);
   EXPECT_TRUE(f.prefab->isTemplate());
@@ -110,7 +101,7 @@ TEST(ContentLoad, EveryKindOfFieldIsBound) {
 TEST(ContentLoad, WrittenFieldsReadBackTheSame) {
   Loaded l;
   const auto& registry = ComponentRegistry::instance();
-  const Json written = registry.writeFields(*l.root("Car").getComponent<TestEveryField>());
+  const Json written = registry.writeFields(*l.find("Car").getComponent<TestEveryField>());
   EXPECT_EQ(written["count"], 7);
   EXPECT_EQ(written["mode"], "Wild");
   EXPECT_EQ(written["target"], "Car/Wheel");
@@ -120,7 +111,7 @@ TEST(ContentLoad, WrittenFieldsReadBackTheSame) {
 
 TEST(ContentLoad, TemplateInstancesAreClonesWithOverrides) {
   Loaded l;
-  SceneObject& placed = l.root("PlacedCone");
+  SceneObject& placed = l.find("PlacedCone");
   EXPECT_FALSE(placed.isTemplate());
   EXPECT_EQ(placed.transform().localPosition(), Vec3(5, 0, 0));
   ASSERT_EQ(placed.transform().childCount(), 1u);
@@ -150,7 +141,7 @@ TEST(ContentLoad, TemplateRootIsBuiltOnceAndCanBeCloned) {
   SceneObject& a = l.content->templateRoot(l.world, "Cone");
   SceneObject& b = l.content->templateRoot(l.world, "Cone");
   EXPECT_EQ(&a, &b);
-  EXPECT_EQ(&a, l.root("Car").getComponent<TestEveryField>()->prefab.get());
+  EXPECT_EQ(&a, l.find("Car").getComponent<TestEveryField>()->prefab.get());
   EXPECT_THROW(l.content->templateRoot(l.world, "Nope"), ContentErrors);
 }
 

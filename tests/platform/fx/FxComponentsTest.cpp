@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/ComponentRegistry.h"
-#include "platform/content/ContentLibrary.h"
+#include "platform/content/ContentWorld.h"
 #include "platform/content/Instantiate.h"
 #include "platform/core/World.h"
 #include "platform/fx/AudioPlayer.h"
@@ -26,22 +26,11 @@ const char* kScene = R"({"objects": [
 const char* kSparkTemplate = R"({"name": "Spark", "components": [
   {"type": "ParticleEffect", "count": 12, "lifetime": 0.5, "speed": 6, "color": [1, 1, 0, 1], "size": 0.2}]})";
 
-struct FxWorld {
-  explicit FxWorld(const char* scene = kScene)
-      : content(ContentLibrary::fromText(R"({"startScene": "Fx"})", {{"Fx", scene}}, {{"Spark", kSparkTemplate}})) {
-    content->install(world);
-    world.loadSceneNow("Fx");
-  }
-  SceneObject& find(const std::string& name) {
-    for (SceneObject* root : world.roots())
-      if (root->name() == name) return *root;
-    throw std::runtime_error("no object " + name);
-  }
+struct FxWorld : test::ContentWorld {
+  explicit FxWorld(const char* scene = kScene) : ContentWorld({{"Fx", scene}}, {{"Spark", kSparkTemplate}}) { load("Fx"); }
   ParticleEffect& spark(Transform* parent) {
     return *instantiate(content->templateRoot(world, "Spark"), parent).getComponent<ParticleEffect>();
   }
-  std::shared_ptr<ContentLibrary> content;
-  World world;
 };
 
 TEST(FxComponents, SceneDataReachesLightAndAudioPlayer) {
