@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <sstream>
 
 #include "e2e/GameRun.h"
@@ -32,6 +33,26 @@ TEST(PlaySceneRun, TheTutorialWithoutATouchNeverStartsItsCountdown) {
   }
   EXPECT_EQ(run.events("scene").size(), 1u);
   EXPECT_EQ(run.first([](const json& l) { return isProgression(l, "complete"); }), nullptr);
+}
+
+TEST(PlaySceneRun, StateSnapshotsComeEveryKFramesWithTheAttemptsFields) {
+  const GameRun run = runGame("--seconds 3 --trace-every 30");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const auto states = run.events("state");
+  ASSERT_EQ(states.size(), 6u);
+  for (std::size_t i = 0; i < states.size(); ++i) EXPECT_EQ(states[i]["frame"], 30 * (i + 1));
+  const std::vector<std::string> fields{"frame", "t", "type", "mode", "started", "allGenerated", "ended", "countdown",
+                                        "countdownText", "speed", "follow", "lateral", "yaw", "crashTotal", "crashContinue",
+                                        "damage", "levelIndex", "gameState", "timeScale", "tap", "cars", "gameOverPanel"};
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : states.front().items()) keys.push_back(key);
+  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()), std::set<std::string>(fields.begin(), fields.end()));
+  EXPECT_EQ(states.front()["cars"], 10);  // the tutorial's fixed arrangement
+  EXPECT_EQ(states.front()["countdownText"], "10:00");
+  // Events other than snapshots are all there.
+  EXPECT_EQ(run.events("scene").size(), 1u);
+  EXPECT_FALSE(run.events("analytics").empty());
+  EXPECT_FALSE(run.events("social").empty());
 }
 
 TEST(PlaySceneRun, ATouchedTutorialEndsTenSecondsLaterAndReloadsAsANormalLevelOneRealSecondAfter) {
