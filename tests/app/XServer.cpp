@@ -90,7 +90,10 @@ XServer::~XServer() {
 
 WindowRun runInWindow(const std::string& arguments) {
   WindowRun r;
-  const std::string command = "DISPLAY=" + XServer::shared().display() + " '" + BR_GAME_BINARY + "' " + arguments + " 2>&1";
+  // The system's GL driver and D-Bus leak a little at exit in a sanitizer build; the game's own
+  // memory is leak-checked by every headless test, so the window runs leave leaks unchecked.
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 DISPLAY=" + XServer::shared().display() + " '" + BR_GAME_BINARY +
+                              "' " + arguments + " 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return r;
   char buffer[4096];
