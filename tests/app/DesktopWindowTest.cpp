@@ -36,11 +36,7 @@ constexpr int kWidth = 540, kHeight = 960;
 // A scratch file under the test's own name, removed afterwards.
 class TempFile {
  public:
-  explicit TempFile(const std::string& suffix, const std::string& text = {}) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = ::testing::TempDir() + info->name() + "_" + std::to_string(::getpid()) + suffix;
-    if (!text.empty()) std::ofstream(path_) << text;
-  }
+  explicit TempFile(const std::string& suffix, const std::string& text = {}) : path_(apptest::tempFile(suffix, text)) {}
   ~TempFile() { std::remove(path_.c_str()); }
   const std::string& path() const { return path_; }
 

@@ -1,57 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
+#include <string>
 
+#include "app/ProgramRun.h"
 #include "platform/input/TouchRecording.h"
 
 namespace {
 
-struct GameRun {
-  int status;
-  std::string output;  // stdout and stderr
-};
+using apptest::readFile;
+using apptest::tempFile;
 
-GameRun runGame(const std::string& args) {
-  const std::string command = std::string(BR_GAME_BINARY) + " --headless " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, "popen failed"};
-  std::string output;
-  std::array<char, 512> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) output.append(buf.data(), n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Named after the running test, since ctest runs the cases side by side.
-std::string tempFile(const std::string& name, const std::string& text = "") {
-  std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-  for (char& c : test)
-    if (c == '/') c = '-';
-  const std::string path = testing::TempDir() + "br-cli-" + test + "-" + name;
-  if (!text.empty()) std::ofstream(path) << text;
-  return path;
-}
+apptest::ProgramRun runGame(const std::string& args) { return apptest::runProgram("--headless " + args); }
 
 TEST(InputCommandLine, AScriptedRunRecordsAndItsReplayRecordsTheSame) {
   const std::string script = tempFile("taps.txt", "0.1 down 540 960\n0.5 f1 down 100 100\n0.6 move 700 961.5\n1 up\n");
   const std::string first = tempFile("first.touches");
   const std::string second = tempFile("second.touches");
 
-  const GameRun record = runGame("--frames 90 --screen 720x1280 --input " + script + " --record " + first);
+  const apptest::ProgramRun record = runGame("--frames 90 --screen 720x1280 --input " + script + " --record " + first);
   ASSERT_EQ(record.status, 0) << record.output;
-  const GameRun replay = runGame("--frames 90 --replay " + first + " --record " + second);
+  const apptest::ProgramRun replay = runGame("--frames 90 --replay " + first + " --record " + second);
   ASSERT_EQ(replay.status, 0) << replay.output;
 
   const engine::TouchRecording rec = engine::TouchRecording::load(first);
@@ -85,7 +54,7 @@ TEST_P(InputCommandLineBad, ExitsWithStatus2AndSaysWhy) {
   if (auto at = args.find("BAD"); at != std::string::npos) args.replace(at, 3, script);
   std::string message = GetParam().message;
   if (auto at = message.find("BAD"); at != std::string::npos) message.replace(at, 3, script);
-  const GameRun run = runGame("--frames 1 " + args);
+  const apptest::ProgramRun run = runGame("--frames 1 " + args);
   EXPECT_EQ(run.status, 2) << run.output;
   EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
   std::filesystem::remove(script);

@@ -1,31 +1,16 @@
 // The bumper-rush program as a user runs it: exit codes and what it prints.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/ProgramRun.h"
+
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string output;  // stdout and stderr together
-};
-
-ProgramRun run(const std::string& arguments) {
-  ProgramRun r;
-  const std::string command = std::string("'") + BR_GAME_BINARY + "' " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+using apptest::ProgramRun;
+using apptest::runProgram;
 
 const std::string kFixtures = BR_TEST_FIXTURES;
 
@@ -36,18 +21,18 @@ std::string shippedStartScene() {
 
 TEST(Program, RunsTheSampleContentHeadless) {
   for (const char* args : {"--headless --frames 120", "--headless --seconds 1.5 --seed 7", "--headless --frames 30 --step 0.05"}) {
-    const ProgramRun r = run(args);
+    const ProgramRun r = runProgram(args);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.output;
     EXPECT_NE(r.output.find("ran "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("of scene '" + shippedStartScene() + "'"), std::string::npos) << r.output;
   }
-  const ProgramRun seconds = run("--headless --seconds 1.5");
+  const ProgramRun seconds = runProgram("--headless --seconds 1.5");
   EXPECT_NE(seconds.output.find("ran 90 frames"), std::string::npos) << seconds.output;
 }
 
 TEST(Program, BrokenContentPrintsEveryErrorAndExits2) {
   const std::string dir = kFixtures + "/content/broken";
-  const ProgramRun r = run("--headless --frames 5 --content '" + dir + "'");
+  const ProgramRun r = runProgram("--headless --frames 5 --content '" + dir + "'");
   EXPECT_EQ(r.status, 2) << r.output;
   for (const std::string& line : {dir + "/templates/Block.json: Block: Spinner.degreesPerSecond: expected a number, found a string",
                                  dir + "/scenes/Start.json: Ground: components[0]: unknown component type 'Wobbler'",
@@ -57,7 +42,7 @@ TEST(Program, BrokenContentPrintsEveryErrorAndExits2) {
 
 TEST(Program, MalformedContentNamesLineAndColumn) {
   const std::string dir = kFixtures + "/content/malformed";
-  const ProgramRun r = run("--headless --frames 5 --content '" + dir + "'");
+  const ProgramRun r = runProgram("--headless --frames 5 --content '" + dir + "'");
   EXPECT_EQ(r.status, 2) << r.output;
   EXPECT_NE(r.output.find(dir + "/scenes/Start.json: -: -: malformed JSON at line 3, column 23: "), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("has no scene file"), std::string::npos) << "no follow-on error for the unreadable start scene\n" << r.output;
@@ -66,7 +51,7 @@ TEST(Program, MalformedContentNamesLineAndColumn) {
 class BadCommandLine : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BadCommandLine, PrintsUsageAndExits2) {
-  const ProgramRun r = run(GetParam());
+  const ProgramRun r = runProgram(GetParam());
   EXPECT_EQ(r.status, 2) << r.output;
   EXPECT_NE(r.output.find("Usage:"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.rfind("bumper-rush: ", 0), 0u) << "the problem comes first\n" << r.output;
@@ -79,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
                                            "--headless --screen 0x100", "--headless --step 5", "stray"));
 
 TEST(Program, HelpExitsZero) {
-  const ProgramRun r = run("--help");
+  const ProgramRun r = runProgram("--help");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.output.find("--headless"), std::string::npos);
   EXPECT_NE(r.output.find("--frames"), std::string::npos);

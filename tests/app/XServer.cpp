@@ -88,20 +88,10 @@ XServer::~XServer() {
   ::waitpid(pid_, nullptr, 0);
 }
 
-WindowRun runInWindow(const std::string& arguments) {
-  WindowRun r;
+ProgramRun runInWindow(const std::string& arguments) {
   // The system's GL driver and D-Bus leak a little at exit in a sanitizer build; the game's own
   // memory is leak-checked by every headless test, so the window runs leave leaks unchecked.
-  const std::string command = "ASAN_OPTIONS=detect_leaks=0 DISPLAY=" + XServer::shared().display() + " '" + BR_GAME_BINARY +
-                              "' " + arguments + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-  const int raw = ::pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
+  return runProgram(arguments, "ASAN_OPTIONS=detect_leaks=0 DISPLAY=" + XServer::shared().display());
 }
 
 }  // namespace apptest

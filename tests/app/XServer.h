@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "app/ProgramRun.h"
+
 namespace apptest {
 
 // A virtual X display (Xvfb) for the tests that open a real window. Started once per test
@@ -24,11 +26,7 @@ class XServer {
   std::string whyNot_;
 };
 
-// Output and exit status of the game run with DISPLAY set to the shared X server.
-struct WindowRun {
-  int status = -1;
-  std::string output;
-};
-WindowRun runInWindow(const std::string& arguments);
+// The game run with DISPLAY set to the shared X server.
+ProgramRun runInWindow(const std::string& arguments);
 
 }  // namespace apptest

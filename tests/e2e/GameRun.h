@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramRun.h"
+
 namespace e2e {
 
 // One run of the game program, headless, and what it left behind.
-struct GameRun {
-  int status = -1;
-  std::string output;  // stdout and stderr
+struct GameRun : apptest::ProgramRun {
   std::string traceText;
   std::vector<nlohmann::json> trace;  // the trace's lines, parsed
 
@@ -21,9 +21,7 @@ struct GameRun {
   std::size_t indexOf(const std::function<bool(const nlohmann::json&)>& match, std::size_t from = 0) const;
 };
 
-// A file in the test's temporary folder, named after the running test so parallel tests never
-// share one. With `text` the file is written.
-std::string tempFile(const std::string& name, const std::string& text = "");
+using apptest::tempFile;
 
 // Runs bumper-rush with the arguments (--headless is added unless the arguments say --demo) and
 // a trace file, and reads the trace.

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+namespace apptest {
+
+// How one run of the bumper-rush program ended and what it printed.
+struct ProgramRun {
+  int status = -1;     // exit status; -1 when it did not exit normally
+  std::string output;  // stdout and stderr together
+};
+
+// Runs bumper-rush with `arguments` (shell words); `environment` ("NAME=value ...") is set for
+// that run alone.
+ProgramRun runProgram(const std::string& arguments, const std::string& environment = {});
+
+// A path in the test's temporary folder named after the running test and this process, so tests
+// running side by side, or runs of other builds, never share a file. With `text` it is written.
+std::string tempFile(const std::string& name, const std::string& text = {});
+
+// The whole file; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
+}  // namespace apptest
