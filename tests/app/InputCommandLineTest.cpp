@@ -4,11 +4,11 @@
 #include <string>
 
 #include "app/ProgramRun.h"
+#include "platform/core/TextFile.h"
 #include "platform/input/TouchRecording.h"
 
 namespace {
 
-using apptest::readFile;
 using apptest::tempFile;
 
 apptest::ProgramRun runGame(const std::string& args) { return apptest::runProgram("--headless " + args); }
@@ -35,7 +35,7 @@ TEST(InputCommandLine, AScriptedRunRecordsAndItsReplayRecordsTheSame) {
   EXPECT_EQ(list[0].phase, engine::TouchPhase::Moved);
   EXPECT_EQ(list[0].deltaPosition, engine::Vec2(160, 1.5f));
   // The replay ran on the default screen but reproduced the recorded one, and every touch.
-  EXPECT_EQ(readFile(first), readFile(second));
+  EXPECT_EQ(engine::readTextFile(first), engine::readTextFile(second));
 
   for (const auto& p : {script, first, second}) std::filesystem::remove(p);
 }

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 namespace apptest {
 
@@ -30,13 +29,6 @@ std::string tempFile(const std::string& name, const std::string& text) {
   const std::string path = testing::TempDir() + "br-" + std::to_string(::getpid()) + "-" + test + "-" + name;
   if (!text.empty()) std::ofstream(path) << text;
   return path;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 }  // namespace apptest

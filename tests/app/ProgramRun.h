@@ -17,7 +17,4 @@ ProgramRun runProgram(const std::string& arguments, const std::string& environme
 // running side by side, or runs of other builds, never share a file. With `text` it is written.
 std::string tempFile(const std::string& name, const std::string& text = {});
 
-// The whole file; empty when it cannot be read.
-std::string readFile(const std::string& path);
-
 }  // namespace apptest

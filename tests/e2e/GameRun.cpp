@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/core/TextFile.h"
+
 namespace e2e {
 
 std::vector<nlohmann::json> GameRun::events(const std::string& type) const {
@@ -30,7 +32,7 @@ GameRun runGame(const std::string& args) {
   std::remove(tracePath.c_str());
   const bool demo = args.find("--demo") != std::string::npos;
   GameRun run{apptest::runProgram((demo ? "" : "--headless ") + args + " --trace '" + tracePath + "'"), {}, {}};
-  run.traceText = apptest::readFile(tracePath);
+  run.traceText = engine::readTextFile(tracePath).value_or("");
   std::istringstream lines(run.traceText);
   for (std::string line; std::getline(lines, line);) run.trace.push_back(nlohmann::json::parse(line));
   std::remove(tracePath.c_str());

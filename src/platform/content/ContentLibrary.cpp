@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Instantiate.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -43,15 +42,6 @@ bool parseText(const std::string& path, const std::string& text, Json& out, std:
     errors.push_back({path, "", "", "malformed JSON at " + describeOffset(text, at) + ": " + what});
     return false;
   }
-}
-
-bool readTextFile(const std::filesystem::path& p, std::string& out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
 }
 
 }  // namespace
@@ -247,12 +237,12 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const std::filesystem::path
 
   auto readInto = [&](const fs::path& p, File& f) {
     f.path = p.string();
-    std::string text;
-    if (!readTextFile(p, text)) {
+    const std::optional<std::string> text = readTextFile(p);
+    if (!text) {
       errors.push_back({f.path, "", "", "cannot read the file"});
       return false;
     }
-    return parseText(f.path, text, f.json, errors);
+    return parseText(f.path, *text, f.json, errors);
   };
 
   const fs::path project = directory / "project.json";

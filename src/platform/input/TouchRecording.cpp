@@ -2,9 +2,8 @@
 
 #include <array>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/TextFile.h"
 #include "platform/input/InputError.h"
 #include "platform/input/Words.h"
 
@@ -168,11 +167,9 @@ TouchRecording TouchRecording::parse(std::string_view text, const std::string& n
 }
 
 TouchRecording TouchRecording::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError(path + ": cannot read the touch recording");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path);
+  const std::optional<std::string> text = readTextFile(path);
+  if (!text) throw InputError(path + ": cannot read the touch recording");
+  return parse(*text, path);
 }
 
 void TouchRecording::frame(int64_t index, TouchList& out) const {

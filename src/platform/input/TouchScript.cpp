@@ -3,9 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/TextFile.h"
 #include "platform/input/InputError.h"
 #include "platform/input/Words.h"
 
@@ -115,11 +114,9 @@ TouchScript TouchScript::parse(std::string_view text, const std::string& name) {
 }
 
 TouchScript TouchScript::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError(path + ": cannot read the touch script");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path);
+  const std::optional<std::string> text = readTextFile(path);
+  if (!text) throw InputError(path + ": cannot read the touch script");
+  return parse(*text, path);
 }
 
 }  // namespace engine
