@@ -76,7 +76,7 @@ void BM_CloneAndDestroyImmediate(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) s.world.destroyImmediate(engine::instantiate(s.prototype));
   const std::size_t before = bench::allocationCount();
   for (auto _ : state) s.world.destroyImmediate(engine::instantiate(s.prototype));
-  state.counters["allocs/iter"] = benchmark::Counter(double(bench::allocationCount() - before) / double(state.iterations()));
+  bench::reportAllocations(state, before);
 }
 BENCHMARK(BM_CloneAndDestroyImmediate)->Unit(benchmark::kMicrosecond);
 
@@ -90,7 +90,7 @@ void BM_CloneRunAndDestroy(benchmark::State& state) {
     s.world.destroy(clone);
     s.world.frame(1.0f / 60.0f);
   }
-  state.counters["allocs/iter"] = benchmark::Counter(double(bench::allocationCount() - before) / double(state.iterations()));
+  bench::reportAllocations(state, before);
 }
 BENCHMARK(BM_CloneRunAndDestroy)->Unit(benchmark::kMicrosecond);
 

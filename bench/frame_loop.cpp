@@ -33,7 +33,7 @@ void BM_FrameLoop(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) world.frame(1.0f / 60.0f);  // everything started
   const std::size_t before = bench::allocationCount();
   for (auto _ : state) world.frame(1.0f / 60.0f);
-  state.counters["allocs/iter"] = benchmark::Counter(double(bench::allocationCount() - before) / double(state.iterations()));
+  bench::reportAllocations(state, before);
   state.counters["per component"] =
       benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -17,8 +17,7 @@ void BM_AdvanceBurst(benchmark::State& state) {
     burst.advance(1.0f / 60.0f);
     benchmark::DoNotOptimize(burst.particles().data());
   }
-  state.counters["allocs/iter"] =
-      benchmark::Counter(double(bench::allocationCount() - before) / double(state.iterations()));
+  bench::reportAllocations(state, before);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AdvanceBurst)->Arg(24)->Arg(256);
@@ -35,8 +34,7 @@ void BM_DebugRayEveryFrame(benchmark::State& state) {
     lines.ray({0, 1, 2}, {0, 0, 8}, {1, 0, 1, 1}, 0.01f, false);
     benchmark::DoNotOptimize(lines.lines().data());
   }
-  state.counters["allocs/iter"] =
-      benchmark::Counter(double(bench::allocationCount() - before) / double(state.iterations()));
+  bench::reportAllocations(state, before);
 }
 BENCHMARK(BM_DebugRayEveryFrame);
 

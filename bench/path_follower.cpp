@@ -107,7 +107,7 @@ void BM_FollowerStep(benchmark::State& state) {
   world.frame(1.0f / 60);
   const std::size_t allocations = bench::allocationCount();
   for (auto _ : state) world.frame(1.0f / 60);
-  state.counters["allocs/frame"] = double(bench::allocationCount() - allocations) / double(state.iterations());
+  bench::reportAllocations(state, allocations, "allocs/frame");
   state.counters["per_follower"] =
       benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -119,8 +119,7 @@ void BM_PlayControllerFrame(benchmark::State& state) {
   int n = 600;
   const std::size_t before = bench::allocationCount();
   for (auto _ : state) frame(n++);
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
+  bench::reportAllocations(state, before, "allocs/frame");
   state.counters["rams"] = static_cast<double>(m.crashTotalCount);
   Manager::isShowedTutorial = false;
 }

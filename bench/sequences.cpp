@@ -32,7 +32,7 @@ void BM_SequenceOneFrame(benchmark::State& state) {
     owner.startSequence(owner.oneFrame());
     world.frame(1.0f / 60.0f);
   }
-  state.counters["allocs/iter"] = benchmark::Counter(double(bench::allocationCount() - before) / double(state.iterations()));
+  bench::reportAllocations(state, before);
   if (owner.finished < 100) state.SkipWithError("sequences did not finish");
 }
 BENCHMARK(BM_SequenceOneFrame);
@@ -57,7 +57,7 @@ void BM_SequencesInFlight(benchmark::State& state) {
   for (int i = 0; i < 20; ++i) frame();
   const std::size_t before = bench::allocationCount();
   for (auto _ : state) frame();
-  state.counters["allocs/iter"] = benchmark::Counter(double(bench::allocationCount() - before) / double(state.iterations()));
+  bench::reportAllocations(state, before);
   state.counters["per sequence"] = benchmark::Counter(1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SequencesInFlight)->Unit(benchmark::kMicrosecond);

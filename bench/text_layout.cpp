@@ -47,8 +47,7 @@ void BM_RebuildLabel(benchmark::State& state) {
     mesh.rebuild();
     benchmark::DoNotOptimize(mesh.rendered(0).positions.data());
   }
-  state.counters["allocs/iter"] =
-      benchmark::Counter(double(bench::allocationCount() - before) / double(state.iterations()));
+  bench::reportAllocations(state, before);
 }
 BENCHMARK(BM_RebuildLabel);
 
@@ -70,8 +69,7 @@ void BM_FrameWithChangingWorldTexts(benchmark::State& state) {
     ++n;
     world.frame(1.0f / 60.0f);
   }
-  state.counters["allocs/frame"] =
-      benchmark::Counter(double(bench::allocationCount() - before) / double(state.iterations()));
+  bench::reportAllocations(state, before, "allocs/frame");
 }
 BENCHMARK(BM_FrameWithChangingWorldTexts);
 

@@ -16,11 +16,6 @@ namespace {
 
 using namespace engine;
 
-void reportAllocations(benchmark::State& state, std::size_t before) {
-  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - before),
-                                                      benchmark::Counter::kAvgIterations);
-}
-
 // Five fingers held and moving every frame.
 void BM_WindowSample(benchmark::State& state) {
   WindowTouchSource source;
@@ -34,7 +29,7 @@ void BM_WindowSample(benchmark::State& state) {
     source.sample(0.0, list);
     benchmark::DoNotOptimize(list);
   }
-  reportAllocations(state, before);
+  bench::reportAllocations(state, before, "allocs/frame");
 }
 BENCHMARK(BM_WindowSample);
 
@@ -94,7 +89,7 @@ void BM_RecordSample(benchmark::State& state) {
     time += 1.0 / 60.0;
     recorder.sample(time, list);
   }
-  reportAllocations(state, before);
+  bench::reportAllocations(state, before, "allocs/frame");
   recorder.finish();
   std::remove(path.c_str());
 }

@@ -78,8 +78,7 @@ void BM_UiFrame(benchmark::State& state) {
   int n = 64;
   const std::size_t before = bench::allocationCount();
   for (auto _ : state) frame(n++);
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
+  bench::reportAllocations(state, before, "allocs/frame");
   state.counters["clicks"] = static_cast<double>(menu.clicks);
   benchmark::DoNotOptimize(drawn);
 }

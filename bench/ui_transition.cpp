@@ -56,8 +56,7 @@ void BM_HelperUpdateFiveTracks(benchmark::State& state) {
     for (int i = 0; i < count; ++i) helpers[i].Update(*targets[i], tracks, true, false, false);
     benchmark::DoNotOptimize(helpers.data());
   }
-  state.counters["allocs/iter"] =
-      benchmark::Counter(double(bench::allocationCount() - before) / double(state.iterations()));
+  bench::reportAllocations(state, before);
   state.counters["per_element"] =
       benchmark::Counter(double(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -81,8 +80,7 @@ void BM_BendTextUnchanged(benchmark::State& state) {
     bend.ReCalculate();
     benchmark::ClobberMemory();
   }
-  state.counters["allocs/iter"] =
-      benchmark::Counter(double(bench::allocationCount() - before) / double(state.iterations()));
+  bench::reportAllocations(state, before);
   if (text.rendered(0).version != version) state.SkipWithError("the unchanged text was rebuilt");
 }
 BENCHMARK(BM_BendTextUnchanged)->Arg(0)->Arg(1)->ArgNames({"uiRect"});
