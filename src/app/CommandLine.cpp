@@ -26,21 +26,23 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
   cli.add_option("--trace-every", options.traceEvery, "Frames between state snapshots in the trace")->check(CLI::PositiveNumber)->capture_default_str();
   cli.add_option("--screenshot", options.screenshot, "Render --frames N frames at the fixed step and write the last as a PNG");
   cli.add_flag("--stats", options.stats, "Print the draw calls of each rendered frame");
-  std::string screen;
+  std::string screen, window;
   cli.add_option("--screen", screen, "Screen size of headless runs, WxH (default 1080x1920)");
+  cli.add_option("--window", window, "Size of the desktop window, WxH (default 540x960)");
+  const auto size = [](const std::string& name, const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) throw CLI::ValidationError(name, "expected WxH, like 1080x1920");
+    const int w = std::stoi(text.substr(0, x));
+    const int h = std::stoi(text.substr(x + 1));
+    if (w <= 0 || h <= 0) throw CLI::ValidationError(name, "width and height must be positive");
+    width = w;
+    height = h;
+  };
   try {
     cli.parse(argc, argv);
     if (!options.screenshot.empty() && !options.frames) throw CLI::ValidationError("--screenshot", "needs --frames N");
-    if (!screen.empty()) {
-      const auto x = screen.find('x');
-      std::size_t used = 0;
-      if (x == std::string::npos) throw CLI::ValidationError("--screen", "expected WxH, like 1080x1920");
-      const int w = std::stoi(screen.substr(0, x), &used);
-      const int h = std::stoi(screen.substr(x + 1));
-      if (w <= 0 || h <= 0) throw CLI::ValidationError("--screen", "width and height must be positive");
-      options.screenWidth = w;
-      options.screenHeight = h;
-    }
+    if (!screen.empty()) size("--screen", screen, options.screenWidth, options.screenHeight);
+    if (!window.empty()) size("--window", window, options.windowWidth, options.windowHeight);
   } catch (const CLI::CallForHelp&) {
     std::cout << cli.help();
     return 0;
@@ -51,7 +53,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     std::cerr << "bumper-rush: " << e.what() << "\n\n" << cli.help();
     return 2;
   } catch (const std::exception&) {
-    std::cerr << "bumper-rush: --screen: expected WxH, like 1080x1920\n\n" << cli.help();
+    std::cerr << "bumper-rush: --screen and --window: expected WxH, like 1080x1920\n\n" << cli.help();
     return 2;
   }
   return std::nullopt;

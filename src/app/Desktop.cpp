@@ -142,6 +142,8 @@ int play(const Options& options, engine::Window& window) {
 int runDesktop(const Options& options) {
   std::string error;
   engine::Window::Settings settings;
+  settings.width = options.windowWidth;
+  settings.height = options.windowHeight;
   settings.vsync = options.screenshot.empty() && !options.frames && !options.seconds;
   auto window = engine::Window::open(settings, error);
   if (!window) {

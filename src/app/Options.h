@@ -18,6 +18,8 @@ struct Options {
   float step = 1.0f / 60.0f;  // fixed frame step of headless runs
   int screenWidth = 1080;
   int screenHeight = 1920;
+  int windowWidth = 540;  // desktop window; the screen is then the window's drawable size
+  int windowHeight = 960;
   InputOptions input;  // --input, --record, --replay
   std::string platform;   // "android", "iphone", "desktop", "web"; empty: the build's own
   std::string traceFile;  // JSON-lines trace of the run

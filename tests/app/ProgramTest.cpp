@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
                          ::testing::Values("--bogus", "--headless --frames", "--headless --frames ten", "--headless --frames -3",
                                            "--headless --frames 10 --seconds 2", "--headless --seed -1",
                                            "--headless --content /no/such/dir", "--headless --screen 12",
-                                           "--headless --screen 0x100", "--headless --step 5", "stray"));
+                                           "--headless --screen 0x100", "--window 540", "--window 0x960", "--headless --step 5", "stray"));
 
 TEST(Program, HelpExitsZero) {
   const ProgramRun r = runProgram("--help");
