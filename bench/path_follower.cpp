@@ -51,31 +51,28 @@ void BM_PositionAtDistance(benchmark::State& state) {
 }
 BENCHMARK(BM_PositionAtDistance)->RangeMultiplier(4)->Range(8, 32768)->Complexity(benchmark::oLogN);
 
-// Small forward steps with a hint, as a follower walks the path.
-void BM_PositionAtDistanceWalking(benchmark::State& state) {
+// Small forward steps with a hint, as a follower walks the path, asking `query` at each.
+template <class Query>
+void walkTheLoop(benchmark::State& state, Query query) {
   const Spline s = wavyLoop(static_cast<int>(state.range(0)));
   float d = 0.0f;
   std::uint32_t hint = 0;
   for (auto _ : state) {
     d += 100.0f / 60.0f;
     if (d >= s.length()) d -= s.length();
-    benchmark::DoNotOptimize(s.sampleAtDistance(d, hint));
+    benchmark::DoNotOptimize(query(s, d, hint));
   }
   state.counters["samples"] = double(s.sampleCount());
+}
+
+void BM_PositionAtDistanceWalking(benchmark::State& state) {
+  walkTheLoop(state, [](const Spline& s, float d, std::uint32_t& hint) { return s.sampleAtDistance(d, hint); });
 }
 BENCHMARK(BM_PositionAtDistanceWalking)->RangeMultiplier(16)->Range(8, 32768);
 
 // The same walk asking for the rider's pose (position and rotation) instead.
 void BM_PoseAtDistanceWalking(benchmark::State& state) {
-  const Spline s = wavyLoop(static_cast<int>(state.range(0)));
-  float d = 0.0f;
-  std::uint32_t hint = 0;
-  for (auto _ : state) {
-    d += 100.0f / 60.0f;
-    if (d >= s.length()) d -= s.length();
-    benchmark::DoNotOptimize(s.poseAtDistance(d, hint));
-  }
-  state.counters["samples"] = double(s.sampleCount());
+  walkTheLoop(state, [](const Spline& s, float d, std::uint32_t& hint) { return s.poseAtDistance(d, hint); });
 }
 BENCHMARK(BM_PoseAtDistanceWalking)->RangeMultiplier(16)->Range(8, 32768);
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "PathFixture.h"
 #include "platform/content/Instantiate.h"
-#include "platform/core/World.h"
 #include "platform/math/Rotation.h"
 
 namespace engine {
@@ -16,25 +16,7 @@ namespace {
 const std::vector<Vec3> kRoad = {{0, 0, 0}, {0, 0, 40}, {30, 0, 70}, {70, 3, 70}, {100, 6, 30}, {140, 3, 20}};
 constexpr float kStep = 1.0f / 60.0f;
 
-class PathFollowerTest : public ::testing::Test {
- protected:
-  Path& makePath(const std::vector<Vec3>& points, bool closed) {
-    Path& p = world.createObject("Road").addComponent<Path>();
-    p.points = points;
-    p.closed = closed;
-    p.rebuild();
-    return p;
-  }
-  PathFollower& makeFollower(Path& path, float speed) {
-    PathFollower& f = world.createObject("Car").addComponent<PathFollower>();
-    f.automaticStartPosition = false;
-    f.followSpeed = speed;
-    f.setPath(&path);
-    return f;
-  }
-
-  World world;
-};
+using PathFollowerTest = test::PathFixture;
 
 TEST_F(PathFollowerTest, MovesAtConstantSpeedAlongACurve) {
   struct Case {

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
+#include "PathFixture.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/core/World.h"
 #include "platform/math/Rotation.h"
 #include "platform/path/PathFollower.h"
 
@@ -15,18 +15,7 @@ namespace {
 
 const std::vector<Vec3> kCurve = {{0, 0, 0}, {10, 0, 30}, {40, 0, 40}, {60, 0, 80}};
 
-class PathTest : public ::testing::Test {
- protected:
-  Path& makePath(const std::vector<Vec3>& points, bool closed) {
-    Path& p = world.createObject("Road").addComponent<Path>();
-    p.points = points;
-    p.closed = closed;
-    p.rebuild();
-    return p;
-  }
-
-  World world;
-};
+using PathTest = test::PathFixture;
 
 TEST_F(PathTest, PointsAreInTheObjectsSpace) {
   Spline local;
