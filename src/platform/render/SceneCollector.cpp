@@ -79,9 +79,41 @@ void addUi(World& world, DrawList& out) {
   });
 }
 
-// With more lights than the shader takes, the ones whose reach comes closest to the camera win.
+// What the camera can see: the view volume short of the fog's end, where everything is sky.
+class ViewVolume {
+ public:
+  explicit ViewVolume(const DrawList& list) : eye_(list.cameraPosition), reach_(list.fogEnd) {
+    // The planes point inwards: rows of the view-projection matrix combined.
+    const Mat4 m = list.projection * list.view;
+    const Vec4 w(m[0][3], m[1][3], m[2][3], m[3][3]);
+    for (int i = 0; i < 3; ++i) {
+      const Vec4 row(m[0][i], m[1][i], m[2][i], m[3][i]);
+      planes_[2 * i] = w + row;
+      planes_[2 * i + 1] = w - row;
+    }
+    for (Vec4& p : planes_) p /= std::max(glm::length(Vec3(p)), 1e-12f);
+  }
+  bool touches(const Vec3& centre, float radius) const {
+    if (glm::length(centre - eye_) - radius > reach_) return false;
+    for (const Vec4& p : planes_)
+      if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
+
+ private:
+  Vec4 planes_[6];
+  Vec3 eye_;
+  float reach_;
+};
+
+// Lights that reach nothing in view are dropped; with more left than the shader takes, the ones
+// whose reach comes closest to the camera win.
 void keepNearestLights(DrawList& out) {
   auto& lights = out.lights;
+  if (out.hasCamera) {
+    const ViewVolume view(out);
+    std::erase_if(lights, [&](const PointLightInfo& l) { return l.intensity <= 0.0f || !view.touches(l.position, l.range); });
+  }
   if (lights.size() <= kMaxLights) return;
   const Vec3 eye = out.cameraPosition;
   const auto gap = [&](const PointLightInfo& l) { return glm::length(l.position - eye) - l.range; };
@@ -156,23 +188,8 @@ void SceneCollector::addRoads(DrawList& out) {
 }
 
 void SceneCollector::addVisibleStretches(DrawList& out) {
-  // The view volume's planes, pointing inwards (rows of the view-projection matrix combined).
-  const Mat4 m = out.projection * out.view;
-  Vec4 planes[6];
-  for (int i = 0; i < 3; ++i) {
-    const Vec4 row(m[0][i], m[1][i], m[2][i], m[3][i]);
-    const Vec4 w(m[0][3], m[1][3], m[2][3], m[3][3]);
-    planes[2 * i] = w + row;
-    planes[2 * i + 1] = w - row;
-  }
-  for (Vec4& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-12f);
-  const auto seen = [&](const RoadChunk& c) {
-    // Past the end of the fog a stretch is all sky colour: not worth drawing.
-    if (glm::length(c.centre - out.cameraPosition) - c.radius > out.fogEnd) return false;
-    for (const Vec4& p : planes)
-      if (glm::dot(Vec3(p), c.centre) + p.w < -c.radius) return false;
-    return true;
-  };
+  const ViewVolume view(out);
+  const auto seen = [&](const RoadChunk& c) { return view.touches(c.centre, c.radius); };
   std::uint32_t base = 0;
   for (const RoadMesh* road : out.roads) {
     for (const RoadChunk& c : road->chunks) {

@@ -171,31 +171,39 @@ TEST(SceneCollector, UiQuadsKeepTheUiDrawingOrderAsTriangles) {
   EXPECT_NEAR(list.ui[2].position.x, 540.0f, 0.01f);
 }
 
-TEST(SceneCollector, LightsFollowTheirComponentsAndTheNearestEightAreKept) {
+TEST(SceneCollector, LightsInViewAreKeptNearestFirstAndFollowTheirIntensity) {
   std::string objects = kCamera;
-  for (int i = 0; i < 12; ++i)
-    objects += R"(, {"name": "L)" + std::to_string(i) + R"(", "position": [0, 0, )" + std::to_string(i * 100) +
-               R"(], "components": [{"type": "Light", "color": [1, 0, 0, 1], "intensity": 2, "range": 10}]})";
+  const auto light = [](const std::string& name, float z, float intensity) {
+    return R"(, {"name": ")" + name + R"(", "position": [0, 0, )" + std::to_string(z) +
+           R"(], "components": [{"type": "Light", "color": [1, 0, 0, 1], "intensity": )" + std::to_string(intensity) +
+           R"(, "range": 10}]})";
+  };
+  for (int i = 0; i < 12; ++i) objects += light("L" + std::to_string(i), 20.0f + 10.0f * static_cast<float>(i), 2.0f);
+  objects += light("Behind", -100.0f, 2.0f) + light("InTheFog", 900.0f, 2.0f) + light("Dark", 25.0f, 0.0f);
   RenderScene scene(objects);
   SceneCollector collector;
   DrawList list;
   collector.collect(scene.world, list);
   ASSERT_EQ(list.lights.size(), kMaxLights);
-  for (const PointLightInfo& l : list.lights) EXPECT_LT(l.position.z, 750.0f) << "far lights give way to near ones";
+  for (const PointLightInfo& l : list.lights) {
+    EXPECT_GE(l.position.z, 20.0f) << "nothing behind the camera";
+    EXPECT_LT(l.position.z, 100.0f) << "the nearest eight of the twelve in view";
+    EXPECT_GT(l.intensity, 0.0f) << "an unlit light adds nothing";
+  }
 
   // A flasher switches intensities; every frame shows the current ones.
   Light& first = *scene.root("L0").getComponent<Light>();
-  first.intensity = 0.0f;
-  collector.collect(scene.world, list);
   const auto at = [&](float z) {
     for (const PointLightInfo& l : list.lights)
       if (l.position.z == z) return l.intensity;
     return -1.0f;
   };
-  EXPECT_EQ(at(0.0f), 0.0f);
+  first.intensity = 0.0f;
+  collector.collect(scene.world, list);
+  EXPECT_EQ(at(20.0f), -1.0f);
   first.intensity = 5.0f;
   collector.collect(scene.world, list);
-  EXPECT_EQ(at(0.0f), 5.0f);
+  EXPECT_EQ(at(20.0f), 5.0f);
 }
 
 }  // namespace
