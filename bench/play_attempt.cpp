@@ -10,7 +10,7 @@ void BM_NormalPlayFrame(benchmark::State& state) {
   app::Session& session = bench::normalPlaySession();
   for (auto _ : state) session.step();
   state.SetItemsProcessed(state.iterations());  // items/s = frames per second
-  state.counters["cars"] = double(session.world().objectCount());
+  state.counters["objects"] = double(session.world().objectCount());
 }
 BENCHMARK(BM_NormalPlayFrame)->MinTime(2.0);
 
