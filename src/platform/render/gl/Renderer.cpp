@@ -218,7 +218,6 @@ void Renderer::setFont(const Font& font) {
     glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(p), width, height, 1, GL_RED, GL_UNSIGNED_BYTE, layer.data());
     pageScales_[p] = Vec2(static_cast<float>(page.width) / static_cast<float>(width), static_cast<float>(page.height) / static_cast<float>(height));
   }
-  atlasPages_ = static_cast<int>(pages.size());
 }
 
 void Renderer::setLightUniforms(const DrawList& list) {

@@ -13,8 +13,10 @@ namespace engine {
 
 class Font;
 
-// Draws a DrawList with a handful of draw calls: one instanced call per primitive shape, one
-// for the road, one for world-space texts and one for the UI. Needs a current GL ES 3 context.
+// Draws a DrawList with a handful of draw calls: one instanced call per primitive shape, one per
+// visible stretch of road (the roads stay in one buffer until rebuilt), one for world-space texts
+// and one for the UI. Opaque shapes first, then blended text and UI. Needs a current GL ES 3
+// context.
 class Renderer {
  public:
   Renderer();
@@ -54,7 +56,6 @@ class Renderer {
   GLuint quadVao_ = 0, quadVertices_ = 0;
   std::size_t quadCapacity_ = 0;
   GLuint atlas_ = 0;  // texture array, one layer per page
-  int atlasPages_ = 0;
   std::vector<Vec2> pageScales_;  // part of its layer each page fills
   int drawCalls_ = 0;
 };
