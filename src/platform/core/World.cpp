@@ -18,8 +18,10 @@ bool runsBefore(const Component* a, const Component* b) {
   return a->creationIndex() < b->creationIndex();
 }
 
+// runsBefore is a total order on live components (creation indices are unique), so a plain sort
+// gives the stable order without the temporary buffer a stable sort allocates.
 void sortByExecutionOrder(std::vector<Ref<Component>>& list) {
-  std::stable_sort(list.begin(), list.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+  std::sort(list.begin(), list.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
     const Component* pa = a.get();
     const Component* pb = b.get();
     if (!pa || !pb) return pa != nullptr && pb == nullptr;
@@ -200,10 +202,10 @@ void World::applyHierarchyActivation(SceneObject& root) {
 void World::runPendingStarts() {
   // Components created by an onStart start in the same pass, before any onFrame.
   for (int round = 0; round < 64 && !pendingStart_.empty(); ++round) {
-    std::vector<Ref<Component>> batch;
-    batch.swap(pendingStart_);
-    sortByExecutionOrder(batch);
-    for (auto& r : batch) {
+    // Swapped, not moved, so both lists keep their storage from frame to frame.
+    startBatch_.swap(pendingStart_);
+    sortByExecutionOrder(startBatch_);
+    for (auto& r : startBatch_) {
       Component* c = r.get();
       if (!c) continue;
       c->startQueued_ = false;
@@ -212,6 +214,7 @@ void World::runPendingStarts() {
       guarded(*c, "onStart", [&] { c->onStart(); });
       if (c->activated_) addUpdatable(*c);
     }
+    startBatch_.clear();
   }
 }
 

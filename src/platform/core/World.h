@@ -175,6 +175,7 @@ class World {
   bool updatablesDirty_ = false;
 
   std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Component>> startBatch_;  // the pending starts being run
   std::vector<Ref<Component>> deferred_;
   int deferDepth_ = 0;
 
