@@ -84,6 +84,16 @@ bool validSlot(PropertyType type) {
   return k >= 0 && k < UITweenData::kPropertyTypeCount;
 }
 
+// Triangle wave of period 2 over a track's rate: one ping-pong cycle runs the curve forward and
+// back. Rates of the known loop modes lie in [0, 2], where the wave is read off u = r + 1 without
+// a floor, to the same bits as the general form.
+float curveTime(float r) {
+  const float u = r + 1.0f;
+  if (r >= 0.0f && r <= 2.0f) return u < 2.0f ? u - 1.0f : 3.0f - u;
+  const float s = u - 2.0f * std::floor(u / 2.0f);
+  return std::fabs(std::clamp(s, 0.0f, 2.0f) - 1.0f);
+}
+
 }  // namespace
 
 void UIAnimationHelper::Update(engine::Component& target, std::span<const UITweenData> datas, bool ignoreTimeScale,
@@ -92,10 +102,11 @@ void UIAnimationHelper::Update(engine::Component& target, std::span<const UITwee
   const engine::Time& clock = target.world().time();
   const bool forward = playDirection == PlayDirection::Forward;
   const float sign = static_cast<float>(static_cast<std::int32_t>(playDirection));
+  const float frameStep = ignoreTimeScale ? clock.unscaledDeltaTime : clock.deltaTime;
   bool finished = true;
   for (const UITweenData& data : datas) {
     if (!validSlot(data.propertyType)) continue;  // content never holds one; code must not crash on it
-    float dt = ignoreTimeScale ? clock.unscaledDeltaTime : clock.deltaTime;
+    float dt = frameStep;
     const int k = static_cast<int>(data.propertyType);
     const LoopMode mode = onceOnly ? LoopMode::Once : data.loop;
     const bool pingPong = mode == LoopMode::PingPong || mode == LoopMode::DelayedPingPong;
@@ -127,7 +138,8 @@ void UIAnimationHelper::Update(engine::Component& target, std::span<const UITwee
         }
         [[fallthrough]];
       case LoopMode::Loop:
-        c = std::clamp(c - std::floor(c), 0.0f, 1.0f);
+        // Wraps only at the end of a pass; within it the rate stands as it is.
+        if (!(c >= 0.0f && c < 1.0f)) c = std::clamp(c - std::floor(c), 0.0f, 1.0f);
         break;
       case LoopMode::DelayedPingPong:
         if (data.delay > 0.0f && (forward ? c > 2.0f : c < 0.0f)) {
@@ -137,7 +149,7 @@ void UIAnimationHelper::Update(engine::Component& target, std::span<const UITwee
         }
         [[fallthrough]];
       case LoopMode::PingPong:
-        c = std::clamp(c - 2.0f * std::floor(c / 2.0f), 0.0f, 2.0f);
+        if (!(c >= 0.0f && c < 2.0f)) c = std::clamp(c - 2.0f * std::floor(c / 2.0f), 0.0f, 2.0f);
         break;
       default:
         break;  // an unknown mode keeps its rate unclamped
@@ -154,10 +166,7 @@ void UIAnimationHelper::Apply(std::span<const UITweenData> datas, bool evaluateR
   engine::UiGroup* group = m_UIGroup.get();
   for (const UITweenData& data : datas) {
     if (!validSlot(data.propertyType)) continue;
-    const float r = m_Rates[static_cast<int>(data.propertyType)];
-    // Triangle wave of period 2: one ping-pong cycle runs the curve forward and back.
-    const float s = (r + 1.0f) - 2.0f * std::floor((r + 1.0f) / 2.0f);
-    const float t = std::fabs(std::clamp(s, 0.0f, 2.0f) - 1.0f);
+    const float t = curveTime(m_Rates[static_cast<int>(data.propertyType)]);
     // Not clamped: curves that leave 0..1 overshoot.
     const float p = evaluateReverse ? 1.0f - data.curve.evaluate(1.0f - t) : data.curve.evaluate(t);
     auto blend = [&](const engine::Vec3& rest) {

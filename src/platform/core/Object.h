@@ -3,6 +3,16 @@
 
 namespace engine {
 
+namespace detail {
+// The handle table's generations as Ref reads them: every Ref::get checks one, so the check is
+// inline. Object.cpp owns the storage and keeps this view current.
+struct HandleGenerations {
+  const std::uint32_t* data = nullptr;
+  std::uint32_t size = 0;
+};
+extern constinit HandleGenerations handleGenerations;
+}  // namespace detail
+
 // Base of everything a Ref can point at. Each live object owns a slot in a process-wide handle
 // table; destroying the object bumps the slot's generation so every Ref to it reads as empty.
 class Object {
@@ -15,7 +25,11 @@ class Object {
   std::uint32_t handleSlot() const { return slot_; }
   std::uint32_t handleGeneration() const { return generation_; }
 
-  static bool isAlive(std::uint32_t slot, std::uint32_t generation);
+  // Slot 0 is never used: default Refs point there.
+  static bool isAlive(std::uint32_t slot, std::uint32_t generation) {
+    const detail::HandleGenerations& t = detail::handleGenerations;
+    return slot != 0 && slot < t.size && t.data[slot] == generation;
+  }
 
  private:
   std::uint32_t slot_;

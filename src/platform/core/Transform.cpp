@@ -70,8 +70,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
   world.notifyParentChanged(*owner_);
 }
 
-void Transform::markDirty() {
-  if (worldStale_) return;
+void Transform::markSubtreeDirty() {
   worldStale_ = inverseStale_ = true;
   for (Transform* c : children_) c->markDirty();
 }
@@ -104,7 +103,18 @@ Quat Transform::rotation() const {
   return worldRotation_;
 }
 
-void Transform::setRotation(const Quat& world) { setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world); }
+// World rotations are unit quaternions, so the parent's inverse is its conjugate; the product is
+// normalised on the way in all the same.
+void Transform::setRotation(const Quat& world) { setLocalRotation(parent_ ? glm::conjugate(parent_->rotation()) * world : world); }
+
+void Transform::setEulerAngles(const Vec3& degrees) {
+  if (parent_) {
+    setRotation(fromEuler(degrees));
+  } else {
+    localRotation_ = fromEuler(degrees);  // already unit
+    markDirty();
+  }
+}
 
 Vec3 Transform::lossyScale() const {
   refreshWorld();

@@ -45,14 +45,18 @@ class Transform {
     markDirty();
   }
   Vec3 localEulerAngles() const { return toEuler(localRotation_); }
-  void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(fromEuler(degrees)); }
+  // fromEuler builds a unit quaternion: it is stored as it is.
+  void setLocalEulerAngles(const Vec3& degrees) {
+    localRotation_ = fromEuler(degrees);
+    markDirty();
+  }
 
   Vec3 position() const;
   void setPosition(const Vec3& world);
   Quat rotation() const;
   void setRotation(const Quat& world);
   Vec3 eulerAngles() const { return toEuler(rotation()); }
-  void setEulerAngles(const Vec3& degrees) { setRotation(fromEuler(degrees)); }
+  void setEulerAngles(const Vec3& degrees);
   Vec3 lossyScale() const;
 
   Mat4 localMatrix() const;
@@ -76,7 +80,10 @@ class Transform {
 
   // World values are cached; a change marks this transform and its subtree stale. A stale
   // transform's descendants are always stale too, so marking stops at the first stale one.
-  void markDirty();
+  void markDirty() {
+    if (!worldStale_) markSubtreeDirty();
+  }
+  void markSubtreeDirty();
   void refreshWorld() const;
 
   SceneObject* owner_;

@@ -22,7 +22,15 @@ class Curve {
   bool empty() const { return keys_.empty(); }
 
  private:
-  std::vector<CurveKey> keys_;  // sorted by time
+  // The cubic between two keys in powers of s = (t - start) / length, worked out once: curves are
+  // read every frame by every tween.
+  struct Segment {
+    float start, length;
+    float a, b, c, d;  // value = ((a s + b) s + c) s + d
+  };
+
+  std::vector<CurveKey> keys_;   // sorted by time
+  std::vector<Segment> segments_;  // one between each pair of neighbouring keys
 };
 
 }  // namespace engine

@@ -10,8 +10,16 @@ Quat angleAxis(float degrees, const Vec3& axis) {
   return glm::angleAxis(glm::radians(degrees), n);
 }
 
+// The product Ry * Rx * Rz of the three axis rotations, multiplied out on the half-angle sines
+// and cosines: it runs every frame for every animated rotation, and the axes need no normalising.
 Quat fromEuler(const Vec3& degrees) {
-  return angleAxis(degrees.y, kUp) * angleAxis(degrees.x, kRight) * angleAxis(degrees.z, kForward);
+  constexpr float kHalfRadians = glm::pi<float>() / 360.0f;
+  const float hx = degrees.x * kHalfRadians, hy = degrees.y * kHalfRadians, hz = degrees.z * kHalfRadians;
+  const float sx = std::sin(hx), cx = std::cos(hx);
+  const float sy = std::sin(hy), cy = std::cos(hy);
+  const float sz = std::sin(hz), cz = std::cos(hz);
+  const float cxcy = cx * cy, sxsy = sx * sy, cxsy = cx * sy, sxcy = sx * cy;
+  return Quat(cxcy * cz + sxsy * sz, sxcy * cz + cxsy * sz, cxsy * cz - sxcy * sz, cxcy * sz - sxsy * cz);
 }
 
 float normalizeAngle(float degrees) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "TweenRig.h"
 
 namespace Velmora::Quillet::Transition::test {
@@ -122,6 +125,28 @@ TEST(UIAnimationHelper, ApplyRunsAPingPongCycleForwardAndBack) {
     rig.step(0.25f);
     EXPECT_FLOAT_EQ(rig.rect.anchoredPosition.x, x);
   }
+}
+
+// The curve is read at |((r + 1) mod 2) - 1| of a track's rate r, to the bit: rates all over a
+// ping-pong cycle, its turning points and the values next to them, forward and mirrored.
+TEST(UIAnimationHelper, TheCurveIsReadAtATriangleWaveOfTheRate) {
+  const engine::Curve curve({{0, 0, 0, 0}, {0.6f, 1.1f, 0, 0}, {1, 1, 0, 0}});
+  const float rates[] = {0.0f, 1e-9f, 1e-4f, 0.3f, 0.5f, 0.7f, 0.99999994f, 1.0f, 1.0000001f, 1.3f,
+                         1.5f, 1.7f, 1.9999999f, 2.0f};
+  for (const bool reverse : {false, true})
+    for (const float r : rates) {
+      TweenRig rig;
+      rig.tracks = {track(PropertyType::Position, LoopMode::PingPong, 1.0f, 0.0f, {1, 0, 0}, curve)};
+      rig.helper.Play(PlayDirection::Forward, PlayMode::Replay, {}, 0.0f);
+      rig.helper.ResetTime(PlayDirection::Forward, r, 0.0f);
+      rig.step(0.0f, reverse);  // a frame of no time applies the rate as it stands
+      const float rate = rig.rate(PropertyType::Position);
+      EXPECT_EQ(rate, r == 2.0f ? 0.0f : r) << "only the end of the cycle wraps";
+      const float u = rate + 1.0f;
+      const float t = std::fabs(std::clamp(u - 2.0f * std::floor(u / 2.0f), 0.0f, 2.0f) - 1.0f);
+      const float p = reverse ? 1.0f - curve.evaluate(1.0f - t) : curve.evaluate(t);
+      EXPECT_EQ(rig.rect.anchoredPosition.x, p) << "rate " << r << (reverse ? " mirrored" : "");
+    }
 }
 
 TEST(UIAnimationHelper, OnceOnlyTurnsLoopingTracksIntoOnePass) {

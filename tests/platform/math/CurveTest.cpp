@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -42,6 +45,35 @@ TEST(Curve, EmptySingleAndSteppedCurves) {
   const Curve stepped({{0, 1, 0, inf}, {1, 5, inf, 0}});
   EXPECT_EQ(stepped.evaluate(0.99f), 1.0f);
   EXPECT_EQ(stepped.evaluate(1.0f), 5.0f);
+}
+
+TEST(Curve, LongCurvesFindTheirSegment) {
+  // A zigzag of straight segments, one per second, with keys given out of order.
+  std::vector<CurveKey> keys;
+  for (int i = 8; i >= 0; --i) {
+    const float slope = (i % 2 == 0) ? 2.0f : -2.0f;  // up from even keys, down from odd ones
+    keys.push_back({float(i), (i % 2 == 0) ? 0.0f : 2.0f, -slope, slope});
+  }
+  const Curve zigzag(keys);
+  for (float t = -1.0f; t <= 9.0f; t += 0.125f) {
+    const float clamped = std::clamp(t, 0.0f, 8.0f);
+    const float f = clamped - std::floor(clamped);
+    const bool rising = static_cast<int>(std::floor(clamped)) % 2 == 0;
+    const float expected = clamped >= 8.0f ? 0.0f : (rising ? 2.0f * f : 2.0f - 2.0f * f);
+    EXPECT_NEAR(zigzag.evaluate(t), expected, 1e-5f) << "t=" << t;
+  }
+}
+
+TEST(Curve, ARepeatedKeyTimeIsAJumpAndNoTimeReadsAsTheStart) {
+  const Curve jump({{0, 0, 1, 1}, {1, 1, 1, 0}, {1, 5, 0, 0}, {2, 5, 0, 0}});
+  EXPECT_NEAR(jump.evaluate(0.5f), 0.5f, 1e-6f);
+  EXPECT_EQ(jump.evaluate(1.0f), 5.0f);
+  EXPECT_EQ(jump.evaluate(1.5f), 5.0f);
+  // A time that is not a number (a broken clock) gives the first value rather than reading
+  // outside the keys.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(jump.evaluate(nan), 0.0f);
+  EXPECT_EQ(Curve::linear(0, 3, 1, 4).evaluate(nan), 3.0f);
 }
 
 }  // namespace

@@ -40,6 +40,19 @@ TEST(Euler, ComposesAsYThenXThenZ) {
   }
 }
 
+// The same quaternion, sign included, as the product of the three axis rotations, over whole
+// turns both ways.
+TEST(Euler, EqualsTheProductOfTheAxisRotations) {
+  for (float x = -400; x <= 400; x += 47)
+    for (float y = -400; y <= 400; y += 53)
+      for (float z = -400; z <= 400; z += 59) {
+        const Quat expected = angleAxis(y, kUp) * angleAxis(x, kRight) * angleAxis(z, kForward);
+        const Quat actual = fromEuler(x, y, z);
+        for (int i = 0; i < 4; ++i) ASSERT_NEAR(actual[i], expected[i], 2e-6f) << x << "," << y << "," << z << " component " << i;
+        ASSERT_NEAR(glm::length(actual), 1.0f, 1e-6f) << x << "," << y << "," << z;
+      }
+}
+
 TEST(Euler, PositiveAnglesFollowTheLeftHandedConvention) {
   // +y turns forward to the right, +x pitches the nose down, +z rolls up towards the left.
   expectNear(fromEuler(0, 90, 0) * kForward, kRight, "yaw");
