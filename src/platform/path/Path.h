@@ -37,8 +37,6 @@ class Path : public Component {
   PathSample sampleAtDistance(float distance) const { return spline().sampleAtDistance(distance); }
   PathSample sampleAtFraction(float fraction) const { return spline().sampleAtFraction(fraction); }
   Vec3 positionAtFraction(float fraction) const { return sampleAtFraction(fraction).position; }
-  Vec3 directionAtFraction(float fraction) const { return sampleAtFraction(fraction).direction; }
-  Vec3 upAtFraction(float fraction) const { return sampleAtFraction(fraction).up; }
 
   void onCreate() override;
   void onFrame() override;

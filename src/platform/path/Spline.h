@@ -43,8 +43,6 @@ class Spline {
 
   bool closed() const { return closed_; }
   float length() const { return length_; }
-  // Control points as given to build().
-  std::size_t controlPointCount() const { return pointDistances_.size(); }
   // Table entries (sample points, including both ends). Each segment gets at least
   // samplesPerSegment intervals, more where it turns tightly.
   std::size_t sampleCount() const { return distances_.size(); }

@@ -39,7 +39,6 @@ class CollisionWorld {
 
   // Which layers meet which (bit b of row a); every pair by default.
   void setCollisionMatrix(const CollisionMatrix& matrix) { matrix_ = matrix; }
-  const CollisionMatrix& collisionMatrix() const { return matrix_; }
 
   // A new proxy, enabled. `order` ranks it in the event order (the physics system passes the
   // collider's creation index); ids of destroyed proxies are reused, orders should not be.
@@ -53,7 +52,6 @@ class CollisionWorld {
   void setFilter(ProxyId id, const ProxyFilter& filter);
 
   bool isAlive(ProxyId id) const { return id < proxies_.size() && proxies_[id].alive; }
-  bool isEnabled(ProxyId id) const { return isAlive(id) && proxies_[id].enabled; }
   const Obb& pose(ProxyId id) const { return proxies_[id].pose; }
   const ProxyFilter& filter(ProxyId id) const { return proxies_[id].filter; }
   std::uint64_t order(ProxyId id) const { return proxies_[id].order; }

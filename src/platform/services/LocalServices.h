@@ -47,7 +47,6 @@ class LocalServices {
   bool trackingPending() const { return !pendingTracking_.empty(); }
   bool socialInitPending() const { return !pendingSocialInit_.empty(); }
   bool analyticsInitialized() const { return analyticsInitialized_; }
-  bool socialInitialized() const { return socialInitialized_; }
   void setHasVibrator(bool has) { options_.hasVibrator = has; }
 
  private:
