@@ -9,7 +9,7 @@
 #include "platform/ui/UiText.h"
 
 namespace {
-constexpr engine::Color kAlarmColor{1.0f, 0.0f, 1.0f, 1.0f};
+constexpr engine::Color kAlarmColor = engine::kMagenta;
 constexpr float kPulseScale = 1.3f;
 constexpr float kMinimumPulseScale = 0.95f;
 }  // namespace

@@ -15,8 +15,6 @@
 #include "platform/physics/MeshCollider.h"
 
 namespace {
-constexpr engine::Color kGoodYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
-constexpr engine::Color kBonusCyan{0.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kBonusSeconds = 1.0f;
 constexpr float kChainSeconds = 0.5f;
 constexpr float kGameClearDelay = 1.5f;
@@ -118,9 +116,9 @@ engine::Sequence OtherCar3::crashRotationAndSideout(engine::Collider& other) {
   // Only the label needs the player's car; without one there is nothing to show it on.
   MainCar* player = hitterTransform.parent() ? hitterTransform.parent()->sceneObject().getComponent<MainCar>() : nullptr;
   if (m.isTutorialMode) {
-    if (player) player->ShowText("Good!", kGoodYellow, kLabelSeconds, false);
+    if (player) player->ShowText("Good!", engine::kYellow, kLabelSeconds, false);
   } else {
-    if (player) player->ShowText("+1sec", kBonusCyan, kLabelSeconds, true);
+    if (player) player->ShowText("+1sec", engine::kCyan, kLabelSeconds, true);
     if (level > GameManager::GameManagerUtility::GetCurrentLevelIndex()) {
       GameManager::GameManagerUtility::EndGame(true);
       GameManager::GameManagerUtility::StartNextGame();

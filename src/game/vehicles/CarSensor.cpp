@@ -40,7 +40,7 @@ void CarSensor::onFrame() {
   const engine::Transform& car = own.parent() ? *own.parent() : own;
   const engine::Vec3 direction = own.forward();
   const engine::Vec3 origin = car.position() + engine::kUp + 2.0f * engine::normalizedOrZero(direction);
-  engine::debugDraw().ray(origin, direction * kRayLength, engine::Color{1.0f, 0.0f, 1.0f, 1.0f}, 0.01f, false);
+  engine::debugDraw().ray(origin, direction * kRayLength, engine::kMagenta, 0.01f, false);
   // Only the latched collider is tested, so nothing else on the road can block the ray.
   if (latched->raycast(engine::Ray{origin, direction}, kRayLength)) return;
   release();

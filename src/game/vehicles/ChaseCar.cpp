@@ -56,7 +56,7 @@ void ChaseCar::caught() {
   m.crashContinueCount = 0.0f;
   m.crashContinueTimer = 0.0f;
   m.countdownSeconds -= kCatchPenaltySeconds;
-  targetMainCar->ShowText("-5sec", {1.0f, 0.0f, 1.0f, 1.0f}, 1.0f, false);
+  targetMainCar->ShowText("-5sec", engine::kMagenta, 1.0f, false);
   for (const float delay : {0.0f, 0.2f, 0.4f, 0.6f}) m.vibManager->add(delay, VibrationUtility::MiddleVibration, false);
   startSequence(targetMainCar->Buffeting(5, 6.0f, 0.05f));
 }

@@ -13,10 +13,6 @@
 #include "platform/core/World.h"
 #include "platform/math/Rotation.h"
 
-namespace {
-constexpr engine::Color kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
-}
-
 MainCar::MainCar()
     : crashCarLayer(CarLayers::crashCar),
       mainCarLayer(CarLayers::mainCar),
@@ -70,10 +66,10 @@ void MainCar::damage(engine::Collider& other) {
   m.crashContinueTimer = 0.0f;
   m.damageCount += 1;
   if (m.isTutorialMode) {
-    ShowText("Bad!", kMagenta, 1.0f, false);
+    ShowText("Bad!", engine::kMagenta, 1.0f, false);
   } else {
     m.countdownSeconds -= kHitPenaltySeconds;
-    ShowText("-3sec", kMagenta, 1.0f, false);
+    ShowText("-3sec", engine::kMagenta, 1.0f, false);
     // Without a traffic car above the collider there is no tier to test; play goes on.
     if (const OtherCar3* car = other.sceneObject().getComponentInParent<OtherCar3>();
         car && car->level > GameManager::GameManagerUtility::GetCurrentLevelIndex()) {
