@@ -142,6 +142,7 @@ int play(const Options& options, engine::Window& window) {
 int runDesktop(const Options& options) {
   std::string error;
   engine::Window::Settings settings;
+  settings.title = "Bumper Rush";
   settings.width = options.windowWidth;
   settings.height = options.windowHeight;
   settings.vsync = options.screenshot.empty() && !options.frames && !options.seconds;

@@ -22,7 +22,7 @@ class WindowInputListener {
 class Window {
  public:
   struct Settings {
-    std::string title = "Bumper Rush";
+    std::string title;
     int width = 540;
     int height = 960;
     bool vsync = true;
