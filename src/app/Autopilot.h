@@ -20,8 +20,9 @@ namespace app {
 // (a hit, "-3sec"), which slows the car enough for the chase car to catch it ("-5sec"). It tires:
 // fresh, it only misses now and then; after a while it meets one car in ten nose-on, then more
 // and more. So a normal attempt lasts long enough to reach traffic of higher tiers (level
-// advances), sees rams, hits and catches, and still runs out of time. While an attempt has ended it lifts the finger; once the game-over
-// panel shows it waits a second of real time and taps the retry button.
+// advances), sees rams, hits and catches, and still runs out of time. While an attempt has ended
+// it lifts the finger; once the game-over panel shows it waits a second of real time and taps the
+// retry button.
 //
 // It reads the world as the previous frame left it, and decides only from the scene, so the same
 // seed gives the same drive.
