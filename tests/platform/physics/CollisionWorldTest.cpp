@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "CaseName.h"
 #include "platform/physics/CollisionWorld.h"
 
 namespace engine {
@@ -83,12 +84,7 @@ TEST_P(CollisionWorldFilter, CountsAPairOnlyWhenTheRulesAllow) {
   EXPECT_EQ(world.events().size(), c.counts ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CollisionWorldFilter, ::testing::ValuesIn(kFilterCases), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& ch : n)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, CollisionWorldFilter, ::testing::ValuesIn(kFilterCases), test::CaseName());
 
 TEST(CollisionWorld, ChangingALayerSoThePairNoLongerCountsEndsIt) {
   CollisionWorld world;

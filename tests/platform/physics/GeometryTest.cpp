@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "CaseName.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/Geometry.h"
 
@@ -92,13 +93,7 @@ TEST_P(ObbOverlap, MatchesTheExpectedVerdictBothWays) {
   EXPECT_EQ(overlaps(b, a), c.overlapping);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ObbOverlap, ::testing::ValuesIn(kOverlapCases),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ObbOverlap, ::testing::ValuesIn(kOverlapCases), test::CaseName());
 
 TEST(ObbClosestPoint, ClampsOntoTheRotatedBoxAndKeepsInsidePoints) {
   const Obb box = makeObb(Vec3(10, 0, 0), Vec3(1, 2, 3), fromEuler(0, 90, 0));
@@ -156,12 +151,7 @@ TEST_P(ObbRaycast, FindsTheNearestEntry) {
   expectNear(closestPoint(box, hit->point), hit->point, 1e-4f);  // the point is on the box
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ObbRaycast, ::testing::ValuesIn(kRayCases), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& ch : n)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, ObbRaycast, ::testing::ValuesIn(kRayCases), test::CaseName());
 
 TEST(AabbRaycast, ReportsEntryDistanceAndZeroFromInside) {
   const Aabb box{Vec3(-1), Vec3(1)};

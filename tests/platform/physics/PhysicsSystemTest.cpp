@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -117,12 +118,7 @@ TEST_P(ContactRules, APairCountsOnlyWhenEveryRuleHolds) {
   EXPECT_EQ(step(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ContactRules, ::testing::ValuesIn(kRuleCases), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& ch : n)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, ContactRules, ::testing::ValuesIn(kRuleCases), test::CaseName());
 
 TEST_F(PhysicsScene, CollidersOfOneBodyNeverTouchEachOther) {
   SceneObject& car = world.createObject("Car");
