@@ -51,18 +51,23 @@ concept HasFieldTraits = requires(T& v, const T& c, const Json& j, ReadContext& 
 
 const char* jsonKindName(const Json& j);
 
+// Values that hold no references go into a clone as they are.
+template <class T>
+struct CopiedAsIs {
+  static void copy(T& d, const T& s, const CloneMap&) { d = s; }
+};
+
 template <>
-struct FieldTraits<bool> {
+struct FieldTraits<bool> : CopiedAsIs<bool> {
   static void read(bool& v, const Json& j, ReadContext& ctx) {
     if (!j.is_boolean()) return ctx.error(std::string("expected true or false, found ") + jsonKindName(j));
     v = j.get<bool>();
   }
-  static void copy(bool& d, const bool& s, const CloneMap&) { d = s; }
   static Json write(const bool& v) { return v; }
 };
 
 template <>
-struct FieldTraits<int> {
+struct FieldTraits<int> : CopiedAsIs<int> {
   static void read(int& v, const Json& j, ReadContext& ctx) {
     if (j.is_number_float()) {
       const double d = j.get<double>();
@@ -76,27 +81,24 @@ struct FieldTraits<int> {
     if (n < INT32_MIN || n > INT32_MAX) return ctx.error("integer out of range");
     v = static_cast<int>(n);
   }
-  static void copy(int& d, const int& s, const CloneMap&) { d = s; }
   static Json write(const int& v) { return v; }
 };
 
 template <>
-struct FieldTraits<float> {
+struct FieldTraits<float> : CopiedAsIs<float> {
   static void read(float& v, const Json& j, ReadContext& ctx) {
     if (!j.is_number()) return ctx.error(std::string("expected a number, found ") + jsonKindName(j));
     v = j.get<float>();
   }
-  static void copy(float& d, const float& s, const CloneMap&) { d = s; }
   static Json write(const float& v) { return v; }
 };
 
 template <>
-struct FieldTraits<std::string> {
+struct FieldTraits<std::string> : CopiedAsIs<std::string> {
   static void read(std::string& v, const Json& j, ReadContext& ctx) {
     if (!j.is_string()) return ctx.error(std::string("expected a string, found ") + jsonKindName(j));
     v = j.get<std::string>();
   }
-  static void copy(std::string& d, const std::string& s, const CloneMap&) { d = s; }
   static Json write(const std::string& v) { return v; }
 };
 
@@ -104,14 +106,13 @@ struct FieldTraits<std::string> {
 bool readNumbers(const Json& j, float* out, std::size_t n, ReadContext& ctx);
 
 template <int N>
-struct VectorTraits {
+struct VectorTraits : CopiedAsIs<glm::vec<N, float, glm::defaultp>> {
   using V = glm::vec<N, float, glm::defaultp>;
   static void read(V& v, const Json& j, ReadContext& ctx) {
     float f[N];
     if (readNumbers(j, f, N, ctx))
       for (int i = 0; i < N; ++i) v[i] = f[i];
   }
-  static void copy(V& d, const V& s, const CloneMap&) { d = s; }
   static Json write(const V& v) {
     Json a = Json::array();
     for (int i = 0; i < N; ++i) a.push_back(v[i]);
@@ -127,33 +128,30 @@ struct FieldTraits<Vec4> : VectorTraits<4> {};
 
 // Rotations are written as Euler angles in degrees.
 template <>
-struct FieldTraits<Quat> {
+struct FieldTraits<Quat> : CopiedAsIs<Quat> {
   static void read(Quat& v, const Json& j, ReadContext& ctx) {
     float f[3];
     if (readNumbers(j, f, 3, ctx)) v = fromEuler(f[0], f[1], f[2]);
   }
-  static void copy(Quat& d, const Quat& s, const CloneMap&) { d = s; }
   static Json write(const Quat& v) { return FieldTraits<Vec3>::write(toEuler(v)); }
 };
 
 // [r, g, b], [r, g, b, a] or "#RRGGBB" / "#RRGGBBAA".
 template <>
-struct FieldTraits<Color> {
+struct FieldTraits<Color> : CopiedAsIs<Color> {
   static void read(Color& v, const Json& j, ReadContext& ctx);
-  static void copy(Color& d, const Color& s, const CloneMap&) { d = s; }
   static Json write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
 };
 
 // [[time, value], ...] or [[time, value, inTangent, outTangent], ...].
 template <>
-struct FieldTraits<Curve> {
+struct FieldTraits<Curve> : CopiedAsIs<Curve> {
   static void read(Curve& v, const Json& j, ReadContext& ctx);
-  static void copy(Curve& d, const Curve& s, const CloneMap&) { d = s; }
   static Json write(const Curve& v);
 };
 
 template <NamedEnum E>
-struct FieldTraits<E> {
+struct FieldTraits<E> : CopiedAsIs<E> {
   static void read(E& v, const Json& j, ReadContext& ctx) {
     if (!j.is_string()) return ctx.error(std::string("expected a name, found ") + jsonKindName(j));
     const auto name = j.get<std::string>();
@@ -166,7 +164,6 @@ struct FieldTraits<E> {
     for (const auto& [n, value] : EnumNames<E>::values()) known += (known.empty() ? "" : ", ") + std::string(n);
     ctx.error("unknown value '" + name + "' (one of: " + known + ")");
   }
-  static void copy(E& d, const E& s, const CloneMap&) { d = s; }
   static Json write(const E& v) {
     for (const auto& [n, value] : EnumNames<E>::values())
       if (v == value) return n;
