@@ -4,7 +4,19 @@
 
 namespace engine {
 
-SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+namespace {
+
+std::uint64_t nextComponentStamp() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+}  // namespace
+
+SceneObject::SceneObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this), componentStamp_(nextComponentStamp()) {}
+
+void SceneObject::componentsChanged() { componentStamp_ = nextComponentStamp(); }
 
 SceneObject::~SceneObject() {
   // Components go first: their destructors may still look at the object.
@@ -39,6 +51,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
+  componentsChanged();
   world_->registerComponent(c);
   return c;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -52,6 +53,9 @@ class SceneObject : public Object {
   Component& attach(std::unique_ptr<Component> component);
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component is added to this object or goes from it, and no two objects
+  // ever share one: a component lookup cached with it stays good while it is the same.
+  std::uint64_t componentStamp() const { return componentStamp_; }
 
   template <class T>
   T* getComponent() const {
@@ -103,6 +107,8 @@ class SceneObject : public Object {
     for (const Transform* child : transform_.children()) child->sceneObject().collectInChildren<T>(out, includeInactive);
   }
 
+  void componentsChanged();
+
   World* world_;
   std::string name_;
   Transform transform_;
@@ -113,6 +119,7 @@ class SceneObject : public Object {
   bool keepAcrossLoads_ = false;
   bool destroyRequested_ = false;
   std::size_t index_ = 0;  // position in the World's object list
+  std::uint64_t componentStamp_;
 };
 
 template <class T>

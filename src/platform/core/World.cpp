@@ -423,6 +423,7 @@ void World::destroyTree(SceneObject& root) {
       Component& c = *o.components_[i];
       if (c.destroyed_) continue;
       c.destroyed_ = true;
+      o.componentsChanged();
       if (c.created_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
     }
   });
@@ -469,6 +470,7 @@ void World::processDestroyQueue() {
         guarded(*c, "onDeactivate", [&] { c->onDeactivate(); });
       }
       c->destroyed_ = true;
+      c->object_->componentsChanged();
       if (c->created_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
       auto& list = c->object_->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());

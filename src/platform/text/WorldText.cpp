@@ -61,7 +61,7 @@ void WorldText::setWordWrap(bool wrap) {
 }
 
 Rect WorldText::textRect() const {
-  if (const UiRect* box = getComponent<UiRect>()) return box->rect();
+  if (const UiRect* box = box_.find(&sceneObject())) return box->rect();
   return rect_;
 }
 

@@ -5,9 +5,12 @@
 
 #include "platform/content/FieldTraits.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentLookup.h"
 #include "platform/text/WorldTextMesh.h"
 
 namespace engine {
+
+class UiRect;
 
 // Late enough that every other component's late step has edited the text before it is built
 // for display.
@@ -86,6 +89,7 @@ class WorldText : public Component {
 
   bool synced_ = false;
   WorldTextMesh mesh_;
+  ComponentLookup<UiRect> box_;  // asked on every change check
 };
 
 }  // namespace engine

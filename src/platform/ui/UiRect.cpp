@@ -42,23 +42,29 @@ std::array<Vec2, 4> UiPlacement::corners() const {
   return out;
 }
 
-UiRect* UiRect::parentRect() const {
-  SceneObject* parent = sceneObject().parentObject();
-  return parent ? parent->getComponent<UiRect>() : nullptr;
-}
+UiRect* UiRect::parentRect() const { return parentRect_.find(sceneObject().parentObject()); }
 
-bool UiRect::isCanvasRoot() const { return !parentRect() && getComponent<UiCanvas>(); }
+const UiCanvas* UiRect::canvas() const { return canvas_.find(&sceneObject()); }
+
+bool UiRect::isCanvasRoot() const { return !parentRect() && canvas(); }
 
 Vec2 UiRect::size() const {
-  const Rect r = placement().rect;
+  const Rect r = rect();
   return {r.width, r.height};
 }
 
-Rect UiRect::rect() const { return placement().rect; }
+// The same branches as placement(), on boxes only.
+Rect UiRect::rect() const {
+  if (const UiRect* parent = parentRect()) return boxAroundPivot(sizeIn(parent->rect()), pivot);
+  if (canvas()) return canvasRect(uiScreen(world()));
+  return boxAroundPivot(sizeDelta, pivot);
+}
+
+Vec2 UiRect::sizeIn(const Rect& parent) const { return (anchorMax - anchorMin) * Vec2(parent.width, parent.height) + sizeDelta; }
 
 UiPlacement UiRect::placement() const {
   if (const UiRect* parent = parentRect()) return placementIn(parent->placement());
-  if (getComponent<UiCanvas>()) return canvasPlacement(uiScreen(world()));
+  if (canvas()) return canvasPlacement(uiScreen(world()));
   UiPlacement free;
   free.rect = boxAroundPivot(sizeDelta, pivot);
   return free;
@@ -72,8 +78,7 @@ Vec3 UiRect::localPositionIn(const Rect& parent) const {
 }
 
 UiPlacement UiRect::placementIn(const UiPlacement& parent) const {
-  const Vec2 span{parent.rect.width, parent.rect.height};
-  const Vec2 size = (anchorMax - anchorMin) * span + sizeDelta;
+  const Vec2 size = sizeIn(parent.rect);
   const Transform& t = transform();
   const Mat4 local = glm::translate(Mat4(1.0f), localPositionIn(parent.rect)) * glm::mat4_cast(t.localRotation()) *
                      glm::scale(Mat4(1.0f), t.localScale());
@@ -84,10 +89,12 @@ UiPlacement UiRect::placementIn(const UiPlacement& parent) const {
   return out;
 }
 
+Rect UiRect::canvasRect(const UiScreen& screen) const { return boxAroundPivot(screen.canvasSize(), pivot); }
+
 UiPlacement UiRect::canvasPlacement(const UiScreen& screen) const {
   const float s = screen.scale();
   UiPlacement out;
-  out.rect = boxAroundPivot(screen.canvasSize(), pivot);
+  out.rect = canvasRect(screen);
   out.toScreen = glm::scale(glm::translate(Mat4(1.0f), Vec3(pivot * screen.size, 0.0f)), Vec3(s, s, 1.0f));
   out.onScreen = true;
   return out;

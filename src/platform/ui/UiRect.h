@@ -2,11 +2,13 @@
 #include <array>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentLookup.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector.h"
 
 namespace engine {
 
+class UiCanvas;
 struct UiScreen;
 
 // Where a UI rectangle sits: its box in its own units (relative to its pivot, y up) and the map
@@ -61,7 +63,8 @@ class UiRect : public Component {
   bool anchored() const { return parentRect() != nullptr; }
 
   Vec2 size() const;
-  // The box relative to the pivot, in this rect's own units: (-pivot × size, size).
+  // The box relative to the pivot, in this rect's own units: (-pivot × size, size). The box of
+  // placement(), without the map to the screen.
   Rect rect() const;
 
   // Computed from the parent chain on every call.
@@ -74,6 +77,16 @@ class UiRect : public Component {
   // Bounding box in screen pixels (the rectangle itself while unrotated); empty off screen.
   Rect screenRect() const;
   bool containsScreenPoint(Vec2 screenPoint) const;
+
+ private:
+  // The anchors' span of the parent box plus sizeDelta.
+  Vec2 sizeIn(const Rect& parentRect) const;
+  Rect canvasRect(const UiScreen& screen) const;
+  const UiCanvas* canvas() const;
+
+  // Layout and text boxes ask for these on every call.
+  ComponentLookup<UiRect> parentRect_;
+  ComponentLookup<UiCanvas> canvas_;
 };
 
 }  // namespace engine

@@ -122,6 +122,34 @@ TEST(UiRect, AFreeStandingRectIsABoxInLocalUnitsAroundItsPivot) {
   EXPECT_EQ(label.transform().localPosition(), Vec3(3, 4, 5)) << "a world-space object keeps its own position";
 }
 
+// The box alone is the box of the full placement, and follows its parent: another parent, a
+// parent rectangle that goes, a canvas added to a root.
+TEST(UiRect, TheBoxFollowsThePlacementAndTheHierarchy) {
+  UiScene scene;
+  SceneObject& panel = scene.add("Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0, 0}, {400, 300}});
+  SceneObject& other = scene.add("Other", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0, 0}, {-80, -60}});
+  SceneObject& child = scene.add("Child", {{0, 0}, {0.5f, 1}, {0.25f, 0.5f}, {5, 5, 0}, {-20, -20}}, &panel);
+  UiRect& rect = *child.getComponent<UiRect>();
+  for (const auto& c : kRectCases) {
+    SceneObject& o = scene.add(c.name, c.setup);
+    expectRect(o.getComponent<UiRect>()->rect(), o.getComponent<UiRect>()->placement().rect, c.name);
+  }
+  expectRect(rect.rect(), rect.placement().rect, "nested");
+  expectRect(rect.rect(), {-45, -140, 180, 280}, "half the panel less the margins");
+  child.transform().setParent(&other.transform(), false);
+  expectRect(rect.rect(), {-120, -920, 480, 1840}, "half of the other parent less the margins");
+  scene.world.destroy(*other.getComponent<UiRect>());
+  scene.world.frame(1.0f / 60.0f);
+  expectRect(rect.rect(), {5, 10, -20, -20}, "a parent without a rectangle leaves a free-standing box");
+  SceneObject& root = scene.world.createObject("Root");
+  UiRect& rootRect = root.addComponent<UiRect>();
+  rootRect.sizeDelta = {10, 10};
+  expectRect(rootRect.rect(), {-5, -5, 10, 10}, "free-standing root");
+  root.addComponent<UiCanvas>();
+  expectRect(rootRect.rect(), {-540, -960, 1080, 1920}, "a canvas covers the screen");
+  expectRect(rootRect.rect(), rootRect.placement().rect, "canvas");
+}
+
 TEST(UiRect, ContainmentFollowsRotation) {
   UiScene scene;
   SceneObject& bar = scene.add("Bar", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0, 0}, {400, 20}});

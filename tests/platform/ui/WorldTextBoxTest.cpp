@@ -28,5 +28,29 @@ TEST(WorldTextBox, AUiRectOnTheObjectSuppliesTheTextBox) {
   EXPECT_FALSE(text.havePropertiesChanged());
 }
 
+TEST(WorldTextBox, ARectAddedOrRemovedLaterTakesOverOrHandsBackTheBox) {
+  World world;
+  SceneObject& label = world.createObject("Label");
+  WorldText& text = label.addComponent<WorldText>();
+  text.setText("GO");
+  text.setTextRect({0, 0, 8, 2});
+  text.rebuild();
+  EXPECT_FALSE(text.havePropertiesChanged());
+
+  UiRect& box = label.addComponent<UiRect>();
+  box.sizeDelta = {4, 4};
+  EXPECT_EQ(text.textRect(), (Rect{-2, -2, 4, 4})) << "a rectangle added later supplies the box";
+  EXPECT_TRUE(text.havePropertiesChanged());
+  text.rebuild();
+  EXPECT_FALSE(text.havePropertiesChanged());
+
+  world.destroy(box);
+  world.frame(1.0f / 60.0f);
+  EXPECT_EQ(text.textRect(), (Rect{0, 0, 8, 2})) << "without it the text's own box is back";
+  EXPECT_TRUE(text.havePropertiesChanged()) << "the rectangle went at the end of the frame, after the text's late step";
+  world.frame(1.0f / 60.0f);
+  EXPECT_EQ(text.mesh().rect(), (Rect{0, 0, 8, 2})) << "the next late step lays the text out in it";
+}
+
 }  // namespace
 }  // namespace engine
