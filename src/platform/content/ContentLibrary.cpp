@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Instantiate.h"
@@ -29,6 +31,13 @@ namespace {
 constexpr std::array<std::string_view, 10> kObjectKeys{"id",    "name",  "active",     "layer",    "position",
                                                       "rotation", "scale", "components", "children", "template"};
 constexpr std::array<std::string_view, 2> kComponentKeys{"type", "enabled"};
+
+// Where an object key sits in kObjectKeys, worked out by the compiler.
+consteval std::size_t objectKey(std::string_view key) {
+  const auto at = std::find(kObjectKeys.begin(), kObjectKeys.end(), key);
+  if (at == kObjectKeys.end()) throw "not an object key";
+  return static_cast<std::size_t>(at - kObjectKeys.begin());
+}
 
 bool parseText(const std::string& path, const std::string& text, Json& out, std::vector<ContentError>& errors) {
   try {
@@ -67,30 +76,42 @@ class TreeReader : public ReadContext {
       error(std::string("an object must be a JSON object, found ") + jsonKindName(j));
       return nullptr;
     }
+    // Each key is looked up once; unknown keys are reported after the name is known.
+    const Json* keys[kObjectKeys.size()] = {};
+    bool unknownKeys = false;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const auto k = std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key());
+      if (k == kObjectKeys.end()) unknownKeys = true;
+      else keys[k - kObjectKeys.begin()] = &it.value();
+    }
+    const Json* idJ = keys[objectKey("id")];
+    const Json* nameJ = keys[objectKey("name")];
+    const Json* templateJ = keys[objectKey("template")];
+
     std::string name = "Object";
-    if (j.contains("name")) {
-      if (j["name"].is_string()) name = j["name"].get<std::string>();
+    if (nameJ) {
+      if (nameJ->is_string()) name = nameJ->get_ref<const std::string&>();
       else {
         FieldScope s(*this, "name");
         error("expected a string");
       }
-    } else if (j.contains("id") && j["id"].is_string()) {
-      name = j["id"].get<std::string>();
+    } else if (idJ && idJ->is_string()) {
+      name = idJ->get_ref<const std::string&>();
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     setObjectPath(path);
 
-    for (const auto& [key, value] : j.items()) {
-      if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end()) {
-        FieldScope s(*this, key);
-        error("unknown key");
-      }
-    }
+    if (unknownKeys)
+      for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end()) {
+          FieldScope s(*this, it.key());
+          error("unknown key");
+        }
 
     SceneObject* o = nullptr;
-    if (j.contains("template")) {
+    if (templateJ) {
       FieldScope s(*this, "template");
-      if (!j["template"].is_string()) {
+      if (!templateJ->is_string()) {
         error("expected a template name");
         return nullptr;
       }
@@ -98,7 +119,7 @@ class TreeReader : public ReadContext {
         error("a template's root cannot itself be a template instance");
         return nullptr;
       }
-      const std::string templateName = j["template"].get<std::string>();
+      const std::string& templateName = templateJ->get_ref<const std::string&>();
       SceneObject* prototype = findTemplate(templateName);
       setObjectPath(path);
       if (!prototype) {
@@ -106,25 +127,26 @@ class TreeReader : public ReadContext {
         return nullptr;
       }
       o = &instantiate(*prototype, parent);
-      if (j.contains("name")) o->setName(name);
+      if (nameJ) o->setName(name);
     } else {
       o = asTemplate_ && !parent ? &world_.createTemplateObject(name) : &world_.createObject(name, parent);
     }
 
-    readObjectSettings(*o, j);
-    if (j.contains("id")) {
+    readObjectSettings(*o, keys[objectKey("active")], keys[objectKey("layer")], keys[objectKey("position")],
+                       keys[objectKey("rotation")], keys[objectKey("scale")]);
+    if (idJ) {
       FieldScope s(*this, "id");
-      if (!j["id"].is_string() || j["id"].get<std::string>().empty()) error("expected a non-empty string");
-      else if (!ids_.emplace(j["id"].get<std::string>(), o).second) error("duplicate id '" + j["id"].get<std::string>() + "'");
+      if (!idJ->is_string() || idJ->get_ref<const std::string&>().empty()) error("expected a non-empty string");
+      else if (!ids_.emplace(idJ->get_ref<const std::string&>(), o).second)
+        error("duplicate id '" + idJ->get_ref<const std::string&>() + "'");
     }
-    if (j.contains("components")) readComponents(*o, j["components"], path);
-    if (j.contains("children")) {
-      const Json& children = j["children"];
-      if (!children.is_array()) {
+    if (const Json* components = keys[objectKey("components")]) readComponents(*o, *components, path);
+    if (const Json* children = keys[objectKey("children")]) {
+      if (!children->is_array()) {
         FieldScope s(*this, "children");
         error("expected an array of objects");
       } else {
-        for (const auto& child : children) buildObject(child, &o->transform(), path);
+        for (const auto& child : *children) buildObject(child, &o->transform(), path);
       }
     }
     setObjectPath(path);
@@ -140,10 +162,10 @@ class TreeReader : public ReadContext {
       setObjectPath(p.objectPath);
       FieldScope s(*this, info->name);
       const Json& j = *p.json;
-      if (j.contains("enabled")) {
-        FieldScope e(*this, "enabled");
+      if (const auto e = j.find("enabled"); e != j.end()) {
+        FieldScope scope(*this, "enabled");
         bool enabled = true;
-        FieldTraits<bool>::read(enabled, j["enabled"], *this);
+        FieldTraits<bool>::read(enabled, *e, *this);
         c->setEnabled(enabled);
       }
       readFields(info->self(c), info->fields, j, *this, kComponentKeys);
@@ -157,44 +179,45 @@ class TreeReader : public ReadContext {
     std::string objectPath;
   };
 
-  void readObjectSettings(SceneObject& o, const Json& j) {
-    if (j.contains("active")) {
+  void readObjectSettings(SceneObject& o, const Json* active, const Json* layer, const Json* position, const Json* rotation,
+                          const Json* scale) {
+    if (active) {
       FieldScope s(*this, "active");
-      bool active = true;
-      FieldTraits<bool>::read(active, j["active"], *this);
-      o.setActive(active);
+      bool on = true;
+      FieldTraits<bool>::read(on, *active, *this);
+      o.setActive(on);
     }
-    if (j.contains("layer")) {
+    if (layer) {
       FieldScope s(*this, "layer");
-      const Json& l = j["layer"];
+      const Json& l = *layer;
       if (l.is_string()) {
-        const int layer = world_.settings().layerByName(l.get<std::string>());
-        if (layer < 0) error("unknown layer '" + l.get<std::string>() + "'");
-        else o.setLayer(layer);
+        const int index = world_.settings().layerByName(l.get_ref<const std::string&>());
+        if (index < 0) error("unknown layer '" + l.get_ref<const std::string&>() + "'");
+        else o.setLayer(index);
       } else {
-        int layer = 0;
-        FieldTraits<int>::read(layer, l, *this);
-        if (layer < 0 || layer >= kLayerCount) error("layer must be 0 to 31");
-        else o.setLayer(layer);
+        int index = 0;
+        FieldTraits<int>::read(index, l, *this);
+        if (index < 0 || index >= kLayerCount) error("layer must be 0 to 31");
+        else o.setLayer(index);
       }
     }
     Transform& t = o.transform();
-    if (j.contains("position")) {
+    if (position) {
       FieldScope s(*this, "position");
       Vec3 v = t.localPosition();
-      FieldTraits<Vec3>::read(v, j["position"], *this);
+      FieldTraits<Vec3>::read(v, *position, *this);
       t.setLocalPosition(v);
     }
-    if (j.contains("rotation")) {
+    if (rotation) {
       FieldScope s(*this, "rotation");
       Quat q = t.localRotation();
-      FieldTraits<Quat>::read(q, j["rotation"], *this);
+      FieldTraits<Quat>::read(q, *rotation, *this);
       t.setLocalRotation(q);
     }
-    if (j.contains("scale")) {
+    if (scale) {
       FieldScope s(*this, "scale");
       Vec3 v = t.localScale();
-      FieldTraits<Vec3>::read(v, j["scale"], *this);
+      FieldTraits<Vec3>::read(v, *scale, *this);
       t.setLocalScale(v);
     }
   }
@@ -206,11 +229,12 @@ class TreeReader : public ReadContext {
     for (std::size_t i = 0; i < list.size(); ++i) {
       FieldScope at(*this, elementLabel(i));
       const Json& c = list[i];
-      if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      const auto type = c.is_object() ? c.find("type") : c.end();
+      if (type == c.end() || !type->is_string()) {
         error("a component is an object with a \"type\" string");
         continue;
       }
-      const std::string typeName = c["type"].get<std::string>();
+      const std::string& typeName = type->get_ref<const std::string&>();
       const ComponentTypeInfo* info = registry.find(typeName);
       if (!info) {
         error("unknown component type '" + typeName + "'");
@@ -224,7 +248,12 @@ class TreeReader : public ReadContext {
   World& world_;
   const ContentLibrary& library_;
   bool asTemplate_;
-  std::map<std::string, SceneObject*, std::less<>> ids_;
+  // Looked up by the string views of references.
+  struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, SceneObject*, IdHash, std::equal_to<>> ids_;
   std::vector<Pending> pending_;
 };
 

@@ -37,11 +37,15 @@ bool readNumbers(const Json& j, float* out, std::size_t n, ReadContext& ctx) {
 
 void FieldTraits<Color>::read(Color& v, const Json& j, ReadContext& ctx) {
   if (j.is_string()) {
-    const std::string s = j.get<std::string>();
+    const std::string& s = j.get_ref<const std::string&>();
     const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                     std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
     if (!ok) return ctx.error("expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"");
-    auto channel = [&](std::size_t at) { return static_cast<float>(std::strtoul(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
+    auto digit = [&](std::size_t at) {
+      const char c = s[at];
+      return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;  // checked above to be a hex digit
+    };
+    auto channel = [&](std::size_t at) { return static_cast<float>(digit(at) * 16 + digit(at + 1)) / 255.0f; };
     v = {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
     return;
   }
@@ -95,7 +99,7 @@ SceneObject* readObjectReference(const Json& j, ReadContext& ctx, bool& isNull) 
     ctx.error(std::string("expected a reference (\"@id\" or \"$Template\"), found ") + jsonKindName(j));
     return nullptr;
   }
-  const std::string s = j.get<std::string>();
+  const std::string& s = j.get_ref<const std::string&>();
   if (s.size() < 2 || (s[0] != '@' && s[0] != '$')) {
     ctx.error("expected a reference (\"@id\" or \"$Template\"), found \"" + s + "\"");
     return nullptr;
@@ -105,10 +109,6 @@ SceneObject* readObjectReference(const Json& j, ReadContext& ctx, bool& isNull) 
   return o;
 }
 
-bool FieldInfo::answersTo(std::string_view key) const {
-  if (name == key) return true;
-  return std::find(formerNames.begin(), formerNames.end(), key) != formerNames.end();
-}
 
 void readFields(void* owner, const std::vector<FieldInfo>& fields, const Json& j, ReadContext& ctx,
                 std::span<const std::string_view> reservedKeys) {

@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
@@ -8,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/content/JsonAllocator.h"
 #include "platform/content/ReadContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -22,7 +25,8 @@
 // (ENGINE_ENUM), records by a static describe(engine::Fields<Record>&).
 namespace engine {
 
-using Json = nlohmann::json;
+// Content trees: nlohmann's JSON with its nodes from the content pool (see JsonAllocator).
+using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, double, JsonAllocator>;
 
 template <class T>
 class Fields;
@@ -97,7 +101,7 @@ template <>
 struct FieldTraits<std::string> : CopiedAsIs<std::string> {
   static void read(std::string& v, const Json& j, ReadContext& ctx) {
     if (!j.is_string()) return ctx.error(std::string("expected a string, found ") + jsonKindName(j));
-    v = j.get<std::string>();
+    v = j.get_ref<const std::string&>();
   }
   static Json write(const std::string& v) { return v; }
 };
@@ -219,17 +223,17 @@ struct FieldTraits<Ref<T>> {
     bool isNull = false;
     SceneObject* o = readObjectReference(j, ctx, isNull);
     if (!o) return;
-    const auto found = o->getComponents<T>();
-    if (found.size() == 1) {
-      v = found.front();
+    int found = 0;
+    if (T* only = o->getOnlyComponent<T>(found)) {
+      v = only;
       return;
     }
     // Appended piece by piece: GCC 12 warns falsely about "literal" + std::string here.
     std::string message = "'";
-    message += j.get<std::string>();
-    message += found.empty() ? "' has no " : "' has several ";
+    message += j.get_ref<const std::string&>();
+    message += found == 0 ? "' has no " : "' has several ";
     message += componentTypeName<T>();
-    if (!found.empty()) message += " components (ambiguous)";
+    if (found != 0) message += " components (ambiguous)";
     ctx.error(std::move(message));
   }
   static void copy(Ref<T>& d, const Ref<T>& s, const CloneMap& map) {
@@ -251,7 +255,9 @@ struct FieldInfo {
     formerNames.push_back(std::move(key));
     return *this;
   }
-  bool answersTo(std::string_view key) const;
+  bool answersTo(std::string_view key) const {
+    return name == key || (!formerNames.empty() && std::find(formerNames.begin(), formerNames.end(), key) != formerNames.end());
+  }
 };
 
 struct MethodInfo {

@@ -4,7 +4,8 @@ namespace engine {
 
 std::string ReadContext::fieldPath() const {
   std::string p;
-  for (const auto& f : fieldPath_) {
+  for (std::size_t i = 0; i < fieldDepth_; ++i) {
+    const std::string& f = fieldPath_[i];
     if (!p.empty() && !f.empty() && f.front() != '[') p += '.';
     p += f;
   }

@@ -22,19 +22,26 @@ class ReadContext {
   virtual SceneObject* findTemplate(std::string_view name) = 0;
 
   void error(std::string message);
-  void pushField(std::string name) { fieldPath_.push_back(std::move(name)); }
-  void popField() { fieldPath_.pop_back(); }
+  // Field names and object paths change for every field and object read: they are assigned into
+  // kept strings rather than built anew.
+  void pushField(std::string_view name) {
+    if (fieldDepth_ < fieldPath_.size()) fieldPath_[fieldDepth_].assign(name);
+    else fieldPath_.emplace_back(name);
+    ++fieldDepth_;
+  }
+  void popField() { --fieldDepth_; }
   std::string fieldPath() const;
 
   void setFile(std::string file) { file_ = std::move(file); }
-  void setObjectPath(std::string path) { objectPath_ = std::move(path); }
+  void setObjectPath(std::string_view path) { objectPath_.assign(path); }
   const std::string& file() const { return file_; }
   std::vector<ContentError>& errors() { return errors_; }
 
  private:
   std::string file_;
   std::string objectPath_;
-  std::vector<std::string> fieldPath_;
+  std::vector<std::string> fieldPath_;  // the first fieldDepth_ are in use
+  std::size_t fieldDepth_ = 0;
   std::vector<ContentError> errors_;
 };
 
@@ -45,7 +52,7 @@ std::string elementLabel(std::size_t index);
 // Scoped field name for error messages.
 class FieldScope {
  public:
-  FieldScope(ReadContext& ctx, std::string name) : ctx_(ctx) { ctx_.pushField(std::move(name)); }
+  FieldScope(ReadContext& ctx, std::string_view name) : ctx_(ctx) { ctx_.pushField(name); }
   ~FieldScope() { ctx_.popField(); }
   FieldScope(const FieldScope&) = delete;
   FieldScope& operator=(const FieldScope&) = delete;

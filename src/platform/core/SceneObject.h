@@ -72,6 +72,20 @@ class SceneObject : public Object {
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
+  // The one component of type T, or null when there is none or more than one; `found` tells
+  // which (0, 1, or 2 for several).
+  template <class T>
+  T* getOnlyComponent(int& found) const {
+    T* only = nullptr;
+    found = 0;
+    for (const auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+          if (++found > 1) return nullptr;
+          only = t;
+        }
+    return only;
+  }
   // This object first, then its ancestors, whatever their active state.
   template <class T>
   T* getComponentInParent() const {

@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"VectorOfStrings", field("size", R"([1, "y"])"), {F + "size: element 1 is not a number"}},
         ErrorCase{"BadColour", field("tint", R"("#12")"),
                   {F + "tint: expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\", found \"#12\""}},
+        ErrorCase{"ColourWithoutHexDigits", field("tint", R"("#12345G")"),
+                  {F + "tint: expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\", found \"#12345G\""}},
         ErrorCase{"UnknownEnumName", field("mode", R"("Sleepy")"), {F + "mode: unknown value 'Sleepy' (one of: Calm, Wild)"}},
         ErrorCase{"EnumGivenNumber", field("mode", "1"), {F + "mode: expected a name, found an integer"}},
         ErrorCase{"ArrayElement", field("numbers", R"([1, "two", 3])"), {F + "numbers[1]: expected an integer, found a string"}},

@@ -54,6 +54,26 @@ TEST(ContentLoad, ObjectsTakeTheirSettings) {
   EXPECT_EQ(car.transform().child(1).sceneObject().name(), "Trim");
 }
 
+TEST(ContentLoad, ColoursAreHexDigitsInEitherCase) {
+  struct Case {
+    const char* text;
+    int r, g, b, a;
+  };
+  const Case cases[] = {{"#FF8800", 255, 136, 0, 255}, {"#ff8800", 255, 136, 0, 255}, {"#0a0B0c80", 10, 11, 12, 128},
+                        {"#00000000", 0, 0, 0, 0},     {"#FfFfFf", 255, 255, 255, 255}, {"#19aF2E", 25, 175, 46, 255}};
+  for (const auto& c : cases) {
+    ContentWorld w({{"S", std::string(R"({"objects": [{"name": "Car", "components": [{"type": "TestEveryField", "tint": ")") + c.text +
+                              "\"}]}]}"}},
+                   {}, kTestProject);
+    w.load("S");
+    const Color tint = w.get<TestEveryField>("Car").tint;
+    EXPECT_FLOAT_EQ(tint.r, c.r / 255.0f) << c.text;
+    EXPECT_FLOAT_EQ(tint.g, c.g / 255.0f) << c.text;
+    EXPECT_FLOAT_EQ(tint.b, c.b / 255.0f) << c.text;
+    EXPECT_FLOAT_EQ(tint.a, c.a / 255.0f) << c.text;
+  }
+}
+
 TEST(ContentLoad, EveryKindOfFieldIsBound) {
   Loaded l;
   SceneObject& car = l.find("Car");

@@ -1,0 +1,86 @@
+#include "platform/content/JsonAllocator.h"
+
+#include <array>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace engine::detail {
+
+namespace {
+
+// Blocks up to kLargest bytes come from the pool in steps of kGrain; larger ones (long arrays)
+// go to the heap as usual.
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kLargest = 256;
+constexpr std::size_t kClasses = kLargest / kGrain;
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
+// Freed blocks are reused for later trees and never go back to the heap: content is read at
+// start-up and lives as long as the game. The chunks are listed so that they stay reachable.
+std::mutex chunkMutex;
+std::vector<void*>* chunks = nullptr;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+// Each thread carves and reuses its own blocks, so the hot path takes no lock; a block freed on
+// another thread simply joins that thread's list.
+struct ThreadPool {
+  std::array<FreeBlock*, kClasses> free{};
+  char* cursor = nullptr;
+  char* end = nullptr;
+};
+thread_local ThreadPool pool;
+
+void* carve(ThreadPool& p, std::size_t bytes) {
+  if (static_cast<std::size_t>(p.end - p.cursor) < bytes) {
+    void* chunk = ::operator new(kChunkBytes);
+    {
+      const std::lock_guard<std::mutex> lock(chunkMutex);
+      if (!chunks) chunks = new std::vector<void*>();
+      chunks->push_back(chunk);
+    }
+    // What is left of the old chunk is given up: at most one block of each size.
+    p.cursor = static_cast<char*>(chunk);
+    p.end = p.cursor + kChunkBytes;
+  }
+  void* block = p.cursor;
+  p.cursor += bytes;
+  return block;
+}
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer every block is its own heap block, so misuse is still caught.
+void* jsonAllocate(std::size_t bytes) { return ::operator new(bytes); }
+void jsonDeallocate(void* block, std::size_t) noexcept { ::operator delete(block); }
+#else
+void* jsonAllocate(std::size_t bytes) {
+  if (bytes == 0 || bytes > kLargest) return ::operator new(bytes);
+  const std::size_t k = (bytes - 1) / kGrain;
+  ThreadPool& p = pool;
+  if (FreeBlock* b = p.free[k]) {
+    p.free[k] = b->next;
+    return b;
+  }
+  return carve(p, (k + 1) * kGrain);
+}
+
+void jsonDeallocate(void* block, std::size_t bytes) noexcept {
+  if (!block) return;
+  if (bytes == 0 || bytes > kLargest) {
+    ::operator delete(block);
+    return;
+  }
+  const std::size_t k = (bytes - 1) / kGrain;
+  ThreadPool& p = pool;
+  auto* b = static_cast<FreeBlock*>(block);
+  b->next = p.free[k];
+  p.free[k] = b;
+}
+#endif
+
+}  // namespace engine::detail
