@@ -7,6 +7,11 @@
 
 namespace engine::detail {
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer every block is its own heap block, so misuse is still caught.
+void* jsonAllocate(std::size_t bytes) { return ::operator new(bytes); }
+void jsonDeallocate(void* block, std::size_t) noexcept { ::operator delete(block); }
+#else
 namespace {
 
 // Blocks up to kLargest bytes come from the pool in steps of kGrain; larger ones (long arrays)
@@ -53,11 +58,6 @@ void* carve(ThreadPool& p, std::size_t bytes) {
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// Under the address sanitizer every block is its own heap block, so misuse is still caught.
-void* jsonAllocate(std::size_t bytes) { return ::operator new(bytes); }
-void jsonDeallocate(void* block, std::size_t) noexcept { ::operator delete(block); }
-#else
 void* jsonAllocate(std::size_t bytes) {
   if (bytes == 0 || bytes > kLargest) return ::operator new(bytes);
   const std::size_t k = (bytes - 1) / kGrain;
