@@ -43,7 +43,7 @@ bool WebGame::frame() {
     }
   }
   if (plannedFrames_ > 0 && ++frames_ >= plannedFrames_) {
-    finishInput(world);
+    finishRun(world, frames_);
     return false;
   }
   return true;
