@@ -9,6 +9,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/play/Manager.h"
+#include "platform/core/CharConv.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 #include "platform/path/PathFollower.h"
@@ -19,7 +20,7 @@ namespace app {
 nlohmann::json traceNumber(float value) {
   if (!std::isfinite(value)) return nullptr;
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+  const auto result = engine::toChars(buffer, buffer + sizeof buffer - 1, value);
   *result.ptr = '\0';
   return std::strtod(buffer, nullptr);
 }

@@ -19,7 +19,7 @@ class LineBuffer {
   template <typename T>
   void number(T value) {
     space();
-    const auto [end, ec] = std::to_chars(at_, buf_.data() + buf_.size(), value);
+    const auto [end, ec] = toChars(at_, buf_.data() + buf_.size(), value);
     if (ec == std::errc{}) at_ = end;
   }
   void word(std::string_view w) {

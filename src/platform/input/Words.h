@@ -1,7 +1,8 @@
 #pragma once
-#include <charconv>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/CharConv.h"
 
 // Small helpers shared by the line-based input files (scripts and recordings).
 namespace engine::words {
@@ -23,7 +24,7 @@ inline std::vector<std::string_view> split(std::string_view line) {
 // The whole word must be the number.
 template <typename T>
 bool parse(std::string_view word, T& out) {
-  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+  const auto [end, ec] = fromChars(word.data(), word.data() + word.size(), out);
   return ec == std::errc{} && end == word.data() + word.size();
 }
 

@@ -1,0 +1,26 @@
+# The game for the browser: bumper-rush.js and bumper-rush.wasm, with the content and the font
+# preloaded into the virtual file system (bumper-rush.data). The page (web/) is our own: emscripten's
+# HTML shell step needs the network.
+file(GLOB_RECURSE BR_WEB_APP_SOURCES CONFIGURE_DEPENDS src/app/web/*.cpp)
+add_executable(bumper-rush ${BR_WEB_APP_SOURCES})
+br_link_all(bumper-rush)
+target_link_libraries(bumper-rush PRIVATE br_warnings)
+
+# The font is where project.json says; the game reads it from the same path in the browser.
+file(READ ${CMAKE_SOURCE_DIR}/content/project.json BR_PROJECT_JSON)
+string(JSON BR_FONT GET ${BR_PROJECT_JSON} font)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/project.json)
+
+# Components register themselves from static initialisers and throw content errors; both need
+# exceptions caught (emscripten's default is to abort on any throw).
+target_compile_options(br_third_party INTERFACE -fexceptions)
+target_link_options(bumper-rush PRIVATE
+  -fexceptions
+  -sENVIRONMENT=web
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1
+  -sINVOKE_RUN=0
+  "-sEXPORTED_RUNTIME_METHODS=[callMain,FS]"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${BR_FONT}@${BR_FONT}")
+set_property(TARGET bumper-rush APPEND PROPERTY LINK_DEPENDS ${BR_FONT})
