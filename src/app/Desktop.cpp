@@ -9,15 +9,9 @@
 #include "app/Session.h"
 
 #if BR_HAVE_DESKTOP
-#include <SDL_keycode.h>
-
-#include "app/InputReadout.h"
-#include "platform/input/WindowTouchSource.h"
+#include "app/window/FrameClock.h"
+#include "app/window/WindowGame.h"
 #include "platform/render/PngWriter.h"
-#include "platform/render/SceneCollector.h"
-#include "platform/render/VibrationFeedback.h"
-#include "platform/render/gl/Renderer.h"
-#include "platform/text/FontService.h"
 #include "platform/window/Window.h"
 #endif
 
@@ -25,33 +19,6 @@ namespace app {
 
 #if BR_HAVE_DESKTOP
 namespace {
-
-// Window input goes to the touch source the input system samples; F1 or I shows the input readout.
-class WindowFeed : public engine::WindowInputListener {
- public:
-  WindowFeed(engine::WindowTouchSource* touches, engine::World& world, InputReadout& readout)
-      : touches_(touches), world_(world), readout_(readout) {}
-  void fingerDown(int finger, engine::Vec2 p) override {
-    if (touches_) touches_->fingerDown(finger, p);
-  }
-  void fingerMove(int finger, engine::Vec2 p) override {
-    if (touches_) touches_->fingerMove(finger, p);
-  }
-  void fingerUp(int finger) override {
-    if (touches_) touches_->fingerUp(finger);
-  }
-  void cancelAll() override {
-    if (touches_) touches_->cancelAll();
-  }
-  void keyPressed(int key) override {
-    if (key == SDLK_F1 || key == SDLK_i) readout_.toggle(world_);
-  }
-
- private:
-  engine::WindowTouchSource* touches_;
-  engine::World& world_;
-  InputReadout& readout_;
-};
 
 // Draw calls and frame times of a --stats run, summed up at its end.
 class FrameStats {
@@ -80,31 +47,22 @@ int play(const Options& options, engine::Window& window) {
   Options o = options;
   o.screenWidth = window.width();
   o.screenHeight = window.height();
-  // Scripted or replayed input replaces the window's fingers.
-  auto windowTouches = std::make_unique<engine::WindowTouchSource>();
-  engine::WindowTouchSource* feedTarget = options.input.input.empty() && options.input.replay.empty() ? windowTouches.get() : nullptr;
-  Session session(o, std::move(windowTouches));
-  engine::World& world = session.world();
-  auto readoutSystem = std::make_unique<InputReadout>();
-  InputReadout& readout = *readoutSystem;
-  world.addSystem(std::move(readoutSystem));
-  WindowFeed feed(feedTarget, world, readout);
-
-  // Vibrations are felt as a jolt and an edge glow, timed on the real clock.
-  engine::VibrationFeedback vibration;
-  session.services().addObserver([&](const engine::ServiceCall& call) {
-    if (call.op == engine::ServiceOp::Vibrate) vibration.vibrate(call.milliseconds, world.time().unscaledTime);
-  });
-
-  engine::Renderer renderer;
+  WindowGame game(o);
+  Session& session = game.session();
+  engine::World& world = game.world();
+  WindowFeed& feed = game.feed();
+  FramePresenter& presenter = game.presenter();
+  engine::Renderer& renderer = presenter.renderer();
   if (options.stats) std::printf("renderer: %s; window %d x %d\n", renderer.driver().c_str(), window.width(), window.height());
-  if (const engine::Font* font = engine::projectFont(world.settings())) renderer.setFont(*font);
-  engine::SceneCollector collector;
-  engine::DrawList list;
   FrameStats stats;
 
   const std::int64_t frames = session.plannedFrames();
-  auto last = std::chrono::steady_clock::now();
+  FrameClock clock;
+  const auto secondsNow = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+  clock.restart(secondsNow());
+  window.onVisibilityChange([&](bool visible) {
+    if (visible) clock.restart(secondsNow());
+  });
   for (std::int64_t frame = 0; frames <= 0 || frame < frames; ++frame) {
     const auto frameStart = std::chrono::steady_clock::now();
     if (!window.pumpEvents(feed)) break;
@@ -112,13 +70,9 @@ int play(const Options& options, engine::Window& window) {
     if (screenshot || frames > 0) {
       session.step();  // fixed step: screenshots and timed runs are reproducible
     } else {
-      const auto now = std::chrono::steady_clock::now();
-      world.frame(std::chrono::duration<float>(now - last).count());
-      last = now;
+      world.frame(clock.next(secondsNow()));
     }
-    collector.collect(world, list);
-    vibration.apply(list, world.time().unscaledTime);
-    renderer.render(list, window.width(), window.height());
+    presenter.draw(window.width(), window.height());
     if (screenshot && frame + 1 == frames) {
       if (!engine::writePng(options.screenshot, window.width(), window.height(), renderer.readPixels(window.width(), window.height()))) {
         std::cerr << "bumper-rush: cannot write the screenshot '" << options.screenshot << "'\n";

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,7 @@ struct Options {
   InputOptions input;  // --input, --record, --replay
   std::string platform;   // "android", "iphone", "desktop", "web"; empty: the build's own
   std::string traceFile;  // JSON-lines trace of the run
+  std::function<void(const std::string&)> traceSink;  // takes the trace's lines instead of a file (the web page)
   int traceEvery = 1;     // frames between state snapshots in the trace
   std::string screenshot;  // render the last frame of a --frames run to this PNG and exit
   bool stats = false;      // print draw calls per frame

@@ -33,8 +33,9 @@ engine::Platform platformOf(const Options& options) {
 void startTrace(const Options& options) {
   auto& trace = engine::Trace::instance();
   trace.close();
-  if (options.traceFile.empty()) return;
-  if (!trace.openFile(options.traceFile)) throw std::runtime_error("cannot write the trace file '" + options.traceFile + "'");
+  if (options.traceSink) trace.setSink(options.traceSink);
+  else if (options.traceFile.empty()) return;
+  else if (!trace.openFile(options.traceFile)) throw std::runtime_error("cannot write the trace file '" + options.traceFile + "'");
   engine::setLogObserver([](engine::LogLevel level, std::string_view text) {
     engine::Trace::instance().write("log", {{"level", engine::logLevelName(level)}, {"text", text}});
   });
@@ -48,7 +49,7 @@ Session::Session(const Options& options, std::unique_ptr<engine::TouchSource> to
   content_->install(world_);
   world_.setScreenSize({static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)});
   installInput(world_, options_.input, std::move(touches));
-  if (!options_.traceFile.empty()) world_.addSystem(std::make_unique<TraceStateWriter>(options_.traceEvery));
+  if (engine::Trace::instance().active()) world_.addSystem(std::make_unique<TraceStateWriter>(options_.traceEvery));
   world_.loadSceneNow(content_->project().startScene);
 }
 

@@ -1,8 +1,89 @@
+// The game in a web page. The page (web/index.html) turns its address's query into the
+// command line below and calls main once the input script, if any, is in the file system:
+//   the options of bumper-rush (--seed, --step, --frames, --input, --trace-every, --screen, ...)
+//   --console-trace  the trace goes to the browser console, one line per message
+// Given --step, frames run at that fixed step instead of the browser's clock; given --screen,
+// the game's screen (and the canvas's drawable) has that size instead of the canvas's.
+#include <emscripten/emscripten.h>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
 #include "app/Session.h"
+#include "app/web/PageState.h"
+#include "app/web/WebGame.h"
+#include "platform/content/ContentError.h"
+
+namespace {
+
+std::unique_ptr<app::WebGame> game;
+
+void animationFrame(void*) {
+  try {
+    if (game->frame()) return;
+    emscripten_cancel_main_loop();
+    app::setPageState("done");
+  } catch (const std::exception& e) {
+    emscripten_cancel_main_loop();
+    app::setPageState("error", std::string("The game stopped: ") + e.what());
+  }
+}
+
+std::string describe(const std::exception& e) {
+  if (auto* content = dynamic_cast<const engine::ContentErrors*>(&e)) {
+    std::ostringstream text;
+    for (const auto& err : content->errors()) text << err.format() << "\n";
+    return text.str();
+  }
+  return e.what();
+}
+
+bool given(const std::vector<char*>& args, const char* option) {
+  for (char* a : args)
+    if (std::strcmp(a, option) == 0) return true;
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  bool consoleTrace = false;
+  std::erase_if(args, [&](char* a) { return std::strcmp(a, "--console-trace") == 0 && (consoleTrace = true); });
+  app::WebRun run;
+  run.fixedStep = given(args, "--step");
+  run.fixedScreen = given(args, "--screen");
+
   app::Options options;
-  if (auto exit = app::parseCommandLine(argc, argv, options)) return *exit;
-  options.contentDir = "/content";
-  return app::runHeadless(options);
+  if (auto exit = app::parseCommandLine(static_cast<int>(args.size()), args.data(), options)) {
+    if (*exit != 0) app::setPageState("error", "The page's address has a bad setting (see the console).");
+    return *exit;
+  }
+  options.contentDir = "/content";  // preloaded into the virtual file system
+  if (consoleTrace) options.traceSink = app::traceToConsole;
+
+  std::string error;
+  engine::Window::Settings settings;
+  settings.fixedSize = run.fixedScreen;
+  settings.width = options.screenWidth;
+  settings.height = options.screenHeight;
+  auto window = engine::Window::open(settings, error);
+  if (!window) {
+    app::setPageState("error", "Bumper Rush needs WebGL 2, and " + error + ".");
+    return 2;
+  }
+  try {
+    options.screenWidth = window->width();
+    options.screenHeight = window->height();
+    game = std::make_unique<app::WebGame>(std::move(window), options, run);
+  } catch (const std::exception& e) {
+    app::setPageState("error", "Bumper Rush cannot start: " + describe(e));
+    return 2;
+  }
+  emscripten_set_main_loop_arg(animationFrame, nullptr, 0, EM_FALSE);
+  return 0;
 }

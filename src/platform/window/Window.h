@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -6,8 +8,12 @@
 
 namespace engine {
 
+// Keys the app reacts to; every other key arrives as Other.
+enum class Key : std::uint8_t { Other, Escape, F1, I };
+
 // Receives the window's pointer input as fingers: the left mouse button is finger 0, touch-screen
-// fingers follow. Positions are in window pixels with the origin at the bottom left.
+// fingers follow with their own small numbers. Positions are in drawable pixels with the origin
+// at the bottom left.
 class WindowInputListener {
  public:
   virtual ~WindowInputListener() = default;
@@ -15,10 +21,11 @@ class WindowInputListener {
   virtual void fingerMove(int finger, Vec2 position) = 0;
   virtual void fingerUp(int finger) = 0;
   virtual void cancelAll() = 0;
-  virtual void keyPressed(int key) = 0;  // SDL key code
+  virtual void keyPressed(Key key) = 0;
 };
 
-// An SDL2 window with an OpenGL ES 3.0 context.
+// A window with an OpenGL ES 3.0 context: an SDL2 window on the desktop, the page's canvas with
+// a WebGL2 context in the browser (one backend is linked in).
 class Window {
  public:
   struct Settings {
@@ -27,6 +34,9 @@ class Window {
     int height = 960;
     bool vsync = true;
     bool hidden = false;
+    // In the browser: the drawable keeps width x height whatever size the page shows the canvas
+    // at; otherwise it follows the canvas. A desktop window's drawable always follows the window.
+    bool fixedSize = false;
   };
 
   // Nothing when there is no display or no GL ES 3 context; `error` says why.
@@ -42,11 +52,17 @@ class Window {
   int width() const;
   int height() const;
 
+  // Called at once when the window is hidden (minimised, a background tab) or shown again.
+  void onVisibilityChange(std::function<void(bool visible)> handler);
+  // While the GL context is lost nothing can be drawn. Once it is back, every GL object made
+  // before is gone: the generation counts the restorations.
+  bool contextLost() const;
+  int contextGeneration() const;
+
  private:
   Window() = default;
   struct Handles;
   std::unique_ptr<Handles> handles_;
-  bool mouseDown_ = false;
 };
 
 }  // namespace engine

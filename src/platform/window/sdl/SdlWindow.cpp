@@ -3,15 +3,30 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <map>
+#include <utility>
+
+#include "platform/window/FingerNumbers.h"
 
 namespace engine {
 
 struct Window::Handles {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  std::map<SDL_FingerID, int> fingers;  // touch-screen finger ids to our small numbers
+  FingerNumbers fingers;
+  bool mouseDown = false;
+  std::function<void(bool)> visibility;
 };
+
+namespace {
+Key keyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_F1: return Key::F1;
+    case SDLK_i: return Key::I;
+    default: return Key::Other;
+  }
+}
+}  // namespace
 
 std::unique_ptr<Window> Window::open(const Settings& settings, std::string& error) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -69,6 +84,12 @@ int Window::height() const {
 
 void Window::swap() { SDL_GL_SwapWindow(handles_->window); }
 
+void Window::onVisibilityChange(std::function<void(bool)> handler) { handles_->visibility = std::move(handler); }
+
+// An SDL context is never lost the way a browser's is.
+bool Window::contextLost() const { return false; }
+int Window::contextGeneration() const { return 0; }
+
 bool Window::pumpEvents(WindowInputListener& input) {
   // Window coordinates are in points; drawable pixels may differ on high-density screens.
   int pointsW = 1, pointsH = 1;
@@ -83,53 +104,50 @@ bool Window::pumpEvents(WindowInputListener& input) {
     switch (e.type) {
       case SDL_QUIT: running = false; break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
-        else if (!e.key.repeat) input.keyPressed(e.key.keysym.sym);
+        if (keyOf(e.key.keysym.sym) == Key::Escape) running = false;
+        else if (!e.key.repeat) input.keyPressed(keyOf(e.key.keysym.sym));
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-          mouseDown_ = true;
+          handles_->mouseDown = true;
           input.fingerDown(0, fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         }
         break;
       case SDL_MOUSEMOTION:
-        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+        if (handles_->mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
           input.fingerMove(0, fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-          mouseDown_ = false;
+        if (e.button.button == SDL_BUTTON_LEFT && handles_->mouseDown) {
+          handles_->mouseDown = false;
           input.fingerUp(0);
         }
         break;
       case SDL_FINGERDOWN: {
         // Touch coordinates are normalised to the window.
-        auto& fingers = handles_->fingers;
-        int id = 1;
-        while (std::any_of(fingers.begin(), fingers.end(), [id](const auto& f) { return f.second == id; })) ++id;
-        fingers[e.tfinger.fingerId] = id;
+        const int id = handles_->fingers.assign(e.tfinger.fingerId);
         input.fingerDown(id, Vec2(e.tfinger.x * static_cast<float>(width()), (1.0f - e.tfinger.y) * static_cast<float>(height())));
         break;
       }
       case SDL_FINGERMOTION: {
-        auto it = handles_->fingers.find(e.tfinger.fingerId);
-        if (it != handles_->fingers.end())
-          input.fingerMove(it->second, Vec2(e.tfinger.x * static_cast<float>(width()), (1.0f - e.tfinger.y) * static_cast<float>(height())));
+        if (const auto id = handles_->fingers.find(e.tfinger.fingerId))
+          input.fingerMove(*id, Vec2(e.tfinger.x * static_cast<float>(width()), (1.0f - e.tfinger.y) * static_cast<float>(height())));
         break;
       }
       case SDL_FINGERUP: {
-        auto it = handles_->fingers.find(e.tfinger.fingerId);
-        if (it != handles_->fingers.end()) {
-          input.fingerUp(it->second);
-          handles_->fingers.erase(it);
+        if (const auto id = handles_->fingers.find(e.tfinger.fingerId)) {
+          input.fingerUp(*id);
+          handles_->fingers.release(e.tfinger.fingerId);
         }
         break;
       }
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          mouseDown_ = false;
+          handles_->mouseDown = false;
           handles_->fingers.clear();
           input.cancelAll();
+        } else if ((e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED) && handles_->visibility) {
+          handles_->visibility(e.window.event == SDL_WINDOWEVENT_RESTORED);
         }
         break;
       default: break;

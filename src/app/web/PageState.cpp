@@ -1,0 +1,18 @@
+#include "app/web/PageState.h"
+
+#include <emscripten/console.h>
+#include <emscripten/emscripten.h>
+
+namespace app {
+
+namespace {
+EM_JS(void, pageState, (const char* state, const char* message), {
+  if (Module.onGameState) Module.onGameState(UTF8ToString(state), UTF8ToString(message));
+});
+}  // namespace
+
+void setPageState(const std::string& state, const std::string& message) { pageState(state.c_str(), message.c_str()); }
+
+void traceToConsole(const std::string& line) { emscripten_console_log(line.c_str()); }
+
+}  // namespace app

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace app {
+
+// Tells the page how the game is doing: "running" once the first frame is drawn, "done" after
+// a run of a set number of frames, "error" with the message when it cannot start. The page
+// shows it (and keeps it in document.body.dataset.state for tests).
+void setPageState(const std::string& state, const std::string& message = {});
+
+// Every trace line as one console message, in order.
+void traceToConsole(const std::string& line);
+
+}  // namespace app

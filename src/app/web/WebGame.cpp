@@ -1,0 +1,52 @@
+#include "app/web/WebGame.h"
+
+#include <emscripten/emscripten.h>
+
+#include "app/web/PageState.h"
+#include "platform/services/web/BrowserVibration.h"
+
+namespace app {
+
+double WebGame::nowSeconds() { return emscripten_get_now() / 1000.0; }
+
+WebGame::WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run)
+    : window_(std::move(window)), game_(options), run_(run), plannedFrames_(game_.session().plannedFrames()) {
+  engine::vibrateInBrowser(game_.session().services());
+  contextGeneration_ = window_->contextGeneration();
+  clock_.restart(nowSeconds());
+  window_->onVisibilityChange([this](bool visible) {
+    if (!visible) {
+      emscripten_pause_main_loop();
+      return;
+    }
+    clock_.restart(nowSeconds());
+    emscripten_resume_main_loop();
+  });
+}
+
+bool WebGame::frame() {
+  engine::World& world = game_.world();
+  window_->pumpEvents(game_.feed());
+  if (!run_.fixedScreen) world.setScreenSize({static_cast<float>(window_->width()), static_cast<float>(window_->height())});
+  if (run_.fixedStep) game_.session().step();
+  else world.frame(clock_.next(nowSeconds()));
+
+  if (!window_->contextLost()) {
+    if (contextGeneration_ != window_->contextGeneration()) {
+      contextGeneration_ = window_->contextGeneration();
+      game_.presenter().recreateRenderer();
+    }
+    game_.presenter().draw(window_->width(), window_->height());
+    if (!drawn_) {
+      drawn_ = true;
+      setPageState("running");
+    }
+  }
+  if (plannedFrames_ > 0 && ++frames_ >= plannedFrames_) {
+    finishInput(world);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "app/window/FrameClock.h"
+#include "app/window/WindowGame.h"
+#include "platform/window/Window.h"
+
+namespace app {
+
+// How the page runs the game, beyond the command-line options.
+struct WebRun {
+  bool fixedStep = false;    // frames of the options' step instead of the browser's clock
+  bool fixedScreen = false;  // the options' screen size instead of the canvas's
+};
+
+// The game in the page, one frame per animation frame of the browser. A hidden page pauses the
+// loop; when it shows again the clock restarts, so no time passes in the game meanwhile. A lost
+// WebGL context is waited out (the game keeps running undrawn) and the renderer made anew.
+class WebGame {
+ public:
+  // Throws like Session.
+  WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run);
+
+  // One animation frame. False once a set number of frames has run: the loop stops.
+  bool frame();
+
+ private:
+  static double nowSeconds();
+
+  std::unique_ptr<engine::Window> window_;
+  WindowGame game_;
+  WebRun run_;
+  FrameClock clock_;
+  std::int64_t plannedFrames_;
+  std::int64_t frames_ = 0;
+  int contextGeneration_ = 0;
+  bool drawn_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#include "app/window/FramePresenter.h"
+
+#include "app/Session.h"
+#include "platform/text/FontService.h"
+
+namespace app {
+
+FramePresenter::FramePresenter(Session& session) : session_(session) {
+  recreateRenderer();
+  engine::World& world = session.world();
+  session.services().addObserver([this, &world](const engine::ServiceCall& call) {
+    if (call.op == engine::ServiceOp::Vibrate) vibration_.vibrate(call.milliseconds, world.time().unscaledTime);
+  });
+}
+
+void FramePresenter::recreateRenderer() {
+  renderer_.reset();
+  renderer_ = std::make_unique<engine::Renderer>();
+  if (const engine::Font* font = engine::projectFont(session_.world().settings())) renderer_->setFont(*font);
+}
+
+void FramePresenter::draw(int viewportWidth, int viewportHeight) {
+  engine::World& world = session_.world();
+  collector_.collect(world, list_);
+  vibration_.apply(list_, world.time().unscaledTime);
+  renderer_->render(list_, viewportWidth, viewportHeight);
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/SceneCollector.h"
+#include "platform/render/VibrationFeedback.h"
+#include "platform/render/gl/Renderer.h"
+
+namespace app {
+
+class Session;
+
+// Draws the session's world after each frame: the scene collected into a draw list, a vibration
+// shown as a jolt and an edge glow (timed on the real clock), the renderer. The desktop and the
+// web loops share it. Needs a current GL ES 3 context.
+class FramePresenter {
+ public:
+  explicit FramePresenter(Session& session);
+
+  void draw(int viewportWidth, int viewportHeight);
+  // The GL context was lost and is back: every GL object is made again.
+  void recreateRenderer();
+  engine::Renderer& renderer() { return *renderer_; }
+
+ private:
+  Session& session_;
+  std::unique_ptr<engine::Renderer> renderer_;
+  engine::SceneCollector collector_;
+  engine::DrawList list_;
+  engine::VibrationFeedback vibration_;
+};
+
+}  // namespace app

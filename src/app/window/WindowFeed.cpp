@@ -1,0 +1,28 @@
+#include "app/window/WindowFeed.h"
+
+#include "app/InputReadout.h"
+#include "platform/input/WindowTouchSource.h"
+
+namespace app {
+
+void WindowFeed::fingerDown(int finger, engine::Vec2 p) {
+  if (touches_) touches_->fingerDown(finger, p);
+}
+
+void WindowFeed::fingerMove(int finger, engine::Vec2 p) {
+  if (touches_) touches_->fingerMove(finger, p);
+}
+
+void WindowFeed::fingerUp(int finger) {
+  if (touches_) touches_->fingerUp(finger);
+}
+
+void WindowFeed::cancelAll() {
+  if (touches_) touches_->cancelAll();
+}
+
+void WindowFeed::keyPressed(engine::Key key) {
+  if (key == engine::Key::F1 || key == engine::Key::I) readout_.toggle(world_);
+}
+
+}  // namespace app

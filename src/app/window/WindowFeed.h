@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/window/Window.h"
+
+namespace engine {
+class WindowTouchSource;
+class World;
+}  // namespace engine
+
+namespace app {
+
+class InputReadout;
+
+// Window input goes to the touch source the input system samples (none when a script or a
+// recording plays instead); F1 or I shows the input readout.
+class WindowFeed : public engine::WindowInputListener {
+ public:
+  WindowFeed(engine::WindowTouchSource* touches, engine::World& world, InputReadout& readout)
+      : touches_(touches), world_(world), readout_(readout) {}
+  void fingerDown(int finger, engine::Vec2 p) override;
+  void fingerMove(int finger, engine::Vec2 p) override;
+  void fingerUp(int finger) override;
+  void cancelAll() override;
+  void keyPressed(engine::Key key) override;
+
+ private:
+  engine::WindowTouchSource* touches_;
+  engine::World& world_;
+  InputReadout& readout_;
+};
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+#include "app/Session.h"
+#include "app/window/FramePresenter.h"
+#include "app/window/WindowFeed.h"
+
+namespace app {
+
+// A session played in a window, shared by the desktop and the web loops: the window's fingers
+// feed the game unless a script or a recording plays instead, F1 or I shows the input readout,
+// and the presenter draws each frame. Needs a current GL ES 3 context.
+class WindowGame {
+ public:
+  // Throws like Session.
+  explicit WindowGame(const Options& options);
+
+  Session& session() { return session_; }
+  engine::World& world() { return session_.world(); }
+  WindowFeed& feed() { return feed_; }
+  FramePresenter& presenter() { return presenter_; }
+
+ private:
+  engine::WindowTouchSource* windowTouches_ = nullptr;  // owned by the session's input system
+  Session session_;
+  WindowFeed feed_;
+  FramePresenter presenter_;
+};
+
+}  // namespace app
