@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/fx/DebugDraw.h"
+#include "platform/math/Trig.h"
 #include "platform/text/WorldText.h"
 
 namespace TweenableObject {
@@ -97,7 +98,7 @@ bool BendText::SetCurve() {
     const Vec3 dir = engine::normalizedOrZero(p2 - p1);
     // dir lies in the x-z plane: turning x onto it is a turn about the vertical axis only, also
     // when it points along -x.
-    const engine::Quat q = engine::angleAxis(glm::degrees(std::atan2(-dir.z, dir.x)), engine::kUp);
+    const engine::Quat q = engine::angleAxis(glm::degrees(engine::arcTangent2(-dir.z, dir.x)), engine::kUp);
     for (int i = b; i < b + 4; ++i) {
       const Vec3 local(v[i].x - cx, v[i].y - base, v[i].z);
       v[i] = q * local + Vec3(p1.x, base, p1.z);

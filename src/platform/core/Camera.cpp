@@ -6,6 +6,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/math/Trig.h"
 
 namespace engine {
 namespace {
@@ -50,7 +51,7 @@ Vec3 Camera::cameraSpaceDirection(const Vec3& screenPoint) const {
   const Vec2 s = world().screenSize();
   const float nx = s.x > 0 ? 2.0f * screenPoint.x / s.x - 1.0f : 0.0f;
   const float ny = s.y > 0 ? 2.0f * screenPoint.y / s.y - 1.0f : 0.0f;
-  const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float tanHalf = tangent(glm::radians(fieldOfView) * 0.5f);
   return Vec3(nx * tanHalf * aspect(), ny * tanHalf, 1.0f);
 }
 
@@ -73,7 +74,7 @@ Vec3 Camera::worldToScreenPoint(const Vec3& worldPoint) const {
   const Vec3 c = glm::inverse(t.rotation()) * (worldPoint - t.position());
   const Vec2 s = world().screenSize();
   if (std::fabs(c.z) < 1e-6f) return Vec3(0.0f, 0.0f, c.z);
-  const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float tanHalf = tangent(glm::radians(fieldOfView) * 0.5f);
   const float nx = c.x / (c.z * tanHalf * aspect());
   const float ny = c.y / (c.z * tanHalf);
   return Vec3((nx + 1.0f) * 0.5f * s.x, (ny + 1.0f) * 0.5f * s.y, c.z);

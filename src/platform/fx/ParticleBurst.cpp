@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/Trig.h"
+
 namespace engine {
 
 namespace {
@@ -20,7 +22,7 @@ Vec3 burstDirection(int index, int count) {
   const float y = 1.0f - 2.0f * (static_cast<float>(index) + 0.5f) / static_cast<float>(count);
   const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
   const float phi = kGoldenAngle * static_cast<float>(index);
-  return {r * std::cos(phi), y, r * std::sin(phi)};
+  return {r * cosine(phi), y, r * sine(phi)};
 }
 
 void ParticleBurst::play(const BurstSettings& settings) {

@@ -2,12 +2,22 @@
 
 #include <cmath>
 
+#include "platform/math/Trig.h"
+
 namespace engine {
+
+namespace {
+// glm::angleAxis on the engine's trigonometry; `n` is of unit length.
+Quat radiansAboutUnitAxis(float radians, const Vec3& n) {
+  const float s = sine(radians * 0.5f);
+  return Quat(cosine(radians * 0.5f), n * s);
+}
+}  // namespace
 
 Quat angleAxis(float degrees, const Vec3& axis) {
   const Vec3 n = normalizedOrZero(axis);
   if (n == Vec3(0.0f)) return identityRotation();
-  return glm::angleAxis(glm::radians(degrees), n);
+  return radiansAboutUnitAxis(glm::radians(degrees), n);
 }
 
 // The product Ry * Rx * Rz of the three axis rotations, multiplied out on the half-angle sines
@@ -15,9 +25,9 @@ Quat angleAxis(float degrees, const Vec3& axis) {
 Quat fromEuler(const Vec3& degrees) {
   constexpr float kHalfRadians = glm::pi<float>() / 360.0f;
   const float hx = degrees.x * kHalfRadians, hy = degrees.y * kHalfRadians, hz = degrees.z * kHalfRadians;
-  const float sx = std::sin(hx), cx = std::cos(hx);
-  const float sy = std::sin(hy), cy = std::cos(hy);
-  const float sz = std::sin(hz), cz = std::cos(hz);
+  const float sx = sine(hx), cx = cosine(hx);
+  const float sy = sine(hy), cy = cosine(hy);
+  const float sz = sine(hz), cz = cosine(hz);
   const float cxcy = cx * cy, sxsy = sx * sy, cxsy = cx * sy, sxcy = sx * cy;
   return Quat(cxcy * cz + sxsy * sz, sxcy * cz + cxsy * sz, cxsy * cz - sxcy * sz, cxcy * sz - sxsy * cz);
 }
@@ -37,13 +47,13 @@ Vec3 toEuler(const Quat& q) {
   const float sx = -m12;
   float x, y, z;
   if (std::fabs(sx) < 0.9999995f) {
-    x = std::asin(glm::clamp(sx, -1.0f, 1.0f));
-    y = std::atan2(m[2][0], m[2][2]);  // m02, m22
-    z = std::atan2(m[0][1], m[1][1]);  // m10, m11
+    x = arcSine(glm::clamp(sx, -1.0f, 1.0f));
+    y = arcTangent2(m[2][0], m[2][2]);  // m02, m22
+    z = arcTangent2(m[0][1], m[1][1]);  // m10, m11
   } else {
     // Gimbal lock: fold the roll into the yaw.
     x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
-    y = std::atan2(-m[0][2], m[0][0]);  // -m20, m00
+    y = arcTangent2(-m[0][2], m[0][0]);  // -m20, m00
     z = 0.0f;
   }
   return Vec3(normalizeAngle(glm::degrees(x)), normalizeAngle(glm::degrees(y)), normalizeAngle(glm::degrees(z)));
@@ -72,7 +82,7 @@ Quat fromToRotation(const Vec3& from, const Vec3& to) {
   if (d <= -1.0f + 1e-7f) {
     Vec3 axis = glm::cross(kRight, a);
     if (glm::length(axis) < 1e-6f) axis = glm::cross(kUp, a);
-    return glm::angleAxis(glm::pi<float>(), glm::normalize(axis));
+    return radiansAboutUnitAxis(glm::pi<float>(), glm::normalize(axis));
   }
   const Vec3 c = glm::cross(a, b);
   const float s = std::sqrt((1.0f + d) * 2.0f);

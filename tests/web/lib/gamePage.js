@@ -1,0 +1,131 @@
+// A page of the game under test: phone emulation, the address with the run's parameters, and
+// everything the page writes to the console (the trace lines parsed), with waits on its state.
+import { launchBrowser } from './browser.js';
+import { startServer } from './server.js';
+import { siteFolder } from './site.js';
+
+export const phone = {
+  width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: false,
+};
+const phoneAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36';
+
+// The page address: `true` values are bare flags (`trace`), others key=value.
+export function gameUrl(origin, params = {}) {
+  const parts = [];
+  for (const [key, value] of Object.entries(params)) {
+    if (value === undefined || value === false) continue;
+    parts.push(value === true ? key : `${key}=${encodeURIComponent(value)}`);
+  }
+  return `${origin}/index.html${parts.length ? '?' + parts.join('&') : ''}`;
+}
+
+// The console of one page: every message in order, the trace lines among them, and waits for a
+// trace line that matches.
+export class ConsoleLog {
+  constructor(page) {
+    this.messages = [];
+    this.trace = [];
+    this.traceText = [];
+    this.waiters = [];
+    page.on('console', (msg) => this.add(msg.type(), msg.text()));
+    page.on('pageerror', (err) => this.add('pageerror', String(err?.stack ?? err)));
+    page.on('requestfailed', (req) => this.add('requestfailed', `${req.url()} ${req.failure()?.errorText ?? ''}`));
+  }
+
+  add(type, text) {
+    this.messages.push({ type, text });
+    if (type !== 'log' || !text.startsWith('{')) return;
+    let line;
+    try {
+      line = JSON.parse(text);
+    } catch {
+      return;
+    }
+    if (typeof line !== 'object' || line === null || !('frame' in line) || !('type' in line)) return;
+    this.trace.push(line);
+    this.traceText.push(text);
+    this.waiters = this.waiters.filter((w) => {
+      if (!w.match(line)) return true;
+      clearTimeout(w.timer);
+      w.resolve(line);
+      return false;
+    });
+  }
+
+  // Resolves with the first trace line from index `from` on that matches.
+  waitForTrace(match, { from = 0, timeout = 120_000, what = 'a trace line' } = {}) {
+    const seen = this.trace.slice(from).find(match);
+    if (seen) return Promise.resolve(seen);
+    return new Promise((resolve, reject) => {
+      const waiter = { match, resolve };
+      waiter.timer = setTimeout(() => {
+        this.waiters = this.waiters.filter((w) => w !== waiter);
+        reject(new Error(`timed out after ${timeout} ms waiting for ${what}`));
+      }, timeout);
+      this.waiters.push(waiter);
+    });
+  }
+
+  states(from = 0) {
+    return this.trace.slice(from).filter((l) => l.type === 'state');
+  }
+
+  // The console as the failure report shows it: the last `count` messages.
+  tail(count = 60) {
+    return this.messages.slice(-count).map((m) => `  [${m.type}] ${m.text.length > 400 ? m.text.slice(0, 400) + '…' : m.text}`).join('\n');
+  }
+}
+
+// Waits until document.body.dataset.state is `state` (or "error", which fails at once).
+export async function waitForState(page, state, timeout = 120_000) {
+  const got = await page.waitForFunction(
+    (want) => {
+      const s = document.body?.dataset.state;
+      return (s === want || s === 'error') && s;
+    },
+    { timeout, polling: 50 },
+    state,
+  ).then((h) => h.jsonValue());
+  if (got === 'error') {
+    const message = await page.$eval('#message', (e) => e.textContent).catch(() => '(no #message)');
+    throw new Error(`the page reports an error: ${message}`);
+  }
+}
+
+// One browser and one server for a test file; `open` makes a new page with its console log.
+// Every failure inside `run` prints the page's console before it is reported.
+export async function gameSession({ browserFlags = [] } = {}) {
+  const server = await startServer(siteFolder());
+  const browser = await launchBrowser(browserFlags);
+  const logs = [];
+  return {
+    server,
+    browser,
+    async open({ emulate = phone, beforeLoad } = {}) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      if (emulate) {
+        await page.setViewport(emulate);
+        if (emulate.isMobile) await page.setUserAgent(phoneAgent);
+      }
+      const log = new ConsoleLog(page);
+      logs.push(log);
+      if (beforeLoad) await beforeLoad(page);
+      return { page, log, context };
+    },
+    async run(body) {
+      try {
+        return await body();
+      } catch (err) {
+        for (const [i, log] of logs.entries()) {
+          process.stderr.write(`--- console of page ${i + 1} (last messages)\n${log.tail()}\n`);
+        }
+        throw err;
+      }
+    },
+    async close() {
+      await browser.close().catch(() => {});
+      await server.close();
+    },
+  };
+}
