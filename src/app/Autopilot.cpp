@@ -83,7 +83,8 @@ float Autopilot::steeringTarget(const Manager& m) {
   // Graze it on the side we are on, unless the road's edge leaves no room there.
   float aim = current >= carX ? carX + kRamOffset : carX - kRamOffset;
   if (std::fabs(aim) > reach) aim = current >= carX ? carX - kRamOffset : carX + kRamOffset;
-  return std::clamp(aim, -reach, reach);
+  // The steering closes a fixed share of the way each frame: lead it on a long way across.
+  return std::clamp(aim + (aim - current), -reach, reach);
 }
 
 void Autopilot::drive(const Manager& m, engine::Vec2 screen) {

@@ -28,6 +28,10 @@ ContentWorld::ContentWorld(const std::map<std::string, std::string>& scenes,
   content->install(world);
 }
 
+ContentWorld::ContentWorld(std::shared_ptr<ContentLibrary> library) : content(std::move(library)) {
+  content->install(world);
+}
+
 SceneObject& ContentWorld::find(std::string_view path) const {
   if (SceneObject* o = tryFind(path)) return *o;
   throw std::runtime_error("no object " + std::string(path));

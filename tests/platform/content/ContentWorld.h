@@ -22,6 +22,8 @@ inline std::string sceneOf(const std::string& objects) { return R"({"objects": [
 struct ContentWorld {
   explicit ContentWorld(const std::map<std::string, std::string>& scenes,
                         const std::map<std::string, std::string>& templates = {}, std::string project = {});
+  // A world running content already loaded, such as the game's own.
+  explicit ContentWorld(std::shared_ptr<ContentLibrary> library);
 
   void load(const std::string& scene) { world.loadSceneNow(scene); }
 
