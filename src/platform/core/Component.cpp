@@ -8,6 +8,13 @@ namespace {
 std::uint64_t nextCreationIndex = 1;
 }
 
+namespace detail {
+std::uint32_t nextComponentTypeId() {
+  static std::uint32_t next = 0;
+  return next++;
+}
+}  // namespace detail
+
 Component::Component() : creationIndex_(nextCreationIndex++) {}
 Component::~Component() = default;
 

@@ -1,12 +1,19 @@
 #pragma once
+#include <cstdint>
 
 namespace engine {
 
-// Identity of a component class: its name and the execution order of its steps
-// (lower runs first; ties run in creation order).
+namespace detail {
+// Dense ids for component classes, in the order their identities are first asked for.
+std::uint32_t nextComponentTypeId();
+}  // namespace detail
+
+// Identity of a component class: its name, the execution order of its steps (lower runs first;
+// ties run in creation order) and a small id that indexes per-class tables.
 struct ComponentType {
   const char* name;
   int executionOrder;
+  std::uint32_t id = detail::nextComponentTypeId();
 };
 
 }  // namespace engine

@@ -16,7 +16,10 @@ std::uint64_t nextComponentStamp() {
 SceneObject::SceneObject(World& world, std::string name)
     : world_(&world), name_(std::move(name)), transform_(*this), componentStamp_(nextComponentStamp()) {}
 
-void SceneObject::componentsChanged() { componentStamp_ = nextComponentStamp(); }
+void SceneObject::componentsChanged() {
+  componentStamp_ = nextComponentStamp();
+  ++world_->hierarchyVersion_;
+}
 
 SceneObject::~SceneObject() {
   // Components go first: their destructors may still look at the object.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -61,7 +62,7 @@ class SceneObject : public Object {
   T* getComponent() const {
     for (const auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -69,7 +70,7 @@ class SceneObject : public Object {
     std::vector<T*> out;
     for (const auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   // The one component of type T, or null when there is none or more than one; `found` tells
@@ -80,7 +81,7 @@ class SceneObject : public Object {
     found = 0;
     for (const auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = componentAs<T>(c.get())) {
           if (++found > 1) return nullptr;
           only = t;
         }
@@ -117,7 +118,7 @@ class SceneObject : public Object {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentAs<T>(c.get())) out.push_back(t);
     for (const Transform* child : transform_.children()) child->sceneObject().collectInChildren<T>(out, includeInactive);
   }
 

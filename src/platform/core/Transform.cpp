@@ -38,6 +38,7 @@ void Transform::setSiblingIndex(int index) {
   list.erase(std::find(list.begin(), list.end(), this));
   const auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
+  ++owner_->world().hierarchyVersion_;
 }
 
 void Transform::setParent(Transform* newParent, bool keepWorldPose) {
@@ -89,6 +90,7 @@ void Transform::refreshWorld() const {
   }
   worldStale_ = false;
   inverseStale_ = true;
+  ++worldVersion_;
 }
 
 Vec3 Transform::position() const {

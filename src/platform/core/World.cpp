@@ -40,6 +40,10 @@ void forEachInTree(SceneObject& root, F&& f) {
 }  // namespace
 
 namespace detail {
+std::size_t nextSystemSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
 std::int64_t currentFrame() { return currentWorld ? currentWorld->time().frameCount : 0; }
 double currentScaledTime() { return currentWorld ? currentWorld->time().time : 0.0; }
 double currentRealTime() { return currentWorld ? currentWorld->time().unscaledTime : 0.0; }
@@ -61,6 +65,7 @@ World::~World() {
   for (auto& o : objects_) o->transform_.children_.clear();
   objects_.clear();
   systems_.clear();
+  ++systemsVersion_;
   if (currentWorld == this) currentWorld = previous_;
 }
 
@@ -84,6 +89,7 @@ SceneObject& World::makeObject(std::string name, Transform* parent, bool isTempl
   o.template_ = isTemplate || (parent && parent->sceneObject().isTemplate());
   o.index_ = objects_.size();
   objects_.push_back(std::move(object));
+  ++hierarchyVersion_;
   if (parent) {
     o.transform_.parent_ = parent;
     parent->children_.push_back(&o.transform_);
@@ -99,6 +105,7 @@ SceneObject& World::createTemplateObject(std::string name, Transform* parent) {
 }
 
 void World::detachFromParent(SceneObject& object) {
+  ++hierarchyVersion_;
   Transform& t = object.transform_;
   if (t.parent_) {
     auto& list = t.parent_->children_;
@@ -519,6 +526,7 @@ void World::applyPendingSceneLoad() {
 
 void World::addSystem(std::unique_ptr<System> system) {
   systems_.push_back(std::move(system));
+  ++systemsVersion_;
   std::stable_sort(systems_.begin(), systems_.end(), [](const auto& a, const auto& b) { return a->order() < b->order(); });
 }
 

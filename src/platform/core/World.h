@@ -13,6 +13,10 @@
 
 namespace engine {
 
+namespace detail {
+std::size_t nextSystemSlot();
+}  // namespace detail
+
 // The running engine: every scene object, the frame loop, time, timed sequences, scene loads
 // and the engine systems. One World is current at a time (the last one constructed).
 //
@@ -55,6 +59,10 @@ class World {
   // An object outside every scene that is only ever cloned.
   SceneObject& createTemplateObject(std::string name, Transform* parent = nullptr);
   const std::vector<SceneObject*>& roots() const { return roots_; }
+  // Changes whenever an object is made, freed, re-parented or re-ordered among its siblings, or
+  // gains or loses a component: what is worked out from the shape of the hierarchy stays good
+  // while it is the same. Active flags are not part of it.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
   // Destroyed at the end of the frame (step 9).
   void destroy(SceneObject& object);
@@ -100,11 +108,18 @@ class World {
     addSystem(std::move(created));
     return ref;
   }
+  // Remembered per system class until a system is added: components ask for theirs often.
   template <class S>
   S* findSystem() const {
+    static const std::size_t slot = detail::nextSystemSlot();
+    if (slot < foundSystems_.size() && foundSystems_[slot].version == systemsVersion_)
+      return static_cast<S*>(foundSystems_[slot].system);
+    S* found = nullptr;
     for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<S*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<S*>(s.get()))) break;
+    if (slot >= foundSystems_.size()) foundSystems_.resize(slot + 1);
+    foundSystems_[slot] = {found, systemsVersion_};
+    return found;
   }
   void addSystem(std::unique_ptr<System> system);
 
@@ -160,7 +175,14 @@ class World {
   Vec2 screenSize_{1080.0f, 1920.0f};
   std::vector<std::unique_ptr<SceneObject>> objects_;  // owner of every object
   std::vector<SceneObject*> roots_;                    // scene roots in order
+  std::uint64_t hierarchyVersion_ = 1;
   std::vector<std::unique_ptr<System>> systems_;
+  struct FoundSystem {
+    System* system = nullptr;
+    std::uint64_t version = 0;
+  };
+  mutable std::vector<FoundSystem> foundSystems_;  // by system class
+  std::uint64_t systemsVersion_ = 1;
 
   // A started, active and enabled component with its sort key. Removal empties the entry in
   // place and keeps the key, so the list stays sorted and searchable until it is compacted.

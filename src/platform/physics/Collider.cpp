@@ -15,6 +15,23 @@ std::optional<Obb> Collider::worldBox() const {
   return makeObb(transform().localToWorldMatrix(), center, size * 0.5f);
 }
 
+bool Collider::refreshStepBox() {
+  Vec3 center;
+  Vec3 size;
+  const bool placed = localBox(center, size);
+  const std::uint64_t version = transform().worldVersion();
+  if (stepBoxKnown_ && placed == stepBoxPlaced_ && version == stepBoxVersion_ &&
+      (!placed || (center == stepBoxCenter_ && size == stepBoxSize_)))
+    return false;
+  if (placed) stepBox_ = makeObb(transform().localToWorldMatrix(), center, size * 0.5f);
+  stepBoxCenter_ = center;
+  stepBoxSize_ = size;
+  stepBoxVersion_ = version;
+  stepBoxPlaced_ = placed;
+  stepBoxKnown_ = true;
+  return true;
+}
+
 Aabb Collider::bounds() const {
   const auto box = worldBox();
   if (!box) {

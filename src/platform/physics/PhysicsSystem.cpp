@@ -25,6 +25,7 @@ void PhysicsSystem::add(Collider& c) {
   c.slot_ = static_cast<std::uint32_t>(colliders_.size());
   ++c.registration_;
   c.bodyVersion_ = 0;
+  c.stepBoxKnown_ = false;  // the new proxy has no pose yet
   colliders_.push_back(&c);
   // Room for as many contact events as the collision world keeps, so steps do not grow it.
   if (deliveries_.capacity() < 2 * colliders_.size()) deliveries_.reserve(4 * colliders_.size());
@@ -53,8 +54,7 @@ void PhysicsSystem::syncColliders() {
       c->bodyId_ = body ? body->handleSlot() + 1 : 0;
       c->bodyVersion_ = bodyVersion_;
     }
-    const auto box = c->worldBox();
-    contacts_.setPose(c->proxy_, box ? *box : unplaced());
+    if (c->refreshStepBox()) contacts_.setPose(c->proxy_, c->stepBox() ? *c->stepBox() : unplaced());
     contacts_.setFilter(c->proxy_, ProxyFilter{c->sceneObject().layer(), c->isTrigger, c->bodyId_});
   }
 }

@@ -19,7 +19,7 @@ bool meshBoundsOf(const SceneObject& object, Aabb& out) {
   bool any = false;
   // A plain walk over the components: this runs in the physics step and must not allocate.
   for (const auto& c : object.components()) {
-    const auto* mesh = dynamic_cast<const PrimitiveMesh*>(c.get());
+    const auto* mesh = componentAs<PrimitiveMesh>(c.get());
     if (!mesh) continue;
     const Aabb b = mesh->localBounds();
     if (!any) {

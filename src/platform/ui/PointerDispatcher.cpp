@@ -12,7 +12,7 @@ namespace {
 
 bool receivesPointer(const SceneObject& object) {
   for (const auto& c : object.components())
-    if (c->isActiveAndEnabled() && dynamic_cast<const PointerEventReceiver*>(c.get())) return true;
+    if (c->isActiveAndEnabled() && componentAs<PointerEventReceiver>(c.get())) return true;
   return false;
 }
 
@@ -25,7 +25,7 @@ void send(World& world, const Ref<SceneObject>& target, const char* step, Call c
   for (std::size_t i = 0; i < count && target; ++i) {
     Component& c = *object->components()[i];
     if (!c.isActiveAndEnabled()) continue;
-    if (H* handler = dynamic_cast<H*>(&c)) world.guarded(c, step, [&] { call(*handler); });
+    if (H* handler = componentAs<H>(&c)) world.guarded(c, step, [&] { call(*handler); });
   }
 }
 

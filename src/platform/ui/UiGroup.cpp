@@ -11,7 +11,7 @@ float uiAlpha(const SceneObject& object) {
   float alpha = 1.0f;
   for (const SceneObject* o = &object; o; o = o->parentObject())
     for (const auto& c : o->components())
-      if (const auto* group = dynamic_cast<const UiGroup*>(c.get()); group && group->enabled())
+      if (const auto* group = componentAs<UiGroup>(c.get()); group && group->enabled())
         alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
   return alpha;
 }

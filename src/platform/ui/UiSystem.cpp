@@ -38,6 +38,27 @@ std::optional<PointerSample> UiSystem::pointerIn(const TouchList& touches) const
   return std::nullopt;
 }
 
+namespace {
+
+void findCanvasRoots(SceneObject& object, std::vector<SceneObject*>& out) {
+  if (object.getComponent<UiRect>() && object.getComponent<UiCanvas>()) {
+    out.push_back(&object);
+    return;
+  }
+  for (Transform* child : object.transform().children()) findCanvasRoots(child->sceneObject(), out);
+}
+
+}  // namespace
+
+const std::vector<SceneObject*>& UiSystem::canvasRoots(const World& world) {
+  if (canvasRootsVersion_ != world.hierarchyVersion()) {
+    canvasRoots_.clear();
+    for (SceneObject* root : world.roots()) findCanvasRoots(*root, canvasRoots_);
+    canvasRootsVersion_ = world.hierarchyVersion();
+  }
+  return canvasRoots_;
+}
+
 void UiSystem::placeUi(World& world) {
   const UiScreen screen = uiScreen(world);
   forEachScreenRect(world, [&](UiRect& rect, const UiPlacement&, const UiPlacement* parent) {

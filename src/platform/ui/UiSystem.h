@@ -1,11 +1,14 @@
 #pragma once
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/core/System.h"
 #include "platform/math/Vector.h"
 #include "platform/ui/PointerDispatcher.h"
 
 namespace engine {
+class SceneObject;
 class TouchList;
 }
 
@@ -45,7 +48,14 @@ class UiSystem final : public System {
   // Writes every screen-space UiRect's placement into its Transform.
   static void placeUi(World& world);
 
+  // The objects the screen UIs hang from: each has a UiCanvas and a UiRect and no such object
+  // above it, in hierarchy order, whatever their active state. Worked out again only when the
+  // shape of the hierarchy has changed.
+  const std::vector<SceneObject*>& canvasRoots(const World& world);
+
  private:
+  std::vector<SceneObject*> canvasRoots_;
+  std::uint64_t canvasRootsVersion_ = 0;
   PointerDispatcher pointer_;
   bool fed_ = false;
   std::optional<PointerSample> fedSample_;

@@ -4,6 +4,7 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiScreen.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine {
 
@@ -27,6 +28,12 @@ void visitUiTree(SceneObject& object, const UiPlacement* parent, const UiScreen&
   for (Transform* child : object.transform().children()) visitUiTree(child->sceneObject(), placed, screen, visit);
 }
 
+inline bool ancestorsActive(const SceneObject& object) {
+  for (const SceneObject* o = object.parentObject(); o; o = o->parentObject())
+    if (!o->activeSelf()) return false;
+  return true;
+}
+
 }  // namespace detail
 
 // Visits every UiRect of the world's screen-space UIs that is active in the hierarchy, in drawing
@@ -36,7 +43,16 @@ void visitUiTree(SceneObject& object, const UiPlacement* parent, const UiScreen&
 template <class F>
 void forEachScreenRect(World& world, F&& visit) {
   const UiScreen screen = uiScreen(world);
-  for (SceneObject* root : world.roots()) detail::visitUiTree(*root, nullptr, screen, visit);
+  UiSystem* ui = world.findSystem<UiSystem>();
+  if (!ui) {
+    // No canvas has been created yet: look everywhere.
+    for (SceneObject* root : world.roots()) detail::visitUiTree(*root, nullptr, screen, visit);
+    return;
+  }
+  // Only the canvas subtrees hold screen UI; above a canvas root nothing is placed.
+  const std::vector<SceneObject*>& starts = ui->canvasRoots(world);
+  for (std::size_t i = 0; i < starts.size(); ++i)
+    if (detail::ancestorsActive(*starts[i])) detail::visitUiTree(*starts[i], nullptr, screen, visit);
 }
 
 }  // namespace engine
