@@ -22,15 +22,19 @@ ShippedPlay::ShippedPlay(bool normal)
   scene.world.system<engine::InputSystem>().setSource(std::move(feed));
   scene.load(scene.content->project().startScene);
   frame();
-  if (normal) reload();
+  if (normal) endTheTutorial();
+}
+
+void ShippedPlay::endTheTutorial() {
+  // Its countdown runs out, and one real second later the scene reloads as the next level.
+  manager().isGameStarted = true;
+  manager().countdownSeconds = 0.01f;
+  const Manager* tutorial = &manager();
+  for (int f = 0; f < 180 && &manager() == tutorial; ++f) frame();
+  frame();
 }
 
 ShippedPlay::~ShippedPlay() { gametest::resetProcessState(); }
-
-void ShippedPlay::reload() {
-  scene.world.loadScene(scene.world.activeSceneName());
-  frame();
-}
 
 Manager& ShippedPlay::manager() const { return *Manager::instance; }
 MainCar& ShippedPlay::mainCar() const { return *manager().mainCar; }

@@ -18,7 +18,7 @@ class PathFollower;
 namespace e2e {
 
 // The game's own content, played in this process at the game's frame step: the tutorial after
-// the first frame or, if asked, the normal level the tutorial's end reloads into. Every value
+// the first frame or, if asked, the first normal level, which the tutorial's end reloads into. Every value
 // the game keeps for the life of the process is reset first, as at a launch.
 class ShippedPlay {
  public:
@@ -31,8 +31,8 @@ class ShippedPlay {
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
-  // Reloads the play scene and runs its first frame.
-  void reload();
+  // Runs the tutorial's countdown out: the game moves on to the first normal level.
+  void endTheTutorial();
 
   Manager& manager() const;
   MainCar& mainCar() const;
