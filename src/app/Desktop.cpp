@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Session.h"
+#include "app/StopSignals.h"
 
 #if BR_HAVE_DESKTOP
 #include <SDL_keycode.h>
@@ -105,7 +106,8 @@ int play(const Options& options, engine::Window& window) {
 
   const std::int64_t frames = session.plannedFrames();
   auto last = std::chrono::steady_clock::now();
-  for (std::int64_t frame = 0; frames <= 0 || frame < frames; ++frame) {
+  std::int64_t frame = 0;
+  for (; (frames <= 0 || frame < frames) && !stopSignal(); ++frame) {
     const auto frameStart = std::chrono::steady_clock::now();
     if (!window.pumpEvents(feed)) break;
     world.setScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
@@ -116,9 +118,12 @@ int play(const Options& options, engine::Window& window) {
       world.frame(std::chrono::duration<float>(now - last).count());
       last = now;
     }
-    collector.collect(world, list);
-    vibration.apply(list, world.time().unscaledTime);
-    renderer.render(list, window.width(), window.height());
+    // A frame that cannot be drawn is logged like a failing component; the game goes on.
+    world.guarded("renderer", [&] {
+      collector.collect(world, list);
+      vibration.apply(list, world.time().unscaledTime);
+      renderer.render(list, window.width(), window.height());
+    });
     if (screenshot && frame + 1 == frames) {
       if (!engine::writePng(options.screenshot, window.width(), window.height(), renderer.readPixels(window.width(), window.height()))) {
         std::cerr << "bumper-rush: cannot write the screenshot '" << options.screenshot << "'\n";
@@ -132,9 +137,9 @@ int play(const Options& options, engine::Window& window) {
       stats.add(renderer.drawCallsLastFrame(), ms);
     }
   }
-  finishInput(world);
+  session.finish();
   if (options.stats) stats.print();
-  return 0;
+  return stopSignal() ? reportStopped(frame) : 0;
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ class Session {
 
   // Runs one frame at the fixed step.
   void step() { world_.frame(options_.step); }
+  // The run is over: closes the recording and the trace. Throws engine::InputError or
+  // std::runtime_error when either did not reach its file whole.
+  void finish();
   // Frames to run for the options' --frames or --seconds (0 means run until stopped).
   std::int64_t plannedFrames() const;
 
@@ -43,7 +46,8 @@ class Session {
 // The content directory: the option, else the source tree's content folder.
 std::string contentDirectory(const Options& options);
 
-// Loads and checks the content, runs the headless loop and returns the exit code.
+// Loads and checks the content, runs the headless loop and returns the exit code (128 + signal
+// when SIGINT or SIGTERM stopped it).
 int runHeadless(const Options& options);
 // Opens the window and plays; without a display it says so and runs headless.
 int runDesktop(const Options& options);

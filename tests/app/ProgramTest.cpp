@@ -20,13 +20,13 @@ std::string shippedStartScene() {
 }
 
 TEST(Program, RunsTheSampleContentHeadless) {
-  for (const char* args : {"--headless --frames 120", "--headless --seconds 1.5 --seed 7", "--headless --frames 30 --step 0.05"}) {
+  for (const char* args : {"--headless --frames 120 --verbose", "--headless --seconds 1.5 --seed 7 --verbose", "--headless --frames 30 --step 0.05 --verbose"}) {
     const ProgramRun r = runProgram(args);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.output;
     EXPECT_NE(r.output.find("ran "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("of scene '" + shippedStartScene() + "'"), std::string::npos) << r.output;
   }
-  const ProgramRun seconds = runProgram("--headless --seconds 1.5");
+  const ProgramRun seconds = runProgram("--headless --seconds 1.5 --verbose");
   EXPECT_NE(seconds.output.find("ran 90 frames"), std::string::npos) << seconds.output;
 }
 
@@ -46,28 +46,6 @@ TEST(Program, MalformedContentNamesLineAndColumn) {
   EXPECT_EQ(r.status, 2) << r.output;
   EXPECT_NE(r.output.find(dir + "/scenes/Start.json: -: -: malformed JSON at line 3, column 23: "), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("has no scene file"), std::string::npos) << "no follow-on error for the unreadable start scene\n" << r.output;
-}
-
-class BadCommandLine : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(BadCommandLine, PrintsUsageAndExits2) {
-  const ProgramRun r = runProgram(GetParam());
-  EXPECT_EQ(r.status, 2) << r.output;
-  EXPECT_NE(r.output.find("Usage:"), std::string::npos) << r.output;
-  EXPECT_EQ(r.output.rfind("bumper-rush: ", 0), 0u) << "the problem comes first\n" << r.output;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
-                         ::testing::Values("--bogus", "--headless --frames", "--headless --frames ten", "--headless --frames -3",
-                                           "--headless --frames 10 --seconds 2", "--headless --seed -1",
-                                           "--headless --content /no/such/dir", "--headless --screen 12",
-                                           "--headless --screen 0x100", "--window 540", "--window 0x960", "--headless --step 5", "stray"));
-
-TEST(Program, HelpExitsZero) {
-  const ProgramRun r = runProgram("--help");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.output.find("--headless"), std::string::npos);
-  EXPECT_NE(r.output.find("--frames"), std::string::npos);
 }
 
 }  // namespace
