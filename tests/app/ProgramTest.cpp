@@ -1,7 +1,10 @@
 // The bumper-rush program as a user runs it: exit codes and what it prints.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <sstream>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -28,6 +31,39 @@ TEST(Program, RunsTheSampleContentHeadless) {
   }
   const ProgramRun seconds = runProgram("--headless --seconds 1.5 --verbose");
   EXPECT_NE(seconds.output.find("ran 90 frames"), std::string::npos) << seconds.output;
+}
+
+// "[info] text" lines of the output, and the trace's log lines written the same way.
+std::vector<std::string> logLinesOf(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind("[", 0) == 0) lines.push_back(l);
+  return lines;
+}
+
+TEST(Program, TheTerminalShowsWarningsAndErrorsAndVerboseShowsTheTracesEveryLogLine) {
+  const std::string trace = apptest::tempFile("trace.jsonl");
+  const std::string run = "--headless --input autopilot --seconds 30 --trace '" + trace + "'";
+  const ProgramRun quiet = runProgram(run);
+  ASSERT_EQ(quiet.status, 0) << quiet.output;
+  std::vector<std::string> traced, tracedWarnings;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    const auto event = nlohmann::json::parse(line);
+    if (event["type"] != "log") continue;
+    const std::string shown = "[" + event["level"].get<std::string>() + "] " + event["text"].get<std::string>();
+    traced.push_back(shown);
+    if (event["level"] == "warning" || event["level"] == "error") tracedWarnings.push_back(shown);
+  }
+  // Vibrations and service calls are logged: the trace has them all.
+  EXPECT_GT(traced.size(), 20u);
+  EXPECT_EQ(logLinesOf(quiet.output), tracedWarnings) << quiet.output;
+
+  const ProgramRun verbose = runProgram(run + " --verbose");
+  ASSERT_EQ(verbose.status, 0) << verbose.output;
+  EXPECT_EQ(logLinesOf(verbose.output), traced);
+  std::remove(trace.c_str());
 }
 
 TEST(Program, BrokenContentPrintsEveryErrorAndExits2) {
