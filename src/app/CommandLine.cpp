@@ -1,48 +1,134 @@
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
+#include <limits>
+#include <vector>
 
+#include "app/NearestName.h"
+#include "app/OptionValues.h"
 #include "app/Options.h"
 
 namespace app {
 
+namespace {
+
+// Everything typed as text first, read after the parse: one error line for each bad value.
+struct TypedValues {
+  std::string frames, seconds, seed, step, traceEvery, screen, window;
+};
+
+std::string defaultNote(const std::string& text) { return " (default: " + text + ")"; }
+
+std::string fixed(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+// CLI11's own messages, in the words of the others.
+std::string describe(const CLI::ParseError& e) {
+  const std::string what = e.what();
+  const auto colon = what.find(": ");
+  const std::string name = colon == std::string::npos ? std::string() : what.substr(0, colon);
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) && !name.empty()) {
+    if (what.size() >= 8 && what.compare(what.size() - 8, 8, " missing") == 0) return name + ": needs a value";
+    return name + ": given more than once";
+  }
+  return what;
+}
+
+// Unknown options and stray words CLI11 left over, one line each, with the nearest option name.
+std::vector<std::string> describeExtras(const std::vector<std::string>& extras, const std::vector<std::string>& names) {
+  std::vector<std::string> errors;
+  bool afterUnknownOption = false;
+  for (const std::string& word : extras) {
+    if (word.size() > 1 && word[0] == '-') {
+      const std::string option = word.substr(0, word.find('='));
+      std::string line = "unknown option '" + option + "'";
+      if (const std::string near = nearestName(option, names); !near.empty()) line += " (did you mean " + near + "?)";
+      errors.push_back(line);
+      afterUnknownOption = word.find('=') == std::string::npos;
+    } else if (!afterUnknownOption) {
+      errors.push_back("unexpected argument '" + word + "'");
+    } else {
+      afterUnknownOption = false;  // the unknown option's value
+    }
+  }
+  return errors;
+}
+
+int usageError(const std::vector<std::string>& errors) {
+  for (const std::string& e : errors) std::cerr << "bumper-rush: " << e << "\n";
+  std::cerr << "bumper-rush: see 'bumper-rush --help' for the options\n";
+  return 2;
+}
+
+void readValues(const TypedValues& typed, Options& options, std::vector<std::string>& errors) {
+  const auto note = [&errors](const char* name, const std::string& error) {
+    if (!error.empty()) errors.push_back(std::string(name) + ": " + error);
+    return error.empty();
+  };
+  constexpr std::uint64_t kMaxFrames = std::numeric_limits<std::int64_t>::max();
+  std::uint64_t whole = 0;
+  double real = 0.0;
+  if (!typed.step.empty() && note("--step", readNumber(typed.step, kMinStep, kMaxStep, real))) options.step = static_cast<float>(real);
+  if (!typed.frames.empty() && note("--frames", readWholeNumber(typed.frames, 1, kMaxFrames, whole)))
+    options.frames = static_cast<std::int64_t>(whole);
+  if (!typed.seconds.empty() && note("--seconds", readNumber(typed.seconds, 0.0, kMaxSeconds, real, true))) options.seconds = real;
+  if (!typed.seed.empty() && note("--seed", readWholeNumber(typed.seed, 0, std::numeric_limits<std::uint64_t>::max(), whole)))
+    options.seed = whole;
+  if (!typed.traceEvery.empty() &&
+      note("--trace-every", readWholeNumber(typed.traceEvery, 1, static_cast<std::uint64_t>(std::numeric_limits<int>::max()), whole)))
+    options.traceEvery = static_cast<int>(whole);
+  if (!typed.screen.empty()) note("--screen", readSize(typed.screen, kMaxScreenSide, options.screenWidth, options.screenHeight));
+  if (!typed.window.empty()) note("--window", readSize(typed.window, kMaxScreenSide, options.windowWidth, options.windowHeight));
+  if (!options.contentDir.empty() && !std::filesystem::is_directory(options.contentDir))
+    errors.push_back("--content: no directory '" + options.contentDir + "'");
+  if (!options.screenshot.empty() && !options.frames) errors.push_back("--screenshot: needs --frames N");
+}
+
+}  // namespace
+
 std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
-  CLI::App cli{"Bumper Rush: knock traffic off the road before the countdown runs out."};
-  cli.set_version_flag("--version", "Bumper Rush 0.1");
+  CLI::App cli{"Bumper Rush: knock traffic off the road before the countdown runs out.", "bumper-rush"};
+  cli.allow_extras();
+  cli.get_formatter()->column_width(24);
+  cli.set_help_flag("-h,--help", "Print this help and exit");
+  cli.set_version_flag("--version", "Bumper Rush 0.1", "Print the version and exit");
+  TypedValues typed;
+  const Options defaults;
   cli.add_flag("--headless", options.headless, "Run without a window, at a fixed frame step");
   cli.add_flag("--demo", options.demo, "Headless demo drive: the autopilot plays the tutorial and one attempt, then a summary");
-  auto* frames = cli.add_option("--frames", options.frames, "Number of frames to run, then exit")->check(CLI::PositiveNumber);
-  auto* seconds = cli.add_option("--seconds", options.seconds, "Seconds of game time to run, then exit")->check(CLI::PositiveNumber);
+  auto* frames = cli.add_option("--frames", typed.frames, "Frames to run, then exit (default: 600 headless, until closed in a window)")
+                     ->type_name("N");
+  auto* seconds = cli.add_option("--seconds", typed.seconds, "Seconds of game time to run, then exit (default: as --frames)")
+                      ->type_name("S");
   frames->excludes(seconds);
-  cli.add_option("--seed", options.seed, "Seed of the random source")
-      // An unsigned option would silently wrap "-1" around.
-      ->check([](const std::string& v) { return v.find('-') == std::string::npos ? std::string() : "must not be negative"; })
-      ->capture_default_str();
-  cli.add_option("--content", options.contentDir, "Content directory (project.json, scenes/, templates/)")->check(CLI::ExistingDirectory);
-  cli.add_option("--step", options.step, "Fixed frame step of headless runs, in seconds")->check(CLI::Range(0.0001f, 1.0f))->capture_default_str();
+  cli.add_option("--seed", typed.seed, "Seed of the random source" + defaultNote(std::to_string(defaults.seed)))->type_name("N");
+  cli.add_option("--step", typed.step,
+                 "Fixed frame step of headless runs, in seconds, " + fixed(kMinStep) + " to " + fixed(kMaxStep) + defaultNote("1/60"))
+      ->type_name("S");
+  cli.add_option("--screen", typed.screen, "Screen size of headless runs" + defaultNote("1080x1920"))->type_name("WxH");
+  cli.add_option("--window", typed.window, "Size of the desktop window" + defaultNote("540x960"))->type_name("WxH");
+  cli.add_option("--content", options.contentDir, "Content directory: project.json, scenes/, templates/" + defaultNote(BR_DEFAULT_CONTENT_DIR))
+      ->type_name("DIR");
+  cli.add_option("--platform", options.platform, "Device family to behave as: android, iphone, desktop or web (default: this build's)")
+      ->type_name("NAME")
+      ->check([](const std::string& v) {
+        return v == "android" || v == "iphone" || v == "desktop" || v == "web" ? std::string()
+                                                                                : "expected android, iphone, desktop or web, got '" + v + "'";
+      });
   addInputOptions(cli, options.input);
-  cli.add_option("--platform", options.platform, "Device family to behave as: android, iphone, desktop, web")
-      ->check(CLI::IsMember({"android", "iphone", "desktop", "web"}));
-  cli.add_option("--trace", options.traceFile, "Write a JSON-lines trace of the run to this file");
-  cli.add_option("--trace-every", options.traceEvery, "Frames between state snapshots in the trace")->check(CLI::PositiveNumber)->capture_default_str();
-  cli.add_option("--screenshot", options.screenshot, "Render --frames N frames at the fixed step and write the last as a PNG");
-  cli.add_flag("--stats", options.stats, "Print the draw calls of each rendered frame");
-  std::string screen, window;
-  cli.add_option("--screen", screen, "Screen size of headless runs, WxH (default 1080x1920)");
-  cli.add_option("--window", window, "Size of the desktop window, WxH (default 540x960)");
-  const auto size = [](const std::string& name, const std::string& text, int& width, int& height) {
-    const auto x = text.find('x');
-    if (x == std::string::npos) throw CLI::ValidationError(name, "expected WxH, like 1080x1920");
-    const int w = std::stoi(text.substr(0, x));
-    const int h = std::stoi(text.substr(x + 1));
-    if (w <= 0 || h <= 0) throw CLI::ValidationError(name, "width and height must be positive");
-    width = w;
-    height = h;
-  };
+  cli.add_option("--trace", options.traceFile, "Write a JSON-lines trace of the run to FILE (default: none)")->type_name("FILE");
+  cli.add_option("--trace-every", typed.traceEvery, "Frames between state snapshots in the trace" + defaultNote(std::to_string(defaults.traceEvery)))
+      ->type_name("K");
+  cli.add_option("--screenshot", options.screenshot, "Render --frames N frames at the fixed step and write the last as a PNG (default: none)")
+      ->type_name("FILE");
+  cli.add_flag("--stats", options.stats, "Print the draw calls and time of each rendered frame, and a summary");
+  cli.add_flag("--verbose", options.verbose, "Print every log line; without it only warnings and errors");
+
   try {
     cli.parse(argc, argv);
-    if (!options.screenshot.empty() && !options.frames) throw CLI::ValidationError("--screenshot", "needs --frames N");
-    if (!screen.empty()) size("--screen", screen, options.screenWidth, options.screenHeight);
-    if (!window.empty()) size("--window", window, options.windowWidth, options.windowHeight);
   } catch (const CLI::CallForHelp&) {
     std::cout << cli.help();
     return 0;
@@ -50,12 +136,14 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     std::cout << cli.version() << "\n";
     return 0;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "bumper-rush: " << e.what() << "\n\n" << cli.help();
-    return 2;
-  } catch (const std::exception&) {
-    std::cerr << "bumper-rush: --screen and --window: expected WxH, like 1080x1920\n\n" << cli.help();
-    return 2;
+    return usageError({describe(e)});
   }
+  std::vector<std::string> names;
+  for (const CLI::Option* option : cli.get_options())
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+  std::vector<std::string> errors = describeExtras(cli.remaining(), names);
+  readValues(typed, options, errors);
+  if (!errors.empty()) return usageError(errors);
   return std::nullopt;
 }
 

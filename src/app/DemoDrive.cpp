@@ -3,42 +3,18 @@
 #include <cmath>
 #include <iomanip>
 #include <iostream>
-#include <nlohmann/json.hpp>
 
 #include "app/Session.h"
+#include "app/StopSignals.h"
 #include "game/play/Manager.h"
-#include "platform/core/Log.h"
-#include "platform/core/Trace.h"
+#include "platform/core/World.h"
+#include "platform/ui/UiText.h"
 
 namespace app {
 
-void DriveSummary::count(std::string_view line) {
-  // Most lines are state snapshots and logs; only labels and analytics count.
-  const bool label = line.find(R"("type":"label")") != std::string_view::npos;
-  const bool analytics = line.find(R"("type":"analytics")") != std::string_view::npos;
-  if (!label && !analytics) return;
-  const auto event = nlohmann::json::parse(line, nullptr, false);
-  if (!event.is_object()) return;
-  if (label) {
-    const std::string text = event.value("text", "");
-    if (text == "+1sec" || text == "Good!") ++rams;
-    else if (text == "-3sec" || text == "Bad!") ++hits;
-    else if (text == "-5sec") ++catches;
-  } else if (event.value("call", "") == "progression" && event.value("status", "") == "complete") {
-    ++levelsCompleted;
-  }
-}
-
-void printSummary(std::ostream& out, const DriveSummary& s) {
-  out << "Demo drive " << (s.attemptLost ? "over: the countdown ran out" : "stopped before the attempt ended") << "\n"
-      << "  levels completed: " << s.levelsCompleted << "\n"
-      << "  rams:             " << s.rams << "\n"
-      << "  hits:             " << s.hits << "\n"
-      << "  catches:          " << s.catches << "\n"
-      << "  seconds played:   " << std::fixed << std::setprecision(1) << s.secondsPlayed << "\n";
-}
-
 namespace {
+
+std::string shown(const engine::Ref<engine::UiText>& text) { return text ? text->text : std::string("-"); }
 
 // A normal attempt has been lost once its game-over panel is up.
 bool attemptLost() {
@@ -46,29 +22,58 @@ bool attemptLost() {
   return m && !m->isTutorialMode && m->gameEnded() && m->gameOverPanel && m->gameOverPanel->activeInHierarchy();
 }
 
+void printAttempt(std::ostream& out, const char* title, const AttemptSummary& a, bool withLevel) {
+  out << title << "\n";
+  if (!a.played) {
+    out << "  not played\n";
+    return;
+  }
+  out << "  rams:           " << a.rams << "\n"
+      << "  hits:           " << a.hits << "\n";
+  if (withLevel) out << "  level reached:  " << a.level << "\n";
+  out << "  time left:      " << a.timeLeft << "\n"
+      << "  seconds played: " << std::fixed << std::setprecision(1) << a.seconds << "\n";
+}
+
 }  // namespace
+
+void DriveSummary::observe(const engine::World& world) {
+  const Manager* m = Manager::instance.get();
+  if (!m) return;
+  AttemptSummary& a = m->isTutorialMode ? tutorial : attempt;
+  const double now = world.time().unscaledTime;
+  if (!a.played) attemptStart_ = now - world.time().unscaledDeltaTime;
+  a.played = true;
+  a.rams = shown(m->crashText);
+  a.hits = shown(m->damageText);
+  a.level = shown(m->levelText);
+  a.timeLeft = shown(m->countdownText);
+  a.seconds = now - attemptStart_;
+  attemptLost = ::app::attemptLost();
+}
+
+void printSummary(std::ostream& out, const DriveSummary& s) {
+  out << "Demo drive " << (s.attemptLost ? "over: the countdown ran out" : "stopped before the attempt ended") << "\n";
+  printAttempt(out, "Tutorial", s.tutorial, false);
+  printAttempt(out, "Attempt", s.attempt, true);
+}
 
 int runDemoDrive(const Options& given) {
   Options options = given;
   if (options.input.input.empty() && options.input.replay.empty()) options.input.input = kAutopilotSource;
-  // The summary is the output; the service calls and game log lines still reach the trace.
-  engine::setLogThreshold(engine::LogLevel::Warning);
   try {
     Session session(options);
     DriveSummary summary;
-    // The trace file, if any, keeps getting every line; the summary reads them too.
-    engine::Trace::instance().setSink([&summary](const std::string& line) { summary.count(line); });
-
     std::int64_t frames = session.plannedFrames();
     if (frames <= 0) frames = static_cast<std::int64_t>(std::ceil(kDemoDriveMaxSeconds / options.step));
-    for (std::int64_t i = 0; i < frames && !summary.attemptLost; ++i) {
+    std::int64_t ran = 0;
+    for (; ran < frames && !summary.attemptLost && !stopSignal(); ++ran) {
       session.step();
-      summary.attemptLost = attemptLost();
+      summary.observe(session.world());
     }
-    finishInput(session.world());
-    summary.secondsPlayed = session.world().time().unscaledTime;
+    session.finish();
     printSummary(std::cout, summary);
-    return 0;
+    return stopSignal() ? reportStopped(ran) : 0;
   } catch (const std::runtime_error& e) {
     return reportStartFailure(e);
   }

@@ -1,23 +1,36 @@
 #pragma once
-#include <cstdint>
 #include <iosfwd>
-#include <string_view>
+#include <string>
 
 #include "app/Options.h"
 
+namespace engine {
+class World;
+}
+
 namespace app {
 
-// What a drive came to, counted from the floating labels and the analytics events it produced.
+// One attempt (the tutorial, or a normal attempt) as its heads-up display last showed it.
+struct AttemptSummary {
+  bool played = false;
+  std::string rams;   // the HUD's rammed-cars counter
+  std::string hits;   // the HUD's hits counter
+  std::string level;  // the HUD's level text, "LEVEL3"
+  std::string timeLeft;  // the HUD's countdown, "12:40"
+  double seconds = 0.0;  // seconds played in the attempt
+};
+
+// What a drive came to: the tutorial and the normal attempt after it, each as the game showed it.
 struct DriveSummary {
-  int levelsCompleted = 0;  // progression events with status complete (the tutorial's included)
-  int rams = 0;             // "+1sec" and "Good!"
-  int hits = 0;             // "-3sec" and "Bad!"
-  int catches = 0;          // "-5sec"
-  double secondsPlayed = 0.0;
+  AttemptSummary tutorial;
+  AttemptSummary attempt;
   bool attemptLost = false;  // a normal attempt ran out of time and its game-over panel showed
 
-  // Counts one line of the run's trace.
-  void count(std::string_view traceLine);
+  // Reads the HUD of the attempt the world is playing, after a frame.
+  void observe(const engine::World& world);
+
+ private:
+  double attemptStart_ = 0.0;
 };
 
 void printSummary(std::ostream& out, const DriveSummary& summary);

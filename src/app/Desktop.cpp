@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Session.h"
+#include "app/StopSignals.h"
 
 #if BR_HAVE_DESKTOP
 #include "app/window/FrameClock.h"
@@ -63,7 +64,8 @@ int play(const Options& options, engine::Window& window) {
   window.onVisibilityChange([&](bool visible) {
     if (visible) clock.restart(secondsNow());
   });
-  for (std::int64_t frame = 0; frames <= 0 || frame < frames; ++frame) {
+  std::int64_t frame = 0;
+  for (; (frames <= 0 || frame < frames) && !stopSignal(); ++frame) {
     const auto frameStart = std::chrono::steady_clock::now();
     if (!window.pumpEvents(feed)) break;
     world.setScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
@@ -86,9 +88,9 @@ int play(const Options& options, engine::Window& window) {
       stats.add(renderer.drawCallsLastFrame(), ms);
     }
   }
-  finishInput(world);
+  session.finish();
   if (options.stats) stats.print();
-  return 0;
+  return stopSignal() ? reportStopped(frame) : 0;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/InputOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 
 #include "app/Autopilot.h"
 
@@ -13,12 +14,28 @@
 
 namespace app {
 
+namespace {
+// A folder would read as an empty script: say so instead.
+CLI::Validator notAFolder(const std::string& expected) {
+  return CLI::Validator(
+      [expected](const std::string& path) {
+        std::error_code error;
+        return std::filesystem::is_directory(path, error) ? "'" + path + "' is a directory; expected " + expected : std::string();
+      },
+      "");
+}
+}  // namespace
+
 void addInputOptions(CLI::App& cli, InputOptions& options) {
   CLI::Option* input = cli.add_option("--input", options.input,
-                                      "Touch script to play (lines 'T down X Y', 'T move X Y', 'T up'), or "
-                                      "'autopilot'");
-  cli.add_option("--record", options.record, "Record the run's touches to FILE");
-  CLI::Option* replay = cli.add_option("--replay", options.replay, "Replay the touches recorded in FILE");
+                                      "Touch script to play (lines 'T down X Y', 'T move X Y', 'T up'; X Y in pixels of the "
+                                      "screen in use), or 'autopilot' (default: the window's mouse and touches; none headless)")
+                           ->type_name("FILE")
+                           ->check(notAFolder("a touch script or 'autopilot'"));
+  cli.add_option("--record", options.record, "Record the run's touches to FILE (default: none)")->type_name("FILE");
+  CLI::Option* replay = cli.add_option("--replay", options.replay, "Replay the touches recorded in FILE (default: none)")
+                            ->type_name("FILE")
+                            ->check(notAFolder("a touch recording"));
   input->excludes(replay);
 }
 

@@ -28,10 +28,17 @@ struct Options {
   int traceEvery = 1;     // frames between state snapshots in the trace
   std::string screenshot;  // render the last frame of a --frames run to this PNG and exit
   bool stats = false;      // print draw calls per frame
+  bool verbose = false;    // print info and debug log lines too, not only warnings and errors
 };
 
-// Parses the command line. Returns an exit code when the program should stop now (help: 0,
-// a bad command line: 2, after printing usage), or nothing to go on.
+// Bounds of --step and --seconds: a step the frame loop can afford, and a run whose frame count
+// fits the counter at every step.
+inline constexpr double kMinStep = 0.0001;
+inline constexpr double kMaxStep = 1.0;
+inline constexpr double kMaxSeconds = 1e12;
+
+// Parses the command line. Returns an exit code when the program should stop now (help: 0; a bad
+// command line: 2, after one line for each problem and a pointer to --help), or nothing to go on.
 std::optional<int> parseCommandLine(int argc, char** argv, Options& options);
 
 }  // namespace app

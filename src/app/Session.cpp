@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include "app/StopSignals.h"
 #include "app/TraceState.h"
 
 #include <cmath>
@@ -55,7 +56,20 @@ Session::Session(const Options& options, std::unique_ptr<engine::TouchSource> to
 
 Session::~Session() {
   engine::setLogObserver({});
-  engine::Trace::instance().close();
+  engine::Trace::instance().close();  // a run that failed already has its error
+}
+
+void Session::finish() {
+  std::exception_ptr inputFailure;
+  try {
+    finishInput(world_);
+  } catch (...) {
+    inputFailure = std::current_exception();
+  }
+  engine::setLogObserver({});
+  const std::string traceFailure = engine::Trace::instance().close();
+  if (inputFailure) std::rethrow_exception(inputFailure);
+  if (!traceFailure.empty()) throw std::runtime_error(traceFailure);
 }
 
 std::int64_t Session::plannedFrames() const {
@@ -73,17 +87,22 @@ int reportStartFailure(const std::exception& e) {
   return 2;
 }
 
-void finishRun(engine::World& world, std::int64_t frames) {
-  finishInput(world);
-  engine::logInfo("ran " + std::to_string(frames) + " frames of scene '" + world.activeSceneName() + "'");
+void finishRun(Session& session, std::int64_t frames) {
+  engine::logInfo("ran " + std::to_string(frames) + " frames of scene '" + session.world().activeSceneName() + "'");
+  session.finish();
 }
 
 int runHeadless(const Options& options) {
   try {
     Session session(options);
     const std::int64_t frames = session.plannedFrames() > 0 ? session.plannedFrames() : 600;
-    for (std::int64_t i = 0; i < frames; ++i) session.step();
-    finishRun(session.world(), frames);
+    std::int64_t ran = 0;
+    for (; ran < frames && !stopSignal(); ++ran) session.step();
+    if (stopSignal()) {
+      session.finish();
+      return reportStopped(ran);
+    }
+    finishRun(session, frames);
     return 0;
   } catch (const std::runtime_error& e) {
     return reportStartFailure(e);

@@ -29,6 +29,9 @@ class Session {
 
   // Runs one frame at the fixed step.
   void step() { world_.frame(options_.step); }
+  // The run is over: closes the recording and the trace. Throws engine::InputError or
+  // std::runtime_error when either did not reach its file whole.
+  void finish();
   // Frames to run for the options' --frames or --seconds (0 means run until stopped).
   std::int64_t plannedFrames() const;
 
@@ -43,11 +46,13 @@ class Session {
 // The content directory: the option, else the source tree's content folder.
 std::string contentDirectory(const Options& options);
 
-// The end of a run of a set number of frames: closes a recording (throws like finishInput) and
-// logs how many frames ran. The headless loop and the web page end their runs alike.
-void finishRun(engine::World& world, std::int64_t frames);
+// The end of a run of a set number of frames: logs how many frames ran, then closes the
+// recording and the trace (throws like Session::finish). The headless loop and the web page end
+// their runs alike.
+void finishRun(Session& session, std::int64_t frames);
 
-// Loads and checks the content, runs the headless loop and returns the exit code.
+// Loads and checks the content, runs the headless loop and returns the exit code (128 + signal
+// when SIGINT or SIGTERM stopped it).
 int runHeadless(const Options& options);
 // Opens the window and plays; without a display it says so and runs headless.
 int runDesktop(const Options& options);

@@ -5,8 +5,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 namespace apptest {
 
@@ -19,6 +24,50 @@ ProgramRun runProgram(const std::string& arguments, const std::string& environme
   while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
   const int raw = ::pclose(pipe);
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+ProgramRun runProgramAndSignal(const std::string& arguments, int signal, const std::string& readyFile,
+                               const std::string& environment) {
+  ProgramRun run;
+  const std::string output = tempFile("signalled-run.out");
+  std::filesystem::remove(readyFile);
+  // exec: the signal goes to the game itself, not to a shell around it.
+  const std::string command = "exec env " + environment + " '" + BR_GAME_BINARY + "' " + arguments + " >'" + output + "' 2>&1";
+  const pid_t pid = ::fork();
+  if (pid < 0) return run;
+  if (pid == 0) {
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Ready once the file has something in it; a run that ends before that reports its own end.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int raw = 0;
+  bool ended = false;
+  for (;;) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(readyFile, error);
+    if (!error && size > 0) break;
+    if (::waitpid(pid, &raw, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!ended) {
+    ::kill(pid, signal);
+    ::waitpid(pid, &raw, 0);
+  }
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream in(output);
+  std::ostringstream text;
+  text << in.rdbuf();
+  run.output = text.str();
+  std::filesystem::remove(output);
   return run;
 }
 

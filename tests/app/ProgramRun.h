@@ -13,6 +13,12 @@ struct ProgramRun {
 // that run alone.
 ProgramRun runProgram(const std::string& arguments, const std::string& environment = {});
 
+// Starts bumper-rush like runProgram, waits until `readyFile` has something in it (the run is in
+// its frame loop), sends it `signal` and waits for the end. Gives up (status -1) when the file
+// stays empty for 30 s.
+ProgramRun runProgramAndSignal(const std::string& arguments, int signal, const std::string& readyFile,
+                               const std::string& environment = {});
+
 // A path in the test's temporary folder named after the running test and this process, so tests
 // running side by side, or runs of other builds, never share a file. With `text` it is written.
 std::string tempFile(const std::string& name, const std::string& text = {});

@@ -88,10 +88,12 @@ XServer::~XServer() {
   ::waitpid(pid_, nullptr, 0);
 }
 
-ProgramRun runInWindow(const std::string& arguments) {
+std::string windowEnvironment() {
   // The system's GL driver and D-Bus leak a little at exit in a sanitizer build; the game's own
   // memory is leak-checked by every headless test, so the window runs leave leaks unchecked.
-  return runProgram(arguments, "ASAN_OPTIONS=detect_leaks=0 DISPLAY=" + XServer::shared().display());
+  return "ASAN_OPTIONS=detect_leaks=0 DISPLAY=" + XServer::shared().display();
 }
+
+ProgramRun runInWindow(const std::string& arguments) { return runProgram(arguments, windowEnvironment()); }
 
 }  // namespace apptest

@@ -26,6 +26,9 @@ class XServer {
   std::string whyNot_;
 };
 
+// The environment of a window run: DISPLAY set to the shared X server.
+std::string windowEnvironment();
+
 // The game run with DISPLAY set to the shared X server.
 ProgramRun runInWindow(const std::string& arguments);
 

@@ -10,45 +10,53 @@ namespace {
 
 using nlohmann::json;
 
-// "  rams:             94" and so on.
-std::map<std::string, double> summaryOf(const std::string& output) {
-  std::map<std::string, double> values;
-  const std::regex line(R"(^\s+([a-z ]+):\s+([0-9.]+)\s*$)");
+// "Tutorial" or "Attempt", then lines "  rams:  94": values by section and name.
+std::map<std::string, std::map<std::string, std::string>> summaryOf(const std::string& output) {
+  std::map<std::string, std::map<std::string, std::string>> sections;
+  const std::regex line(R"(^  ([a-z ]+):\s+(\S+)\s*$)");
+  std::string section;
   std::istringstream in(output);
   for (std::string l; std::getline(in, l);) {
     std::smatch m;
-    if (std::regex_match(l, m, line)) values[m[1]] = std::stod(m[2]);
+    if (l == "Tutorial" || l == "Attempt") section = l;
+    else if (!section.empty() && std::regex_match(l, m, line)) sections[section][m[1]] = m[2];
   }
-  return values;
+  return sections;
 }
 
-int labelsSaying(const GameRun& run, std::initializer_list<const char*> texts) {
-  int n = 0;
-  for (const json& l : run.events("label"))
-    for (const char* t : texts)
-      if (l["text"] == t) ++n;
-  return n;
+// The first and last state snapshots of one mode.
+std::pair<json, json> statesOf(const GameRun& run, const char* mode) {
+  std::vector<json> states;
+  for (const json& s : run.events("state"))
+    if (s["mode"] == mode) states.push_back(s);
+  if (states.empty()) return {};
+  return {states.front(), states.back()};
 }
 
-TEST(DemoDrive, PlaysTheTutorialAndOneAttemptToItsEndAndSumsItUpAsTheTraceTellsIt) {
+TEST(DemoDrive, SumsUpTheTutorialAndTheAttemptApartAsTheirHudShowedThem) {
   const GameRun run = runGame("--demo");
   ASSERT_EQ(run.status, 0) << run.output;
-  ASSERT_FALSE(run.events("state").empty()) << run.output;
   EXPECT_NE(run.output.find("the countdown ran out"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("catch"), std::string::npos) << "the game shows no catch count\n" << run.output;
   const auto summary = summaryOf(run.output);
-  ASSERT_EQ(summary.size(), 5u) << run.output;
+  ASSERT_EQ(summary.size(), 2u) << run.output;
 
-  int completed = 0;
-  for (const json& l : run.events("analytics")) completed += isProgression(l, "complete") ? 1 : 0;
-  EXPECT_EQ(summary.at("levels completed"), completed);
-  EXPECT_GE(completed, 2);  // the tutorial and at least one level during the drive
-  EXPECT_EQ(summary.at("rams"), labelsSaying(run, {"+1sec", "Good!"}));
-  EXPECT_EQ(summary.at("hits"), labelsSaying(run, {"-3sec", "Bad!"}));
-  EXPECT_EQ(summary.at("catches"), labelsSaying(run, {"-5sec"}));
-  EXPECT_GT(summary.at("rams"), 0);
-  EXPECT_GT(summary.at("hits"), 0);
-  EXPECT_GT(summary.at("catches"), 0);
-  EXPECT_NEAR(summary.at("seconds played"), run.trace.back()["t"].get<double>(), 0.05);
+  const double step = 1.0 / 60.0;
+  for (const char* mode : {"tutorial", "normal"}) {
+    const auto& shown = summary.at(std::string(mode) == "tutorial" ? "Tutorial" : "Attempt");
+    const auto [first, last] = statesOf(run, mode);
+    ASSERT_TRUE(last.is_object()) << mode;
+    EXPECT_EQ(shown.at("rams"), std::to_string(last["crashTotal"].get<int>())) << mode;
+    EXPECT_EQ(shown.at("hits"), std::to_string(last["damage"].get<int>())) << mode;
+    EXPECT_EQ(shown.at("time left"), last["countdownText"].get<std::string>()) << mode;
+    EXPECT_NEAR(std::stod(shown.at("seconds played")), last["t"].get<double>() - first["t"].get<double>() + step, 0.051) << mode;
+    EXPECT_GT(last["crashTotal"].get<int>(), 0) << mode;
+  }
+  // The attempt's counts start from zero: none of the tutorial's rams are in them.
+  EXPECT_EQ(statesOf(run, "normal").first["crashTotal"], 0);
+  EXPECT_EQ(summary.at("Attempt").at("level reached"), "LEVEL" + std::to_string(statesOf(run, "normal").second["levelIndex"].get<int>()));
+  EXPECT_EQ(summary.at("Tutorial").count("level reached"), 0u);
+  EXPECT_GT(statesOf(run, "normal").second["damage"].get<int>(), 0);
 
   // It ends on the lost attempt's game-over panel, after the tutorial and one reload.
   EXPECT_EQ(run.events("scene").size(), 2u);
@@ -61,7 +69,9 @@ TEST(DemoDrive, StopsAtTheGivenLimit) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("stopped before the attempt ended"), std::string::npos) << run.output;
   EXPECT_EQ(run.events("state").size(), 300u);
-  EXPECT_NEAR(summaryOf(run.output).at("seconds played"), 5.0, 0.05);
+  const auto summary = summaryOf(run.output);
+  EXPECT_NEAR(std::stod(summary.at("Tutorial").at("seconds played")), 5.0, 0.05);
+  EXPECT_NE(run.output.find("Attempt\n  not played\n"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ bool WebGame::frame() {
     }
   }
   if (plannedFrames_ > 0 && ++frames_ >= plannedFrames_) {
-    finishRun(world, frames_);
+    finishRun(game_.session(), frames_);
     return false;
   }
   return true;

@@ -22,9 +22,12 @@ void FramePresenter::recreateRenderer() {
 
 void FramePresenter::draw(int viewportWidth, int viewportHeight) {
   engine::World& world = session_.world();
-  collector_.collect(world, list_);
-  vibration_.apply(list_, world.time().unscaledTime);
-  renderer_->render(list_, viewportWidth, viewportHeight);
+  // A frame that cannot be drawn is logged like a failing component; the game goes on.
+  world.guarded("renderer", [&] {
+    collector_.collect(world, list_);
+    vibration_.apply(list_, world.time().unscaledTime);
+    renderer_->render(list_, viewportWidth, viewportHeight);
+  });
 }
 
 }  // namespace app

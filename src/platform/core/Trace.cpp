@@ -1,5 +1,8 @@
 #include "platform/core/Trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/core/World.h"
 
 namespace engine {
@@ -14,15 +17,21 @@ Trace::~Trace() { close(); }
 bool Trace::openFile(const std::string& path) {
   close();
   file_ = std::fopen(path.c_str(), "wb");
+  path_ = path;
+  writeError_ = 0;
   return file_ != nullptr;
 }
 
 void Trace::setSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
 
-void Trace::close() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
+std::string Trace::close() {
   sink_ = {};
+  if (!file_) return {};
+  if (std::fflush(file_) != 0 && writeError_ == 0) writeError_ = errno;
+  if (std::fclose(file_) != 0 && writeError_ == 0) writeError_ = errno;
+  file_ = nullptr;
+  if (writeError_ == 0) return {};
+  return path_ + ": could not write the whole trace (" + std::strerror(writeError_) + ")";
 }
 
 void Trace::write(std::string_view type, nlohmann::json fields) {
@@ -38,8 +47,8 @@ void Trace::write(std::string_view type, nlohmann::json fields) {
   const std::string text = line.dump();
   if (sink_) sink_(text);
   if (file_) {
-    std::fwrite(text.data(), 1, text.size(), file_);
-    std::fputc('\n', file_);
+    const bool written = std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fputc('\n', file_) != EOF;
+    if (!written && writeError_ == 0) writeError_ = errno != 0 ? errno : EIO;
   }
 }
 

@@ -18,7 +18,8 @@ class Trace {
   bool openFile(const std::string& path);
   // Hands every line to a function instead (tests).
   void setSink(std::function<void(const std::string&)> sink);
-  void close();
+  // Ends the trace. Empty when every line reached the file, else what went wrong (a full disk).
+  std::string close();
   bool active() const { return file_ != nullptr || static_cast<bool>(sink_); }
 
   // Writes one event; `fields` must be a JSON object (or null for none).
@@ -28,6 +29,8 @@ class Trace {
   Trace() = default;
   ~Trace();
   std::FILE* file_ = nullptr;
+  std::string path_;
+  int writeError_ = 0;  // errno of the first failed write
   std::function<void(const std::string&)> sink_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/core/Log.h"
@@ -531,6 +532,10 @@ void World::addSystem(std::unique_ptr<System> system) {
 }
 
 void World::reportException(Component& component, const char* step) {
+  reportException(std::string(component.type().name) + " on '" + component.sceneObject().path() + "': " + step);
+}
+
+void World::reportException(std::string where) {
   std::string what = "unknown exception";
   try {
     throw;
@@ -538,7 +543,15 @@ void World::reportException(Component& component, const char* step) {
     what = e.what();
   } catch (...) {
   }
-  logError(std::string(component.type().name) + " on '" + component.sceneObject().path() + "': " + step + ": " + what);
+  std::string message = where + ": " + what;
+  // Distinct messages are few unless they carry changing numbers; then counting them is moot.
+  if (failureCounts_.size() >= 1000) failureCounts_.clear();
+  const std::uint64_t count = ++failureCounts_[message];
+  std::uint64_t power = 1;
+  while (power < count && power <= std::numeric_limits<std::uint64_t>::max() / 10) power *= 10;
+  if (power != count) return;
+  if (count > 1) message += " (" + std::to_string(count) + " times; logged again at " + std::to_string(count * 10) + ")";
+  logError(message);
 }
 
 void World::frame(float rawStep) {

@@ -2,6 +2,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -127,9 +129,13 @@ class World {
   void stopSequences(const Component& owner);
   std::size_t runningSequenceCount() const;
 
-  // Calls a component step, logging (not propagating) what it throws.
+  // Calls a component step, logging (not propagating) what it throws. A failure that repeats
+  // (a step that throws every frame) is logged the 1st, 10th, 100th... time with its count.
   template <class F>
   void guarded(Component& component, const char* step, F&& f);
+  // The same for a step of the program around the world (drawing the frame), named `where`.
+  template <class F>
+  void guarded(std::string_view where, F&& f);
 
   std::size_t objectCount() const { return objects_.size(); }
 
@@ -166,6 +172,8 @@ class World {
   void removeUpdatable(Component& c);
   void compactUpdatables();
   void reportException(Component& component, const char* step);
+  void reportException(std::string where);
+  std::unordered_map<std::string, std::uint64_t> failureCounts_;  // by message
   void applyPendingSceneLoad();
   void detachFromParent(SceneObject& object);
   void notifyParentChanged(SceneObject& object);
@@ -223,6 +231,15 @@ void World::guarded(Component& component, const char* step, F&& f) {
     f();
   } catch (...) {
     reportException(component, step);
+  }
+}
+
+template <class F>
+void World::guarded(std::string_view where, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    reportException(std::string(where));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "TestComponents.h"
+#include "platform/core/Event.h"
 
 namespace engine::test {
 namespace {
@@ -314,6 +315,51 @@ TEST_P(StepException, IsLoggedWithComponentAndStepAndTheFrameGoesOn) {
       << (log.lines().empty() ? "nothing logged" : log.lines().front());
   EXPECT_EQ(thrower->frames, 2) << "the thrower keeps running";
   EXPECT_EQ(stepsNamed("onLateFrame").size(), 2u) << "later components still run";
+}
+
+// Raises its event every frame; the listener the test adds may throw.
+class TestRaiser : public Component {
+  ENGINE_COMPONENT(TestRaiser, 0)
+ public:
+  Event<int> everyFrame;
+  int frames = 0;
+  void onFrame() override { everyFrame.raise(++frames); }
+};
+
+TEST(StepException, AListenerThrowingEveryFrameIsLoggedAtTheFirstTenthAndHundredthTimeAndTheGameGoesOn) {
+  TestWorld world;
+  LogCapture log;
+  TestRaiser* raiser = nullptr;
+  {
+    World::DeferredCreation deferred(world);
+    raiser = &world.createObject("Car").addComponent<TestRaiser>();
+    addRecorder(world.createObject("after"), 100);
+  }
+  int heard = 0;
+  raiser->everyFrame.add([&heard](int frame) {
+    ++heard;
+    if (frame == 500) throw std::logic_error("a different failure");
+    throw std::runtime_error("listener failed");
+  });
+  for (int i = 0; i < 1000; ++i) world.frame(0.02f);
+  const std::string failure = "error: TestRaiser on 'Car': onFrame: listener failed";
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{failure, failure + " (10 times; logged again at 100)",
+                                                   failure + " (100 times; logged again at 1000)",
+                                                   "error: TestRaiser on 'Car': onFrame: a different failure"}));
+  EXPECT_EQ(heard, 1000) << "the listener is called every frame";
+  EXPECT_EQ(stepsNamed("onLateFrame").size(), 1000u) << "later components still run";
+  for (int i = 0; i < 2; ++i) world.frame(0.02f);
+  EXPECT_EQ(log.lines().back(), failure + " (1000 times; logged again at 10000)");
+}
+
+TEST(StepException, AFailingStepOutsideTheComponentsIsLoggedUnderItsName) {
+  TestWorld world;
+  LogCapture log;
+  bool after = false;
+  world.guarded("renderer", [] { throw std::bad_alloc(); });
+  world.guarded("renderer", [&after] { after = true; });
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"error: renderer: std::bad_alloc"}));
+  EXPECT_TRUE(after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepException, ::testing::Values("onCreate", "onStart", "onFrame", "onLateFrame"),

@@ -1,8 +1,10 @@
 #include "platform/window/Window.h"
 
 #include <SDL.h>
+#include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/window/FingerNumbers.h"
@@ -29,8 +31,20 @@ Key keyOf(SDL_Keycode code) {
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const Settings& settings, std::string& error) {
+  // Probing for a display without one only makes the Wayland client complain on stderr.
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display: ") + SDL_GetError();
+    return nullptr;
+  }
+  // SDL falls back to drivers that show nothing; a window nobody sees is no display.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy") {
+    error = "no display (SDL video driver '" + driver + "')";
+    SDL_Quit();
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers
@@ -82,7 +96,12 @@ int Window::height() const {
   return h;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(handles_->window); }
+void Window::swap() {
+  // A swap of an off-screen (pbuffer) surface does nothing, not even flush: without this the
+  // driver queues every frame's commands and their buffer copies without end.
+  glFlush();
+  SDL_GL_SwapWindow(handles_->window);
+}
 
 void Window::onVisibilityChange(std::function<void(bool)> handler) { handles_->visibility = std::move(handler); }
 

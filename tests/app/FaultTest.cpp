@@ -1,0 +1,178 @@
+// The program when something around it fails: a file it cannot write, a full disk, broken or
+// missing content, no display, a stop signal. Each gives one clear message; the game either goes
+// on or exits non-zero with the reason.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "XServer.h"
+#include "app/ProgramRun.h"
+#include "platform/input/TouchRecording.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::ProgramRun;
+
+// No display of any kind, whatever the machine running the tests has.
+const std::string kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+
+int occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A copy of the shipped content whose project names another font.
+std::string contentWithFont(const std::string& name, const std::string& font) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("br-fault-content-" + std::to_string(::getpid()) + "-" + name);
+  fs::remove_all(dir);
+  fs::copy(fs::path(BR_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
+  std::ifstream in(dir / "project.json");
+  nlohmann::json project = nlohmann::json::parse(in);
+  project["font"] = font;
+  std::ofstream(dir / "project.json") << project.dump(2);
+  return dir.string();
+}
+
+struct Fault {
+  std::string name;
+  std::string args;         // CONTENT: a content copy with the font FONT
+  std::string font;
+  std::string environment;  // WINDOW: the virtual X display
+  int status;
+  std::string message;  // said exactly once
+  bool ranOn;           // the run went on to its end
+};
+
+class ProgramFault : public testing::TestWithParam<Fault> {};
+
+TEST_P(ProgramFault, SaysSoOnceAndGoesOnOrExitsNonZero) {
+  const Fault& f = GetParam();
+  std::string args = f.args;
+  if (auto at = args.find("CONTENT"); at != std::string::npos) args.replace(at, 7, contentWithFont(f.name, f.font));
+  std::string environment = f.environment;
+  if (environment == "WINDOW") {
+#if BR_HAVE_DESKTOP
+    if (!apptest::XServer::shared().running()) GTEST_SKIP() << apptest::XServer::shared().whyNot();
+    environment = apptest::windowEnvironment();
+#endif
+  }
+  const ProgramRun r = apptest::runProgram(args + " --verbose", environment);
+  EXPECT_EQ(r.status, f.status) << r.output;
+  EXPECT_EQ(occurrences(r.output, f.message), 1) << "expected once: " << f.message << "\n" << r.output;
+  EXPECT_EQ(occurrences(r.output, "ran 5 frames"), f.ranOn ? 1 : 0) << r.output;
+}
+
+const std::string kBadFont = std::string(BR_SOURCE_DIR) + "/content/project.json";
+
+std::vector<Fault> faults() {
+  std::vector<Fault> all{
+        Fault{"UnwritableTrace", "--headless --frames 5 --trace /nonexistent/dir/t.jsonl", "", "", 2,
+              "bumper-rush: cannot write the trace file '/nonexistent/dir/t.jsonl'\n", false},
+        Fault{"TraceOnAFullDisk", "--headless --frames 5 --trace /dev/full", "", "", 2,
+              "bumper-rush: /dev/full: could not write the whole trace (No space left on device)\n", true},
+        Fault{"DemoTraceOnAFullDisk", "--demo --seconds 1 --trace /dev/full", "", "", 2,
+              "bumper-rush: /dev/full: could not write the whole trace (No space left on device)\n", false},
+        Fault{"RecordingOnAFullDisk", "--headless --frames 5 --record /dev/full", "", "", 2,
+              "bumper-rush: /dev/full: could not write the whole touch recording\n", true},
+        Fault{"MissingContentFolder", "--headless --frames 5 --content /nonexistent/content", "", "", 2,
+              "bumper-rush: --content: no directory '/nonexistent/content'\n", false},
+        Fault{"ContentFolderWithoutProject", "--headless --frames 5 --content /", "", "", 2, "/project.json: -: -: cannot read the file\n",
+              false},
+        Fault{"MissingFont", "--headless --frames 5 --content CONTENT", "/nonexistent/font.ttf", "", 0,
+              "[error] /nonexistent/font.ttf: cannot open font file: no such file (texts stay empty)\n", true},
+        Fault{"CorruptFont", "--headless --frames 5 --content CONTENT", kBadFont, "", 0,
+              "[error] " + kBadFont + ": not a usable font: ", true},
+      Fault{"CorruptFontInTheDemo", "--demo --seconds 1 --content CONTENT", kBadFont, "", 0, "not a usable font: ", false}};
+#if BR_HAVE_DESKTOP
+  all.insert(all.end(), {
+        Fault{"NoDisplay", "--frames 5", "", kNoDisplay, 0,
+              "bumper-rush: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless\n", true},
+        Fault{"OffscreenVideoDriver", "--frames 5", "", kNoDisplay + " SDL_VIDEODRIVER=offscreen", 0,
+              "bumper-rush: no display (SDL video driver 'offscreen'); running headless\n", true},
+        Fault{"DummyVideoDriver", "--frames 5", "", kNoDisplay + " SDL_VIDEODRIVER=dummy", 0,
+              "bumper-rush: no display (SDL video driver 'dummy'); running headless\n", true},
+        Fault{"ScreenshotWithoutDisplay", "--frames 5 --screenshot /nonexistent/x.png", "", kNoDisplay, 2,
+              "; a screenshot needs a display\n", false},
+        Fault{"WindowTraceOnAFullDisk", "--frames 5 --trace /dev/full", "", "WINDOW", 2,
+              "bumper-rush: /dev/full: could not write the whole trace (No space left on device)\n", false},
+        Fault{"WindowMissingFont", "--frames 5 --content CONTENT", "/nonexistent/font.ttf", "WINDOW", 0,
+              "[error] /nonexistent/font.ttf: cannot open font file: no such file (texts stay empty)\n", false}});
+#endif
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramFault, testing::ValuesIn(faults()),
+                         [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
+
+// ---- stop signals ---------------------------------------------------------------------------
+
+struct Stop {
+  std::string name;
+  std::string args;
+  int signal;
+  bool window;
+};
+
+class StopSignal : public testing::TestWithParam<Stop> {};
+
+// Every line of the file is a whole JSON object.
+void expectWholeTrace(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.back(), '\n') << "the last line is whole";
+  std::istringstream lines(all);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_TRUE(nlohmann::json::parse(line, nullptr, false).is_object()) << line;
+}
+
+TEST_P(StopSignal, EndsTheRunCleanlyClosingTraceAndRecording) {
+  const Stop& s = GetParam();
+  std::string environment;
+  if (s.window) {
+#if BR_HAVE_DESKTOP
+    if (!apptest::XServer::shared().running()) GTEST_SKIP() << apptest::XServer::shared().whyNot();
+    environment = apptest::windowEnvironment();
+#else
+    GTEST_SKIP() << "this build has no window";
+#endif
+  }
+  const std::string trace = apptest::tempFile("run.jsonl");
+  const std::string recording = apptest::tempFile("run.touches");
+  const ProgramRun r =
+      apptest::runProgramAndSignal(s.args + " --trace '" + trace + "' --record '" + recording + "'", s.signal, trace, environment);
+  EXPECT_EQ(r.status, 128 + s.signal) << r.output;
+  const std::regex said(std::string("bumper-rush: stopped by ") + (s.signal == SIGINT ? "SIGINT" : "SIGTERM") + " after ([0-9]+) frames\n");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.output, m, said)) << r.output;
+  const long long frames = std::stoll(m[1]);
+  EXPECT_GT(frames, 0);
+  expectWholeTrace(trace);
+  // The recording was closed whole: it loads, with one entry per frame run.
+  const engine::TouchRecording recorded = engine::TouchRecording::load(recording);
+  EXPECT_EQ(recorded.frameCount(), frames);
+  fs::remove(trace);
+  fs::remove(recording);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StopSignal,
+                         testing::Values(Stop{"HeadlessInt", "--headless --seconds 100000 --input autopilot", SIGINT, false},
+                                         Stop{"HeadlessTerm", "--headless --seconds 100000 --input autopilot", SIGTERM, false},
+                                         Stop{"DemoInt", "--demo --seconds 100000 --step 0.0001", SIGINT, false},
+                                         Stop{"DemoTerm", "--demo --seconds 100000 --step 0.0001", SIGTERM, false},
+                                         Stop{"WindowInt", "--input autopilot", SIGINT, true},
+                                         Stop{"WindowTerm", "--input autopilot", SIGTERM, true},
+                                         Stop{"TimedWindowTerm", "--input autopilot --frames 100000000", SIGTERM, true}),
+                         [](const testing::TestParamInfo<Stop>& info) { return info.param.name; });
+
+}  // namespace
