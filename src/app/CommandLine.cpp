@@ -26,6 +26,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
   cli.add_option("--trace-every", options.traceEvery, "Frames between state snapshots in the trace")->check(CLI::PositiveNumber)->capture_default_str();
   cli.add_option("--screenshot", options.screenshot, "Render --frames N frames at the fixed step and write the last as a PNG");
   cli.add_flag("--stats", options.stats, "Print the draw calls of each rendered frame");
+  cli.add_flag("--mute", options.mute, "Start without sound (M toggles it in the window)");
   std::string screen, window;
   cli.add_option("--screen", screen, "Screen size of headless runs, WxH (default 1080x1920)");
   cli.add_option("--window", window, "Size of the desktop window, WxH (default 540x960)");

@@ -12,6 +12,8 @@
 #include <SDL_keycode.h>
 
 #include "app/InputReadout.h"
+#include "app/sound/GameAudio.h"
+#include "platform/audio/sdl/SdlAudioDevice.h"
 #include "platform/input/WindowTouchSource.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneCollector.h"
@@ -29,8 +31,8 @@ namespace {
 // Window input goes to the touch source the input system samples; F1 or I shows the input readout.
 class WindowFeed : public engine::WindowInputListener {
  public:
-  WindowFeed(engine::WindowTouchSource* touches, engine::World& world, InputReadout& readout)
-      : touches_(touches), world_(world), readout_(readout) {}
+  WindowFeed(engine::WindowTouchSource* touches, engine::World& world, InputReadout& readout, GameAudio& audio)
+      : touches_(touches), world_(world), readout_(readout), audio_(audio) {}
   void fingerDown(int finger, engine::Vec2 p) override {
     if (touches_) touches_->fingerDown(finger, p);
   }
@@ -45,12 +47,14 @@ class WindowFeed : public engine::WindowInputListener {
   }
   void keyPressed(int key) override {
     if (key == SDLK_F1 || key == SDLK_i) readout_.toggle(world_);
+    if (key == SDLK_m) audio_.toggleMute();
   }
 
  private:
   engine::WindowTouchSource* touches_;
   engine::World& world_;
   InputReadout& readout_;
+  GameAudio& audio_;
 };
 
 // Draw calls and frame times of a --stats run, summed up at its end.
@@ -88,7 +92,11 @@ int play(const Options& options, engine::Window& window) {
   auto readoutSystem = std::make_unique<InputReadout>();
   InputReadout& readout = *readoutSystem;
   world.addSystem(std::move(readoutSystem));
-  WindowFeed feed(feedTarget, world, readout);
+  GameAudio audio(world, options.mute);
+  std::string audioError;
+  const auto audioDevice = engine::SdlAudioDevice::open(audio.mixer(), audioError);
+  if (!audioDevice) std::cerr << "bumper-rush: " << audioError << "; playing without sound\n";
+  WindowFeed feed(feedTarget, world, readout, audio);
 
   // Vibrations are felt as a jolt and an edge glow, timed on the real clock.
   engine::VibrationFeedback vibration;

@@ -26,6 +26,7 @@ struct Options {
   int traceEvery = 1;     // frames between state snapshots in the trace
   std::string screenshot;  // render the last frame of a --frames run to this PNG and exit
   bool stats = false;      // print draw calls per frame
+  bool mute = false;       // start without sound (M toggles it in a window)
 };
 
 // Parses the command line. Returns an exit code when the program should stop now (help: 0,
