@@ -126,6 +126,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
       ->type_name("FILE");
   cli.add_flag("--stats", options.stats, "Print the draw calls and time of each rendered frame, and a summary");
   cli.add_flag("--verbose", options.verbose, "Print every log line; without it only warnings and errors");
+  cli.add_flag("--mute", options.mute, "Start without sound (M toggles it in the window)");
 
   try {
     cli.parse(argc, argv);

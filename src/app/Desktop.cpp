@@ -12,6 +12,7 @@
 #if BR_HAVE_DESKTOP
 #include "app/window/FrameClock.h"
 #include "app/window/WindowGame.h"
+#include "platform/audio/sdl/SdlAudioDevice.h"
 #include "platform/render/PngWriter.h"
 #include "platform/window/Window.h"
 #endif
@@ -53,6 +54,9 @@ int play(const Options& options, engine::Window& window) {
   engine::World& world = game.world();
   WindowFeed& feed = game.feed();
   FramePresenter& presenter = game.presenter();
+  std::string audioError;
+  const auto audioDevice = engine::SdlAudioDevice::open(game.audio().mixer(), audioError);
+  if (!audioDevice) std::cerr << "bumper-rush: " << audioError << "; playing without sound\n";
   engine::Renderer& renderer = presenter.renderer();
   if (options.stats) std::printf("renderer: %s; window %d x %d\n", renderer.driver().c_str(), window.width(), window.height());
   FrameStats stats;

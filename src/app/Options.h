@@ -29,6 +29,7 @@ struct Options {
   std::string screenshot;  // render the last frame of a --frames run to this PNG and exit
   bool stats = false;      // print draw calls per frame
   bool verbose = false;    // print info and debug log lines too, not only warnings and errors
+  bool mute = false;       // start without sound (M toggles it in a window)
 };
 
 // Bounds of --step and --seconds: a step the frame loop can afford, and a run whose frame count

@@ -12,6 +12,9 @@ double WebGame::nowSeconds() { return emscripten_get_now() / 1000.0; }
 WebGame::WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run)
     : window_(std::move(window)), game_(options), run_(run), plannedFrames_(game_.session().plannedFrames()) {
   engine::vibrateInBrowser(game_.session().services());
+  std::string error;
+  sound_ = engine::OpenAlStream::open(game_.audio().mixer(), error);
+  if (!sound_) emscripten_log(EM_LOG_CONSOLE, "Bumper Rush plays without sound: %s", error.c_str());
   contextGeneration_ = window_->contextGeneration();
   clock_.restart(nowSeconds());
   window_->onVisibilityChange([this](bool visible) {
@@ -24,9 +27,15 @@ WebGame::WebGame(std::unique_ptr<engine::Window> window, const Options& options,
   });
 }
 
+bool WebGame::toggleMute() {
+  game_.audio().toggleMute();
+  return game_.audio().mixer().muted();
+}
+
 bool WebGame::frame() {
   engine::World& world = game_.world();
   window_->pumpEvents(game_.feed());
+  if (sound_) sound_->pump();
   if (!run_.fixedScreen) world.setScreenSize({static_cast<float>(window_->width()), static_cast<float>(window_->height())});
   if (run_.fixedStep) game_.session().step();
   else world.frame(clock_.next(nowSeconds()));

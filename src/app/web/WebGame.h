@@ -4,6 +4,7 @@
 
 #include "app/window/FrameClock.h"
 #include "app/window/WindowGame.h"
+#include "platform/audio/web/OpenAlStream.h"
 #include "platform/window/Window.h"
 
 namespace app {
@@ -24,12 +25,15 @@ class WebGame {
 
   // One animation frame. False once a set number of frames has run: the loop stops.
   bool frame();
+  // The page's speaker button; true when the game is now muted.
+  bool toggleMute();
 
  private:
   static double nowSeconds();
 
   std::unique_ptr<engine::Window> window_;
   WindowGame game_;
+  std::unique_ptr<engine::OpenAlStream> sound_;  // none where the browser has no audio
   WebRun run_;
   FrameClock clock_;
   std::int64_t plannedFrames_;

@@ -50,6 +50,9 @@ bool given(const std::vector<char*>& args, const char* option) {
 
 }  // namespace
 
+// The page's speaker button. Returns 1 when the game is now muted.
+extern "C" EMSCRIPTEN_KEEPALIVE int bumperRushToggleMute() { return game && game->toggleMute() ? 1 : 0; }
+
 int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   bool consoleTrace = false;

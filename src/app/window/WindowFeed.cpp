@@ -1,6 +1,7 @@
 #include "app/window/WindowFeed.h"
 
 #include "app/InputReadout.h"
+#include "app/sound/GameAudio.h"
 #include "platform/input/WindowTouchSource.h"
 
 namespace app {
@@ -23,6 +24,7 @@ void WindowFeed::cancelAll() {
 
 void WindowFeed::keyPressed(engine::Key key) {
   if (key == engine::Key::F1 || key == engine::Key::I) readout_.toggle(world_);
+  if (key == engine::Key::M) audio_.toggleMute();
 }
 
 }  // namespace app

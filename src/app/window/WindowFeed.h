@@ -8,14 +8,15 @@ class World;
 
 namespace app {
 
+class GameAudio;
 class InputReadout;
 
 // Window input goes to the touch source the input system samples (none when a script or a
-// recording plays instead); F1 or I shows the input readout.
+// recording plays instead); F1 or I shows the input readout, M mutes or unmutes the sound.
 class WindowFeed : public engine::WindowInputListener {
  public:
-  WindowFeed(engine::WindowTouchSource* touches, engine::World& world, InputReadout& readout)
-      : touches_(touches), world_(world), readout_(readout) {}
+  WindowFeed(engine::WindowTouchSource* touches, engine::World& world, InputReadout& readout, GameAudio& audio)
+      : touches_(touches), world_(world), readout_(readout), audio_(audio) {}
   void fingerDown(int finger, engine::Vec2 p) override;
   void fingerMove(int finger, engine::Vec2 p) override;
   void fingerUp(int finger) override;
@@ -26,6 +27,7 @@ class WindowFeed : public engine::WindowInputListener {
   engine::WindowTouchSource* touches_;
   engine::World& world_;
   InputReadout& readout_;
+  GameAudio& audio_;
 };
 
 }  // namespace app

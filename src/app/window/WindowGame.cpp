@@ -25,7 +25,8 @@ InputReadout& addReadout(engine::World& world) {
 
 WindowGame::WindowGame(const Options& options)
     : session_(options, touchesFor(options, windowTouches_)),
-      feed_(windowTouches_, session_.world(), addReadout(session_.world())),
+      audio_(session_.world(), options.mute),
+      feed_(windowTouches_, session_.world(), addReadout(session_.world()), audio_),
       presenter_(session_) {}
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/Session.h"
+#include "app/sound/GameAudio.h"
 #include "app/window/FramePresenter.h"
 #include "app/window/WindowFeed.h"
 
@@ -7,7 +8,8 @@ namespace app {
 
 // A session played in a window, shared by the desktop and the web loops: the window's fingers
 // feed the game unless a script or a recording plays instead, F1 or I shows the input readout,
-// and the presenter draws each frame. Needs a current GL ES 3 context.
+// the presenter draws each frame and the audio's mixer waits for the loop's sound device.
+// Needs a current GL ES 3 context.
 class WindowGame {
  public:
   // Throws like Session.
@@ -17,10 +19,12 @@ class WindowGame {
   engine::World& world() { return session_.world(); }
   WindowFeed& feed() { return feed_; }
   FramePresenter& presenter() { return presenter_; }
+  GameAudio& audio() { return audio_; }
 
  private:
   engine::WindowTouchSource* windowTouches_ = nullptr;  // owned by the session's input system
   Session session_;
+  GameAudio audio_;
   WindowFeed feed_;
   FramePresenter presenter_;
 };

@@ -9,7 +9,7 @@
 namespace engine {
 
 // Keys the app reacts to; every other key arrives as Other.
-enum class Key : std::uint8_t { Other, Escape, F1, I };
+enum class Key : std::uint8_t { Other, Escape, F1, I, M };
 
 // Receives the window's pointer input as fingers: the left mouse button is finger 0, touch-screen
 // fingers follow with their own small numbers. Positions are in drawable pixels with the origin

@@ -25,6 +25,7 @@ Key keyOf(SDL_Keycode code) {
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_F1: return Key::F1;
     case SDLK_i: return Key::I;
+    case SDLK_m: return Key::M;
     default: return Key::Other;
   }
 }

@@ -120,7 +120,10 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
 
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void* user) {
   if (e->repeat) return EM_FALSE;
-  const Key key = std::strcmp(e->code, "F1") == 0 ? Key::F1 : std::strcmp(e->code, "KeyI") == 0 ? Key::I : Key::Other;
+  const Key key = std::strcmp(e->code, "F1") == 0     ? Key::F1
+                  : std::strcmp(e->code, "KeyI") == 0 ? Key::I
+                  : std::strcmp(e->code, "KeyM") == 0 ? Key::M
+                                                      : Key::Other;
   if (key == Key::Other) return EM_FALSE;
   handlesOf(user).pending.push_back({Pending::Kind::Key, 0, Vec2(0.0f, 0.0f), key});
   return EM_TRUE;

@@ -1,0 +1,122 @@
+#include "app/sound/GameSounds.h"
+
+#include <cmath>
+
+#include "platform/audio/Synth.h"
+
+namespace app {
+
+namespace s = engine::synth;
+
+namespace {
+
+constexpr float kPeak = 0.7f;  // every one-shot; the mixer's limiter handles several at once
+
+engine::SoundClip finished(engine::SoundClip clip, float peak = kPeak) {
+  s::fadeOut(clip, 0.01);
+  s::normalise(clip, peak);
+  return clip;
+}
+
+// A low hum of whole cycles of 60 Hz with a 16 Hz firing throb, so it loops without a seam; the
+// first half settles the filter and is dropped.
+engine::SoundClip engineLoop(int rate) {
+  s::LowPass tone(rate, 900.0);
+  s::Noise noise(7);
+  auto clip = s::render(rate, 1.0, [&](double t) {
+    const double f = 60.0;
+    const float throb = 0.75f + 0.25f * s::sine(16.0 * t);
+    const float body = 0.6f * s::saw(f * t) + 0.3f * s::square(2.0 * f * t, 0.3) + 0.15f * noise.next();
+    return tone.next(body) * throb;
+  });
+  clip.samples.erase(clip.samples.begin(), clip.samples.begin() + static_cast<std::ptrdiff_t>(clip.samples.size() / 2));
+  s::normalise(clip, 0.5f);
+  return clip;
+}
+
+// A bright knock: two high partials over a click of noise.
+engine::SoundClip knock(int rate, double sweep) {
+  s::Noise noise(11);
+  double phase = 0.0;
+  return finished(s::render(rate, 0.22, [&](double t) {
+    const double f = 880.0 * std::pow(2.0, sweep * t / 0.22);
+    phase += f / rate;
+    const float tone = s::sine(phase) + 0.5f * s::sine(1.5 * phase);
+    const float click = noise.next() * s::percussive(t, 0.001, 0.008);
+    return tone * s::percussive(t, 0.002, sweep > 0.0 ? 0.09 : 0.05) + click;
+  }));
+}
+
+// A dull crunch: low-passed noise over a falling thump.
+engine::SoundClip crunch(int rate) {
+  s::Noise noise(23);
+  s::LowPass dull(rate, 500.0);
+  double phase = 0.0;
+  return finished(s::render(rate, 0.4, [&](double t) {
+    phase += (110.0 - 60.0 * t / 0.4) / rate;
+    const float thump = s::sine(phase) * s::percussive(t, 0.003, 0.12);
+    const float grit = dull.next(noise.next()) * 3.0f * s::percussive(t, 0.002, 0.09);
+    return thump + grit;
+  }));
+}
+
+// Two tones swapping, as the chase car's lights do.
+engine::SoundClip siren(int rate) {
+  double phase = 0.0;
+  return finished(s::render(rate, 0.36, [&](double t) {
+    phase += (std::fmod(t, 0.18) < 0.09 ? 720.0 : 960.0) / rate;
+    return s::square(phase) * 0.5f * (1.0f - static_cast<float>(t / 0.36));
+  }), 0.45f);
+}
+
+engine::SoundClip tick(int rate) {
+  return finished(s::render(rate, 0.05, [](double t) { return s::square(1000.0 * t) * s::percussive(t, 0.001, 0.012); }), 0.5f);
+}
+
+// Notes one after the other, each with its own decay.
+engine::SoundClip notes(int rate, std::initializer_list<double> frequencies, double step, float (*wave)(double), double decay) {
+  const double length = step * static_cast<double>(frequencies.size()) + decay * 3.0;
+  return finished(s::render(rate, length, [&](double t) {
+    float sum = 0.0f;
+    double start = 0.0;
+    for (double f : frequencies) {
+      if (t >= start) sum += wave(f * (t - start)) * s::percussive(t - start, 0.004, decay);
+      start += step;
+    }
+    return sum;
+  }));
+}
+
+float softSaw(double cycles) { return 0.7f * s::triangle(cycles) + 0.3f * s::saw(cycles); }
+
+}  // namespace
+
+const char* gameSoundName(GameSound sound) {
+  switch (sound) {
+    case GameSound::Engine: return "engine";
+    case GameSound::Knock: return "knock";
+    case GameSound::ComboKnock: return "combo";
+    case GameSound::Crunch: return "crunch";
+    case GameSound::Siren: return "siren";
+    case GameSound::Tick: return "tick";
+    case GameSound::LevelUp: return "level-up";
+    case GameSound::TimeUp: return "time-up";
+  }
+  return "?";
+}
+
+std::vector<engine::SoundClip> makeGameSounds(int rate) {
+  std::vector<engine::SoundClip> clips;
+  clips.reserve(kGameSoundCount);
+  clips.push_back(engineLoop(rate));
+  clips.push_back(knock(rate, 0.0));
+  clips.push_back(knock(rate, 1.0));  // up an octave over its length
+  clips.push_back(crunch(rate));
+  clips.push_back(siren(rate));
+  clips.push_back(tick(rate));
+  clips.push_back(notes(rate, {523.25, 659.25, 783.99, 1046.5}, 0.08, s::triangle, 0.12));
+  clips.push_back(notes(rate, {392.0, 329.63, 261.63}, 0.22, softSaw, 0.2));
+  return clips;
+}
+
+}  // namespace app

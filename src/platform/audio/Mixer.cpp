@@ -1,0 +1,123 @@
+#include "platform/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr float kMasterGain = 0.8f;
+// Gains and pitches of a loop glide towards their targets over about 40 ms, so no zipper noise.
+constexpr float kGlidePerSample = 1.0f / 1800.0f;
+
+// Loud mixes bend softly above the knee towards a ceiling below full scale instead of clipping.
+float limit(float x) {
+  constexpr float knee = 0.8f;
+  constexpr float ceiling = 0.98f;
+  const float a = std::fabs(x);
+  if (a <= knee) return x;
+  const float bent = knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee));
+  return x < 0.0f ? -bent : bent;
+}
+
+float glide(float value, float target, float amount) {
+  if (value < target) return std::min(target, value + amount);
+  return std::max(target, value - amount);
+}
+}  // namespace
+
+int Mixer::addClip(SoundClip clip) {
+  clips_.push_back(std::move(clip));
+  return static_cast<int>(clips_.size()) - 1;
+}
+
+void Mixer::play(int clip, float gain, float pitch) { push({Command::Kind::Play, clip, gain, pitch}); }
+void Mixer::setLoop(int clip, float gain, float pitch) { push({Command::Kind::Loop, clip, gain, pitch}); }
+
+void Mixer::push(const Command& c) {
+  const std::uint32_t head = head_.load(std::memory_order_relaxed);
+  if (head - tail_.load(std::memory_order_acquire) >= kRing) {
+    dropped_.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
+  ring_[head % kRing] = c;
+  head_.store(head + 1, std::memory_order_release);
+}
+
+void Mixer::drain() {
+  std::uint32_t tail = tail_.load(std::memory_order_relaxed);
+  const std::uint32_t head = head_.load(std::memory_order_acquire);
+  for (; tail != head; ++tail) start(ring_[tail % kRing]);
+  tail_.store(tail, std::memory_order_release);
+}
+
+void Mixer::start(const Command& c) {
+  if (c.clip < 0 || c.clip >= static_cast<int>(clips_.size()) || clips_[c.clip].samples.empty()) return;
+  if (c.kind == Command::Kind::Loop) {
+    Loop* slot = nullptr;
+    for (Loop& l : loops_) {
+      if (l.clip == c.clip) slot = &l;
+    }
+    if (!slot) {
+      for (Loop& l : loops_) {
+        if (l.clip < 0 && !slot) slot = &l;
+      }
+      if (!slot) return;
+      *slot = Loop{c.clip, 0.0, 0.0f, c.gain, c.pitch, c.pitch};
+    }
+    slot->targetGain = c.gain;
+    slot->targetPitch = c.pitch;
+    return;
+  }
+  if (muted()) return;  // a knock heard late after unmuting would be wrong
+  // A free voice, else the one furthest through its clip.
+  Voice* slot = &voices_[0];
+  for (Voice& v : voices_) {
+    if (v.clip < 0) {
+      slot = &v;
+      break;
+    }
+    if (v.position > slot->position) slot = &v;
+  }
+  *slot = Voice{c.clip, 0.0, c.gain, c.pitch};
+}
+
+float Mixer::sampleAt(const SoundClip& clip, double position) const {
+  const auto n = clip.samples.size();
+  const auto i = static_cast<std::size_t>(position);
+  const float frac = static_cast<float>(position - static_cast<double>(i));
+  const float a = clip.samples[i % n];
+  const float b = clip.samples[(i + 1) % n];
+  return a + (b - a) * frac;
+}
+
+void Mixer::render(float* out, int frames, int channels) {
+  drain();
+  const bool silent = muted();
+  const double rate = outputRate_ > 0 ? outputRate_ : 44100;
+  for (int f = 0; f < frames; ++f) {
+    float mix = 0.0f;
+    for (Voice& v : voices_) {
+      if (v.clip < 0) continue;
+      const SoundClip& clip = clips_[v.clip];
+      if (v.position + 1.0 >= static_cast<double>(clip.samples.size())) {
+        v.clip = -1;
+        continue;
+      }
+      mix += sampleAt(clip, v.position) * v.gain;
+      v.position += v.pitch * clip.sampleRate / rate;
+    }
+    for (Loop& l : loops_) {
+      if (l.clip < 0) continue;
+      const SoundClip& clip = clips_[l.clip];
+      l.gain = glide(l.gain, l.targetGain, kGlidePerSample);
+      l.pitch = glide(l.pitch, l.targetPitch, kGlidePerSample);
+      mix += sampleAt(clip, l.position) * l.gain;
+      l.position = std::fmod(l.position + l.pitch * clip.sampleRate / rate, static_cast<double>(clip.samples.size()));
+    }
+    const float value = silent ? 0.0f : limit(mix * kMasterGain);
+    for (int c = 0; c < channels; ++c) out[f * channels + c] = value;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "platform/audio/sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+
+#include "platform/audio/Mixer.h"
+
+namespace engine {
+
+namespace {
+void fill(void* mixer, Uint8* stream, int bytes) {
+  constexpr int channels = 2;
+  static_cast<Mixer*>(mixer)->render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * channels), channels);
+}
+}  // namespace
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(Mixer& mixer, std::string& error) {
+  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("no audio: ") + SDL_GetError();
+    return nullptr;
+  }
+  device->ownsSubsystem_ = true;
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 512;  // about 12 ms: a knock lands on the frame it belongs to
+  want.callback = fill;
+  want.userdata = &mixer;
+  SDL_AudioSpec have{};
+  device->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device->device_ == 0) {
+    error = std::string("no audio device: ") + SDL_GetError();
+    return nullptr;
+  }
+  mixer.setOutputRate(have.freq);
+  SDL_PauseAudioDevice(device->device_, 0);
+  return device;
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string SdlAudioDevice::driver() const {
+  const char* name = SDL_GetCurrentAudioDriver();
+  return name ? name : "none";
+}
+
+}  // namespace engine
