@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/core/CharConv.h"
+
 namespace app {
 
 namespace {
@@ -29,7 +31,7 @@ std::string readWholeNumber(const std::string& text, std::uint64_t least, std::u
   const std::string range = least == 0 ? "a whole number" : "a whole number above " + std::to_string(least - 1);
   if (!allDigits(text)) return "expected " + range + got(text);
   std::uint64_t v = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+  const auto [end, error] = engine::fromChars(text.data(), text.data() + text.size(), v);
   if (error == std::errc::result_out_of_range || v > most) return "expected at most " + std::to_string(most) + got(text);
   if (error != std::errc() || end != text.data() + text.size() || v < least) return "expected " + range + got(text);
   value = v;
@@ -41,7 +43,7 @@ std::string readNumber(const std::string& text, double least, double most, doubl
                                        : "a number from " + shortNumber(least) + " to " + shortNumber(most);
   double v = 0.0;
   // from_chars reads "nan" and "inf" too; the range check below turns them away.
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+  const auto [end, error] = engine::fromChars(text.data(), text.data() + text.size(), v);
   if (text.empty() || error == std::errc::invalid_argument || end != text.data() + text.size()) return "expected " + range + got(text);
   if (error == std::errc::result_out_of_range || !std::isfinite(v) || !((aboveLeast ? v > least : v >= least) && v <= most)) return "expected " + range + got(text);
   value = v;
