@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, TouchRecordingBad,
     testing::Values(
         BadRecording{"", "run.touches: empty file, not a touch recording"},
-        BadRecording{"0 down 1 2\n", "run.touches:1: not a touch recording (expected 'bumper-rush touches 1' first)"},
-        BadRecording{"bumper-rush touches 2\n", "run.touches:1: unsupported touch recording version '2'"},
+        BadRecording{"0 down 1 2\n", "run.touches:1: not a touch recording (expected 'bumper-rush touches 2' first)"},
+        BadRecording{"bumper-rush touches 3\n", "run.touches:1: unsupported touch recording version '3'"},
         BadRecording{"bumper-rush touches 1\nframe 0 0 0\n", "run.touches:2: frame before the screen size"},
         BadRecording{"bumper-rush touches 1\nscreen 0 1920\n",
                      "run.touches:2: expected 'screen W H' with a positive width and height"},

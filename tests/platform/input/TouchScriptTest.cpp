@@ -90,7 +90,7 @@ TEST(TouchScript, MissingFileIsAnErrorNamingIt) {
     TouchScript::load("/nonexistent/taps.txt");
     FAIL();
   } catch (const InputError& e) {
-    EXPECT_EQ(std::string(e.what()), "/nonexistent/taps.txt: cannot read the touch script");
+    EXPECT_EQ(std::string(e.what()), "/nonexistent/taps.txt: cannot read the touch script: no such file");
   }
 }
 
