@@ -29,6 +29,14 @@ consteval std::size_t objectKey(std::string_view key) {
   return static_cast<std::size_t>(at - kObjectKeys.begin());
 }
 
+// Levels of an object tree, 1 for an object without children. Only called on trees built within
+// the nesting limit.
+int treeLevels(const SceneObject& o) {
+  int below = 0;
+  for (const Transform* child : o.transform().children()) below = std::max(below, treeLevels(child->sceneObject()));
+  return 1 + below;
+}
+
 // A layer given by its number, 0 to 31; -1 after saying what is wrong.
 int readLayerNumber(const Json& l, ReadContext& ctx) {
   const bool number = l.is_number() || outOfRangeNumber(l);
@@ -36,9 +44,7 @@ int readLayerNumber(const Json& l, ReadContext& ctx) {
     ctx.error(std::string("expected a layer number or name, found ") + jsonKindName(l));
     return -1;
   }
-  const double d = l.is_number_unsigned() ? static_cast<double>(l.get<std::uint64_t>())
-                   : l.is_number()        ? l.get<double>()
-                                          : -1.0;
+  const double d = l.is_number() ? l.get<double>() : -1.0;
   if (!(d >= 0.0 && d < kLayerCount && std::floor(d) == d)) {
     ctx.error("layer must be 0 to 31, found " + numberText(l));
     return -1;
@@ -128,6 +134,12 @@ class TreeReader : public ReadContext {
       current_ = node;
       if (!prototype) {
         error("no template named '" + templateName + "' (or it is broken)");
+        return nullptr;
+      }
+      // An instance brings its template's levels: the limit holds for the tree it makes here.
+      if (const int levels = treeLevels(*prototype); depth - 1 + levels > kMaxObjectDepth) {
+        error("template '" + templateName + "' is " + std::to_string(levels) + " levels deep: here that nests past the limit of " +
+              std::to_string(kMaxObjectDepth) + " levels");
         return nullptr;
       }
       o = &instantiate(*prototype, parent);

@@ -37,7 +37,8 @@ class SceneObject;
 //   objects nested in "children"    at most 100 levels                      (5)
 //   objects built from one file     at most 100,000, template instances included  (141)
 //   fixedStep, maximumStep          0.001 s to 1 s, so a frame at time scale 1 runs at most
-//                                   1,000 physics steps                     (0.02 s, 0.1 s)
+//                                   1,000 physics steps (17 per frame of 1/60 s at the
+//                                   smallest fixed step)                    (0.02 s, 0.1 s)
 //   layer numbers                   0 to 31; a layer name names one layer
 //   ParticleEffect.count            0 to 10,000                             (18)
 //   RoadSurface.laneCount           1 to 64                                 (4)

@@ -3,7 +3,12 @@
 // file, object path, field and value; nothing crashes or runs out of memory.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "TestContent.h"
@@ -195,6 +200,22 @@ TEST(ContentLimits, NestingToTheLimitLoads) {
   EXPECT_EQ(world.objectCount(), static_cast<std::size_t>(kMaxObjectDepth));
 }
 
+// Templates instanced in templates cannot stack past the limit either: each level of instances
+// counts with the levels it brings.
+TEST(ContentLimits, TemplateInstancesNestWithinTheLimit) {
+  const std::string inner = chain(59, "L");  // 60 levels with its leaf
+  auto fits = sceneContent(sceneOf(R"({"name": "Top", "children": [{"template": "Inner"}]})"), {{"Inner", inner}});
+  EXPECT_EQ(formatted(fits->validate()), Lines{}) << "61 levels";
+
+  std::string stack = chain(58, "M");  // its leaf, 59 levels down, an instance of Inner: 118 levels
+  stack.replace(stack.find("{}"), 2, R"({"template": "Inner"})");
+  std::string path = "M";
+  for (int i = 1; i < 58; ++i) path += "/M";
+  EXPECT_EQ(formatted(sceneContent(kEmpty, {{"Inner", inner}, {"Stack", stack}})->validate()),
+            Lines{"templates/Stack.json: " + path +
+                  "/Object: template: template 'Inner' is 60 levels deep: here that nests past the limit of 100 levels"});
+}
+
 // Template instances count towards a file's objects: a small file cannot build millions.
 TEST(ContentLimits, ObjectsOfAFileAreBounded) {
   std::string children;
@@ -224,6 +245,39 @@ TEST(ContentLimits, AListLongerThanItsLimitIsRefusedUnread) {
   for (std::size_t i = 0; i <= Path::kMaxPoints; ++i) points += std::string(i ? "," : "") + "[0, 0, " + std::to_string(i) + "]";
   EXPECT_EQ(formatted(sceneContent(withComponent("Path", R"("points": [)" + points + "]"))->validate()),
             Lines{"scenes/S.json: Thing: Path.points: has 10001 entries, more than the limit of 10000"});
+}
+
+// A content folder is read file by file; a FIFO would block the read for ever and a device like
+// /dev/zero would fill memory, so only regular files are read.
+TEST(ContentLimits, FilesThatAreNotRegularAreRefused) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(testing::TempDir()) / ("br-content-files-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "scenes" / "Folder.json");
+  fs::create_directories(dir / "templates");
+  std::ofstream(dir / "project.json") << kTestProject;
+  std::ofstream(dir / "scenes" / "S.json") << kEmpty;
+  ASSERT_EQ(::mkfifo((dir / "scenes" / "Pipe.json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "templates" / "Zero.json");
+  const std::string d = dir.string();
+  try {
+    ContentLibrary::load(dir);
+    ADD_FAILURE() << "loaded";
+  } catch (const ContentErrors& e) {
+    EXPECT_EQ(formatted(e.errors()), (Lines{d + "/scenes/Folder.json: -: -: cannot read the file: a directory, not a file",
+                                            d + "/scenes/Pipe.json: -: -: cannot read the file: not a regular file",
+                                            d + "/templates/Zero.json: -: -: cannot read the file: not a regular file"}));
+  }
+  fs::remove(dir / "project.json");
+  ASSERT_EQ(::mkfifo((dir / "project.json").c_str(), 0600), 0);
+  try {
+    ContentLibrary::load(dir);
+    ADD_FAILURE() << "loaded";
+  } catch (const ContentErrors& e) {
+    ASSERT_FALSE(e.errors().empty());
+    EXPECT_EQ(e.errors()[0].format(), d + "/project.json: -: -: cannot read the file: not a regular file");
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
