@@ -1,4 +1,4 @@
-// Loading a 1,000-object scene from JSON.
+// Loading a 1,000-object scene from JSON, and the shipped content from disk.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -123,5 +123,15 @@ void BM_ParseOnly1000(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine::Json::parse(text()));
 }
 BENCHMARK(BM_ParseOnly1000)->Unit(benchmark::kMillisecond);
+
+// The shipped content as the game starts with it: every file read from disk and parsed, every
+// scene and template validated.
+void BM_LoadShippedContent(benchmark::State& state) {
+  for (auto _ : state) {
+    auto lib = engine::ContentLibrary::load(BR_DEFAULT_CONTENT_DIR);
+    benchmark::DoNotOptimize(lib->validate());
+  }
+}
+BENCHMARK(BM_LoadShippedContent)->Unit(benchmark::kMillisecond);
 
 }  // namespace
