@@ -84,7 +84,7 @@ std::vector<Fault> faults() {
               "bumper-rush: /dev/full: could not write the whole touch recording\n", true},
         Fault{"MissingContentFolder", "--headless --frames 5 --content /nonexistent/content", "", "", 2,
               "bumper-rush: --content: no directory '/nonexistent/content'\n", false},
-        Fault{"ContentFolderWithoutProject", "--headless --frames 5 --content /", "", "", 2, "/project.json: -: -: cannot read the file\n",
+        Fault{"ContentFolderWithoutProject", "--headless --frames 5 --content /", "", "", 2, "/project.json: -: -: cannot read the file: no such file\n",
               false},
         Fault{"MissingFont", "--headless --frames 5 --content CONTENT", "/nonexistent/font.ttf", "", 0,
               "[error] /nonexistent/font.ttf: cannot open font file: no such file (texts stay empty)\n", true},

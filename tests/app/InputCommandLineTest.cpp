@@ -132,9 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
                "bumper-rush: /nonexistent/dir/run.touches: cannot write the touch recording"},
         BadRun{"InputWithReplay", "--input BAD --replay x.touches", "bumper-rush: --input excludes --replay"},
         // Only regular files are read: a folder or a device would read as empty or without end.
-        BadRun{"ScriptIsAFolder", "--input /tmp", "bumper-rush: /tmp: cannot read the touch script: a directory, not a file"},
+        BadRun{"ScriptIsAFolder", "--input /tmp", "bumper-rush: --input: '/tmp' is a directory; expected a touch script or 'autopilot'"},
         BadRun{"ScriptIsEndless", "--input /dev/zero", "bumper-rush: /dev/zero: cannot read the touch script: not a regular file"},
-        BadRun{"RecordingIsAFolder", "--replay /tmp", "bumper-rush: /tmp: cannot read the touch recording: a directory, not a file"},
+        BadRun{"RecordingIsAFolder", "--replay /tmp", "bumper-rush: --replay: '/tmp' is a directory; expected a touch recording"},
         BadRun{"RecordingIsEndless", "--replay /dev/zero",
                "bumper-rush: /dev/zero: cannot read the touch recording: not a regular file"}),
     [](const testing::TestParamInfo<BadRun>& info) { return info.param.name; });
