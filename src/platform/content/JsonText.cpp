@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/CharConv.h"
+
 namespace engine {
 
 namespace {
@@ -143,7 +145,7 @@ std::string floatText(float v) {
   // Whole numbers of a sensible size as they are written in content: 100000, not 1e+05.
   if (std::floor(v) == v && std::fabs(v) < 1e7f) return std::to_string(static_cast<long>(v));
   char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+  const auto [end, ec] = toChars(text, text + sizeof text, v);
   return ec == std::errc{} ? std::string(text, end) : std::string("?");
 }
 
