@@ -1,6 +1,6 @@
 // A page of the game under test: phone emulation, the address with the run's parameters, and
 // everything the page writes to the console (the trace lines parsed), with waits on its state.
-import { launchBrowser } from './browser.js';
+import { launchBrowser, uncappedFrameFlags } from './browser.js';
 import { startServer } from './server.js';
 import { siteFolder } from './site.js';
 
@@ -66,13 +66,19 @@ export class ConsoleLog {
     });
   }
 
+  // Resolves once `count` more frames have ended (their state snapshots are in the trace).
+  framesLater(count = 1, options = {}) {
+    const last = this.trace.findLast((l) => l.type === 'state')?.frame ?? -1;
+    return this.waitForTrace((l) => l.type === 'state' && l.frame >= last + count, { what: `${count} more frames`, ...options });
+  }
+
   states(from = 0) {
     return this.trace.slice(from).filter((l) => l.type === 'state');
   }
 
   // The console as the failure report shows it: the last `count` messages.
-  tail(count = 60) {
-    return this.messages.slice(-count).map((m) => `  [${m.type}] ${m.text.length > 400 ? m.text.slice(0, 400) + '…' : m.text}`).join('\n');
+  tail(count = 25) {
+    return this.messages.slice(-count).map((m) => `  [${m.type}] ${m.text.length > 240 ? m.text.slice(0, 240) + '…' : m.text}`).join('\n');
   }
 }
 
@@ -93,10 +99,11 @@ export async function waitForState(page, state, timeout = 120_000) {
 }
 
 // One browser and one server for a test file; `open` makes a new page with its console log.
-// Every failure inside `run` prints the page's console before it is reported.
-export async function gameSession({ browserFlags = [] } = {}) {
+// Every failure inside `run` prints the page's console before it is reported. `uncapped` runs
+// animation frames as fast as they are drawn (no screenshots then).
+export async function gameSession({ uncapped = false, browserFlags = [] } = {}) {
   const server = await startServer(siteFolder());
-  const browser = await launchBrowser(browserFlags);
+  const browser = await launchBrowser([...(uncapped ? uncappedFrameFlags : []), ...browserFlags]);
   const logs = [];
   return {
     server,
