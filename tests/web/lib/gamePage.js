@@ -33,7 +33,8 @@ export class ConsoleLog {
   }
 
   add(type, text) {
-    this.messages.push({ type, text });
+    // traceBefore: how many trace lines came before this message.
+    this.messages.push({ type, text, traceBefore: this.trace.length });
     if (type !== 'log' || !text.startsWith('{')) return;
     let line;
     try {
@@ -72,6 +73,17 @@ export class ConsoleLog {
     return this.waitForTrace((l) => l.type === 'state' && l.frame >= last + count, { what: `${count} more frames`, ...options });
   }
 
+  // Resolves with the first console message from index `from` on that matches.
+  async waitForMessage(match, { from = 0, timeout = 120_000, what = 'a console message' } = {}) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const found = this.messages.slice(from).find((m) => match(m.text, m.type));
+      if (found) return found;
+      if (Date.now() > deadline) throw new Error(`timed out after ${timeout} ms waiting for ${what}`);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
+
   states(from = 0) {
     return this.trace.slice(from).filter((l) => l.type === 'state');
   }
@@ -105,11 +117,13 @@ export async function gameSession({ uncapped = false, browserFlags = [] } = {}) 
   const server = await startServer(siteFolder());
   const browser = await launchBrowser([...(uncapped ? uncappedFrameFlags : []), ...browserFlags]);
   const logs = [];
+  const contexts = [];
   return {
     server,
     browser,
     async open({ emulate = phone, beforeLoad } = {}) {
       const context = await browser.createBrowserContext();
+      contexts.push(context);
       const page = await context.newPage();
       if (emulate) {
         await page.setViewport(emulate);
@@ -131,7 +145,11 @@ export async function gameSession({ uncapped = false, browserFlags = [] } = {}) 
       }
     },
     async close() {
+      // A page still running its game at full speed makes a plain browser close slow: stop it first.
+      const timer = setTimeout(() => browser.process()?.kill('SIGKILL'), 3000);
+      await Promise.all(contexts.map((c) => c.close().catch(() => {})));
       await browser.close().catch(() => {});
+      clearTimeout(timer);
       await server.close();
     },
   };
