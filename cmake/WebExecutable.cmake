@@ -24,3 +24,11 @@ target_link_options(bumper-rush PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${BR_FONT}@${BR_FONT}")
 set_property(TARGET bumper-rush APPEND PROPERTY LINK_DEPENDS ${BR_FONT})
+
+# The headless game under node, to compare WebAssembly's speed with the native build's:
+#   node --no-experimental-fetch build/web/bumper-rush-node.js --headless --frames 3600
+# (node's fetch cannot load a local .wasm; the real file system holds the content).
+add_executable(bumper-rush-node EXCLUDE_FROM_ALL src/app/main.cpp)
+br_link_all(bumper-rush-node)
+target_link_libraries(bumper-rush-node PRIVATE br_warnings)
+target_link_options(bumper-rush-node PRIVATE -fexceptions -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)

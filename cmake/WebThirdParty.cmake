@@ -13,3 +13,6 @@ target_include_directories(br_third_party SYSTEM INTERFACE ${BR_WEB_INCLUDE} ${B
 # The coroutine header of emscripten 3.1.6 is the Coroutines TS one (see Coroutine.h); its
 # deprecation note is about a later LLVM.
 target_compile_options(br_third_party INTERFACE -Wno-deprecated-experimental-coroutine)
+# clang 14 crashes splitting the coroutines of this file (two different waits of delayCallCore)
+# at -O2 and above; it builds at -Os, the rest optimised for speed.
+set_source_files_properties(src/game/play/ManagerTimers.cpp PROPERTIES COMPILE_OPTIONS -Os)

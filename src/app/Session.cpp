@@ -73,13 +73,17 @@ int reportStartFailure(const std::exception& e) {
   return 2;
 }
 
+void finishRun(engine::World& world, std::int64_t frames) {
+  finishInput(world);
+  engine::logInfo("ran " + std::to_string(frames) + " frames of scene '" + world.activeSceneName() + "'");
+}
+
 int runHeadless(const Options& options) {
   try {
     Session session(options);
     const std::int64_t frames = session.plannedFrames() > 0 ? session.plannedFrames() : 600;
     for (std::int64_t i = 0; i < frames; ++i) session.step();
-    finishInput(session.world());
-    engine::logInfo("ran " + std::to_string(frames) + " frames of scene '" + session.world().activeSceneName() + "'");
+    finishRun(session.world(), frames);
     return 0;
   } catch (const std::runtime_error& e) {
     return reportStartFailure(e);

@@ -43,6 +43,10 @@ class Session {
 // The content directory: the option, else the source tree's content folder.
 std::string contentDirectory(const Options& options);
 
+// The end of a run of a set number of frames: closes a recording (throws like finishInput) and
+// logs how many frames ran. The headless loop and the web page end their runs alike.
+void finishRun(engine::World& world, std::int64_t frames);
+
 // Loads and checks the content, runs the headless loop and returns the exit code.
 int runHeadless(const Options& options);
 // Opens the window and plays; without a display it says so and runs headless.

@@ -25,11 +25,18 @@ WebGame::WebGame(std::unique_ptr<engine::Window> window, const Options& options,
 }
 
 bool WebGame::frame() {
+  // Leaves the browser time to draw and to answer between animation frames.
+  constexpr double kBatchSeconds = 0.012;
   engine::World& world = game_.world();
   window_->pumpEvents(game_.feed());
   if (!run_.fixedScreen) world.setScreenSize({static_cast<float>(window_->width()), static_cast<float>(window_->height())});
-  if (run_.fixedStep) game_.session().step();
-  else world.frame(clock_.next(nowSeconds()));
+  const double start = nowSeconds();
+  bool more = true;
+  do {
+    if (run_.fixedStep) game_.session().step();
+    else world.frame(clock_.next(nowSeconds()));
+    more = plannedFrames_ <= 0 || ++frames_ < plannedFrames_;
+  } while (more && run_.batch && nowSeconds() - start < kBatchSeconds);
 
   if (!window_->contextLost()) {
     if (contextGeneration_ != window_->contextGeneration()) {
@@ -42,11 +49,8 @@ bool WebGame::frame() {
       setPageState("running");
     }
   }
-  if (plannedFrames_ > 0 && ++frames_ >= plannedFrames_) {
-    finishInput(world);
-    return false;
-  }
-  return true;
+  if (!more) finishRun(world, frames_);
+  return more;
 }
 
 }  // namespace app

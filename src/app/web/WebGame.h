@@ -12,6 +12,9 @@ namespace app {
 struct WebRun {
   bool fixedStep = false;    // frames of the options' step instead of the browser's clock
   bool fixedScreen = false;  // the options' screen size instead of the canvas's
+  // Nothing of the real world reaches the game (a fixed step and scripted input): frames run
+  // back to back for a while in each animation frame and the last one is drawn.
+  bool batch = false;
 };
 
 // The game in the page, one frame per animation frame of the browser. A hidden page pauses the

@@ -2,8 +2,9 @@
 // command line below and calls main once the input script, if any, is in the file system:
 //   the options of bumper-rush (--seed, --step, --frames, --input, --trace-every, --screen, ...)
 //   --console-trace  the trace goes to the browser console, one line per message
-// Given --step, frames run at that fixed step instead of the browser's clock; given --screen,
-// the game's screen (and the canvas's drawable) has that size instead of the canvas's.
+// Given --step, frames run at that fixed step instead of the browser's clock (and with --input
+// too, several frames per animation frame); given --screen, the game's screen (and the canvas's
+// drawable) has that size instead of the canvas's.
 #include <emscripten/emscripten.h>
 
 #include <cstring>
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     if (*exit != 0) app::setPageState("error", "The page's address has a bad setting (see the console).");
     return *exit;
   }
+  run.batch = run.fixedStep && (!options.input.input.empty() || !options.input.replay.empty());
   options.contentDir = "/content";  // preloaded into the virtual file system
   if (consoleTrace) options.traceSink = app::traceToConsole;
 

@@ -14,6 +14,7 @@ FramePresenter::FramePresenter(Session& session) : session_(session) {
 }
 
 void FramePresenter::recreateRenderer() {
+  if (renderer_) renderer_->abandonContext();
   renderer_.reset();
   renderer_ = std::make_unique<engine::Renderer>();
   if (const engine::Font* font = engine::projectFont(session_.world().settings())) renderer_->setFont(*font);

@@ -18,7 +18,7 @@ class FramePresenter {
   explicit FramePresenter(Session& session);
 
   void draw(int viewportWidth, int viewportHeight);
-  // The GL context was lost and is back: every GL object is made again.
+  // The GL context was lost and is back: every GL object is made again in the new one.
   void recreateRenderer();
   engine::Renderer& renderer() { return *renderer_; }
 

@@ -181,6 +181,7 @@ Renderer::Renderer()
 }
 
 Renderer::~Renderer() {
+  if (abandoned_) return;
   for (auto& p : primitives_) {
     glDeleteBuffers(1, &p.vertices);
     glDeleteBuffers(1, &p.instances);
@@ -191,6 +192,12 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &quadVertices_);
   glDeleteVertexArrays(1, &quadVao_);
   glDeleteTextures(1, &atlas_);
+}
+
+void Renderer::abandonContext() {
+  abandoned_ = true;
+  lit_->abandon();
+  quad_->abandon();
 }
 
 void Renderer::setFont(const Font& font) {

@@ -32,6 +32,10 @@ class Renderer {
   // The GL driver's name and version, e.g. "llvmpipe (LLVM 15.0.6, 256 bits), OpenGL ES 3.2 Mesa 22.3.6".
   std::string driver() const;
 
+  // The GL context was lost (a browser can take it away): its objects are gone with it, so the
+  // renderer deletes none of them when destroyed. Make a new renderer for the new context.
+  void abandonContext();
+
   // RGBA pixels of the current framebuffer, top row first.
   std::vector<std::uint8_t> readPixels(int width, int height) const;
 
@@ -58,6 +62,7 @@ class Renderer {
   GLuint atlas_ = 0;  // texture array, one layer per page
   std::vector<Vec2> pageScales_;  // part of its layer each page fills
   int drawCalls_ = 0;
+  bool abandoned_ = false;
 };
 
 }  // namespace engine

@@ -15,6 +15,8 @@ class Shader {
 
   void use() const { glUseProgram(program_); }
   GLint uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+  // The context the program lived in is gone: nothing is left to delete.
+  void abandon() { program_ = 0; }
 
  private:
   GLuint program_ = 0;
