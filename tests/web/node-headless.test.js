@@ -31,7 +31,7 @@ for (const run of runs) {
         execFileSync(command, [...rest, ...args, '--trace', file], { stdio: ['ignore', 'ignore', 'pipe'], maxBuffer: 64 << 20 });
         return fs.readFileSync(file, 'utf8').split('\n');
       };
-      assertSameTrace(trace(['node', wasmNodeProgram()], 'wasm.jsonl'), trace([nativeProgram()], 'native.jsonl'), 'wasm against native');
+      assertSameTrace(trace(['node', '--no-experimental-fetch', wasmNodeProgram()], 'wasm.jsonl'), trace([nativeProgram()], 'native.jsonl'), 'wasm against native');
     } finally {
       fs.rmSync(dir, { recursive: true, force: true });
     }

@@ -10,7 +10,7 @@ import { after, before, test } from 'node:test';
 import { gameSession, gameUrl, waitForState } from './lib/gamePage.js';
 import { nativeProgram } from './lib/site.js';
 import { weavingDrive } from './lib/touchScript.js';
-import { assertSameTrace, withoutClosingLine } from './lib/traceCompare.js';
+import { assertSameTrace } from './lib/traceCompare.js';
 
 let session;
 before(async () => { session = await gameSession({ uncapped: true }); });
@@ -27,7 +27,7 @@ test('a scripted 60-second run in the page gives the native headless trace byte 
   fs.writeFileSync(scriptFile, script);
   execFileSync(nativeProgram(), ['--headless', '--seed', String(run.seed), '--step', run.step, '--screen', run.screen,
     '--input', scriptFile, '--frames', String(run.frames), '--trace', traceFile], { stdio: ['ignore', 'ignore', 'pipe'], maxBuffer: 64 << 20 });
-  const native = withoutClosingLine(fs.readFileSync(traceFile, 'utf8').split('\n').filter(Boolean));
+  const native = fs.readFileSync(traceFile, 'utf8').split('\n').filter(Boolean);
   fs.rmSync(dir, { recursive: true, force: true });
 
   await session.run(async () => {

@@ -1,13 +1,6 @@
 // Two traces compared line by line; a difference is told by the first frame where they part.
 import assert from 'node:assert/strict';
 
-// The native program's closing log line ("ran N frames of scene ...") is written by its loop after
-// the last frame; a page, which keeps running, has none.
-export function withoutClosingLine(lines) {
-  const last = lines.at(-1);
-  return last && /"type":"log".*"text":"ran \d+ frames of scene/.test(last) ? lines.slice(0, -1) : lines;
-}
-
 export function assertSameTrace(actual, expected, what) {
   const count = Math.min(actual.length, expected.length);
   for (let i = 0; i < count; ++i) {
