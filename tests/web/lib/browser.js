@@ -29,11 +29,11 @@ export const chromiumFlags = [
   '--disable-quic',
   '--no-first-run',
   '--no-default-browser-check',
-  // Animation frames as fast as the page draws them, so fixed-step runs take no longer than
-  // they must.
-  '--disable-gpu-vsync',
-  '--disable-frame-rate-limit',
 ];
+
+// Animation frames as fast as the page draws them, so long fixed-step runs take no longer than
+// they must. Screenshots never finish in this mode: tests that take them run at the display's rate.
+export const uncappedFrameFlags = ['--disable-gpu-vsync', '--disable-frame-rate-limit'];
 
 export async function launchBrowser(extraFlags = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'br-chromium-'));

@@ -1,6 +1,6 @@
 // A page of the game under test: phone emulation, the address with the run's parameters, and
 // everything the page writes to the console (the trace lines parsed), with waits on its state.
-import { launchBrowser } from './browser.js';
+import { launchBrowser, uncappedFrameFlags } from './browser.js';
 import { startServer } from './server.js';
 import { siteFolder } from './site.js';
 
@@ -33,7 +33,8 @@ export class ConsoleLog {
   }
 
   add(type, text) {
-    this.messages.push({ type, text });
+    // traceBefore: how many trace lines came before this message.
+    this.messages.push({ type, text, traceBefore: this.trace.length });
     if (type !== 'log' || !text.startsWith('{')) return;
     let line;
     try {
@@ -66,13 +67,30 @@ export class ConsoleLog {
     });
   }
 
+  // Resolves once `count` more frames have ended (their state snapshots are in the trace).
+  framesLater(count = 1, options = {}) {
+    const last = this.trace.findLast((l) => l.type === 'state')?.frame ?? -1;
+    return this.waitForTrace((l) => l.type === 'state' && l.frame >= last + count, { what: `${count} more frames`, ...options });
+  }
+
+  // Resolves with the first console message from index `from` on that matches.
+  async waitForMessage(match, { from = 0, timeout = 120_000, what = 'a console message' } = {}) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const found = this.messages.slice(from).find((m) => match(m.text, m.type));
+      if (found) return found;
+      if (Date.now() > deadline) throw new Error(`timed out after ${timeout} ms waiting for ${what}`);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
+
   states(from = 0) {
     return this.trace.slice(from).filter((l) => l.type === 'state');
   }
 
   // The console as the failure report shows it: the last `count` messages.
-  tail(count = 60) {
-    return this.messages.slice(-count).map((m) => `  [${m.type}] ${m.text.length > 400 ? m.text.slice(0, 400) + '…' : m.text}`).join('\n');
+  tail(count = 25) {
+    return this.messages.slice(-count).map((m) => `  [${m.type}] ${m.text.length > 240 ? m.text.slice(0, 240) + '…' : m.text}`).join('\n');
   }
 }
 
@@ -93,16 +111,19 @@ export async function waitForState(page, state, timeout = 120_000) {
 }
 
 // One browser and one server for a test file; `open` makes a new page with its console log.
-// Every failure inside `run` prints the page's console before it is reported.
-export async function gameSession({ browserFlags = [] } = {}) {
+// Every failure inside `run` prints the page's console before it is reported. `uncapped` runs
+// animation frames as fast as they are drawn (no screenshots then).
+export async function gameSession({ uncapped = false, browserFlags = [] } = {}) {
   const server = await startServer(siteFolder());
-  const browser = await launchBrowser(browserFlags);
+  const browser = await launchBrowser([...(uncapped ? uncappedFrameFlags : []), ...browserFlags]);
   const logs = [];
+  const contexts = [];
   return {
     server,
     browser,
     async open({ emulate = phone, beforeLoad } = {}) {
       const context = await browser.createBrowserContext();
+      contexts.push(context);
       const page = await context.newPage();
       if (emulate) {
         await page.setViewport(emulate);
@@ -124,7 +145,11 @@ export async function gameSession({ browserFlags = [] } = {}) {
       }
     },
     async close() {
+      // A page still running its game at full speed makes a plain browser close slow: stop it first.
+      const timer = setTimeout(() => browser.process()?.kill('SIGKILL'), 3000);
+      await Promise.all(contexts.map((c) => c.close().catch(() => {})));
       await browser.close().catch(() => {});
+      clearTimeout(timer);
       await server.close();
     },
   };

@@ -28,3 +28,10 @@ export function nativeProgram() {
   if (!fs.existsSync(program)) throw new Error(`no native program at ${program}: build it (cmake --build --preset dev --target bumper-rush) or set BR_NATIVE`);
   return program;
 }
+
+// BR_WASM_NODE names the headless game built for node; the default is the web build's.
+export function wasmNodeProgram() {
+  const program = process.env.BR_WASM_NODE ?? path.join(repoRoot, 'build/web/bumper-rush-node.js');
+  if (!fs.existsSync(program)) throw new Error(`no wasm build for node at ${program}: build it (cmake --build --preset web --target bumper-rush-node) or set BR_WASM_NODE`);
+  return program;
+}
