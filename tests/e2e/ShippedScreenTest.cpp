@@ -7,16 +7,17 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "e2e/ShippedPlay.h"
 #include "game/flow/GameManager.h"
 #include "game/play/Manager.h"
 #include "platform/core/Camera.h"
 #include "platform/physics/PrimitiveMesh.h"
+#include "platform/text/WorldText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
-#include "platform/text/WorldText.h"
 #include "platform/ui/UiText.h"
 
 namespace e2e {
