@@ -85,6 +85,10 @@ TEST(ShippedScreen, APlayerIsNeverShownTwoLevelNumbersAtOnce) {
   expectOneNumberFor(play, 120, "in the tutorial");
   play.endTheTutorial();
   expectOneNumberFor(play, 300, "in the first level after the tutorial, with its level-up badge");
+  EXPECT_EQ(levelNumbersOnScreen(play.scene.world), std::set<int>{2});
+  // The header's zero-based index is still written, out of sight.
+  EXPECT_EQ(play.manager().levelText->text, "LEVEL1");
+  EXPECT_FALSE(shown(play.manager().levelText->sceneObject()));
   levelUp();
   expectOneNumberFor(play, 300, "after a level-up during the drive");
   EXPECT_EQ(levelNumbersOnScreen(play.scene.world), std::set<int>{3});
