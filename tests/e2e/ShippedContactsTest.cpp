@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -123,7 +123,7 @@ struct Outcome {
 };
 
 // One meeting from a standing start: the player's car back at the same place, straight, at its
-// floor speed or `speed`, with no contact running and time on the clock; the chase car away.
+// floor speed or `speed`, with no contact running and time on the clock.
 void startOver(ShippedPlay& play, float speed, float lateral = 0.0f) {
   Manager& m = play.manager();
   play.fingerUp();

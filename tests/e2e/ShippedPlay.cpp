@@ -29,9 +29,7 @@ void ShippedPlay::endTheTutorial() {
   // Its countdown runs out, and one real second later the scene reloads as the next level.
   manager().isGameStarted = true;
   manager().countdownSeconds = 0.01f;
-  const Manager* tutorial = &manager();
-  for (int f = 0; f < 180 && &manager() == tutorial; ++f) frame();
-  frame();
+  for (int f = 0; f < 180 && manager().isTutorialMode; ++f) frame();
 }
 
 ShippedPlay::~ShippedPlay() { gametest::resetProcessState(); }

@@ -7,12 +7,14 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "e2e/ShippedPlay.h"
 #include "game/flow/GameManager.h"
 #include "game/play/Manager.h"
 #include "platform/core/Camera.h"
 #include "platform/physics/PrimitiveMesh.h"
+#include "platform/text/WorldText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
@@ -83,6 +85,10 @@ TEST(ShippedScreen, APlayerIsNeverShownTwoLevelNumbersAtOnce) {
   expectOneNumberFor(play, 120, "in the tutorial");
   play.endTheTutorial();
   expectOneNumberFor(play, 300, "in the first level after the tutorial, with its level-up badge");
+  EXPECT_EQ(levelNumbersOnScreen(play.scene.world), std::set<int>{2});
+  // The header's zero-based index is still written, out of sight.
+  EXPECT_EQ(play.manager().levelText->text, "LEVEL1");
+  EXPECT_FALSE(shown(play.manager().levelText->sceneObject()));
   levelUp();
   expectOneNumberFor(play, 300, "after a level-up during the drive");
   EXPECT_EQ(levelNumbersOnScreen(play.scene.world), std::set<int>{3});
@@ -231,6 +237,62 @@ TEST(ShippedScreen, TapAndHoldMakesWayWhileTheFingerIsHeldAndComesBackWhenItLift
   play.fingerUp();
   play.frames(20);
   EXPECT_EQ(engine::uiAlpha(tapHint), 1.0f);
+}
+
+struct Bounds {
+  engine::Vec3 min{1e9f};
+  engine::Vec3 max{-1e9f};
+};
+
+// Where the letters of the start arch over the attempt's road are, in the world, as they are
+// drawn (bent).
+Bounds lettersOf(ShippedPlay& play, bool normal) {
+  SceneObject& banner = play.find(normal ? "Roads/spline001/StartArch/Banner" : "Roads/spline000_tutorial/StartArch/Banner");
+  const auto& text = *banner.getComponent<engine::WorldText>();
+  Bounds b;
+  for (int m = 0; m < text.subMeshCount(); ++m) {
+    const auto& drawn = text.rendered(m);
+    for (int i = 0; i < 4 * drawn.quadCount(); ++i) {
+      const engine::Vec3 p = banner.transform().transformPoint(drawn.positions[static_cast<std::size_t>(i)]);
+      b.min = glm::min(b.min, p);
+      b.max = glm::max(b.max, p);
+    }
+  }
+  return b;
+}
+
+// The start arch reads as one the car drives under: its letters are on screen at the start, the
+// car's roof passes below them and the camera well above, never through them.
+TEST(ShippedScreen, TheStartArchIsOneTheCarDrivesUnderAndTheCameraPassesOver) {
+  for (bool normal : {false, true}) {
+    ShippedPlay play(normal);
+    const Bounds letters = lettersOf(play, normal);
+    ASSERT_LT(letters.min.x, letters.max.x);
+    const engine::Camera& camera = *engine::Camera::main();
+    for (const engine::Vec3 corner : {letters.min, letters.max}) {
+      const engine::Vec3 p = camera.worldToScreenPoint(corner);
+      EXPECT_GT(p.z, 0.0f);
+      EXPECT_GE(p.x, 0.0f);
+      EXPECT_LE(p.x, 1080.0f);
+      EXPECT_GE(p.y, 0.0f);
+      EXPECT_LE(p.y, 1920.0f);
+    }
+    SceneObject& car = play.find("PlayerCar/Car/Body");
+    bool passedUnder = false;
+    for (int f = 0; f < 120; ++f) {
+      play.frame();
+      const engine::Vec3 eye = camera.transform().position();
+      const engine::Vec3 roof = car.transform().transformPoint({0.0f, 2.65f, 0.0f});
+      if (roof.z > letters.min.z - 4.0f && roof.z < letters.max.z + 4.0f) {
+        EXPECT_LT(roof.y, letters.min.y - 0.5f) << "frame " << f;
+        passedUnder = true;
+      }
+      if (eye.z > letters.min.z - 4.0f && eye.z < letters.max.z + 4.0f) {
+        EXPECT_GT(eye.y, letters.max.y + 4.0f) << "the camera flies through the letters at frame " << f;
+      }
+    }
+    EXPECT_TRUE(passedUnder) << (normal ? "normal" : "tutorial");
+  }
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ struct ShippedPreset {
 };
 
 TEST(ShippedPresets, EveryPresetHasAShowAndAHide) {
-  for (const char* name : {"PanelTransition", "ButtonTransition", "BannerTransition"}) {
+  for (const char* name : {"PanelTransition", "ButtonTransition", "BannerTransition", "PopTransition", "BadgeTransition"}) {
     ShippedPreset p(name);
     std::vector<State> states;
     for (const auto& list : p.element->m_TransitionData.animationDatas()) {
