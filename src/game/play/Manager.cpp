@@ -47,13 +47,24 @@ void Manager::onStart() {
   mainCarFollower->followSpeed = CarParameter::initSpeed;
 }
 
+void Manager::onDeactivate() { hideCallStartedAt_ = kNoHideCall; }
+
+void Manager::hideTutorialSoon() {
+  // Asked for on every running frame. While scaled time stands still (time scale 0 behind the
+  // game-over panel) a new call would end on the very frame the pending one started at this
+  // time ends, only to hide the hint again: it is left out, so a frozen screen piles up nothing.
+  const double now = engine::time().time;
+  if (now == hideCallStartedAt_) return;
+  hideCallStartedAt_ = now;
+  startSequence(delayCallCore(2.0f, [] { Manager::instance->tutorialObject->setActive(false); }, true));
+}
+
 void Manager::onFrame() {
   writeCounters();
 
   if (isGameStarted && isAllOtherCarGenerated) {
     runCountdown();
-    if (!isTutorialMode)
-      startSequence(delayCallCore(2.0f, [] { Manager::instance->tutorialObject->setActive(false); }, true));
+    if (!isTutorialMode) hideTutorialSoon();
   }
 
   AddPastSeconds(engine::time().deltaTime);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 
@@ -106,6 +107,7 @@ class Manager : public engine::Component {
   void onCreate() override;
   void onStart() override;
   void onFrame() override;
+  void onDeactivate() override;
 
   bool IsGameClear() const { return crashTotalCount >= clearCrashOtherCarNum; }
 
@@ -123,6 +125,13 @@ class Manager : public engine::Component {
   bool gameEnded() const { return isGameEnded; }
 
  private:
+  static constexpr double kNoHideCall = std::numeric_limits<double>::quiet_NaN();
+
+  // Per-frame step 3b: the tutorial hint goes 2 seconds of scaled time later.
+  void hideTutorialSoon();
+  // Scaled time at which the pending hint-hiding call was started.
+  double hideCallStartedAt_ = kNoHideCall;
+
   // Creation step parts.
   void chooseMode();
   void registerEndListeners();

@@ -61,10 +61,10 @@ const std::vector<SceneObject*>& UiSystem::canvasRoots(const World& world) {
 
 void UiSystem::placeUi(World& world) {
   const UiScreen screen = uiScreen(world);
-  forEachScreenRect(world, [&](UiRect& rect, const UiPlacement&, const UiPlacement* parent) {
+  forEachScreenBox(world, [&](UiRect& rect, const Rect&, const Rect* parent) {
     Transform& t = rect.transform();
     if (parent) {
-      t.setLocalPosition(rect.localPositionIn(parent->rect));
+      t.setLocalPosition(rect.localPositionIn(*parent));
     } else if (!t.parent()) {
       // A canvas at the root of the scene maps its units to screen pixels.
       const float s = screen.scale();
