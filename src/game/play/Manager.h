@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -125,12 +125,15 @@ class Manager : public engine::Component {
   bool gameEnded() const { return isGameEnded; }
 
  private:
-  static constexpr double kNoHideCall = std::numeric_limits<double>::quiet_NaN();
+  static constexpr float kHideDelay = 2.0f;  // seconds of scaled time
+  static constexpr std::size_t kHideCallsKept = 512;  // room for 2 s of calls at 120 frames/s
 
   // Per-frame step 3b: the tutorial hint goes 2 seconds of scaled time later.
   void hideTutorialSoon();
-  // Scaled time at which the pending hint-hiding call was started.
-  double hideCallStartedAt_ = kNoHideCall;
+  engine::Sequence hideTutorialOnTime();
+  std::vector<double> hideDeadlines_;  // scaled times, ascending; those before hideFirst_ are done
+  std::size_t hideFirst_ = 0;
+  bool hiding_ = false;  // hideTutorialOnTime runs
 
   // Creation step parts.
   void chooseMode();

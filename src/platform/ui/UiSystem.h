@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/core/System.h"
 #include "platform/math/Vector.h"
 #include "platform/ui/PointerDispatcher.h"
@@ -10,6 +11,7 @@
 namespace engine {
 class SceneObject;
 class TouchList;
+class UiCanvas;
 }
 
 namespace engine {
@@ -48,14 +50,21 @@ class UiSystem final : public System {
   // Writes every screen-space UiRect's placement into its Transform.
   static void placeUi(World& world);
 
-  // The objects the screen UIs hang from: each has a UiCanvas and a UiRect and no such object
-  // above it, in hierarchy order, whatever their active state. Worked out again only when the
-  // shape of the hierarchy has changed.
+  // The objects the screen UIs hang from: each has a created UiCanvas and a UiRect and no object
+  // with both above it, in hierarchy order, whatever their active state. Worked out again from
+  // the canvases alone, and only when the shape of the hierarchy has changed.
   const std::vector<SceneObject*>& canvasRoots(const World& world);
+  // Called by every canvas once created: the canvas roots are found among these.
+  void addCanvas(UiCanvas& canvas);
 
  private:
+  bool comesBefore(const World& world, SceneObject* a, SceneObject* b);
+
+  std::vector<Ref<UiCanvas>> canvases_;
+  bool canvasesAdded_ = false;
   std::vector<SceneObject*> canvasRoots_;
   std::uint64_t canvasRootsVersion_ = 0;
+  std::vector<const SceneObject*> chainA_, chainB_;  // scratch for comesBefore
   PointerDispatcher pointer_;
   bool fed_ = false;
   std::optional<PointerSample> fedSample_;
