@@ -15,8 +15,20 @@ void UiSystem::feedPointer(std::optional<PointerSample> sample) {
   fedSample_ = sample;
 }
 
-void UiSystem::beginFrame(World& world) {
+void UiSystem::endFrame(World& world) {
   placeUi(world);
+  const UiScreen screen = uiScreen(world);
+  placedAtEndOf_ = world.time().frameCount;
+  placedVersion_ = world.hierarchyVersion();
+  placedScreen_ = screen.size;
+  placedReference_ = screen.reference;
+}
+
+void UiSystem::beginFrame(World& world) {
+  const UiScreen screen = uiScreen(world);
+  const bool placed = placedAtEndOf_ == world.time().frameCount - 1 && placedVersion_ == world.hierarchyVersion() &&
+                      placedScreen_ == screen.size && placedReference_ == screen.reference;
+  if (!placed) placeUi(world);
   std::optional<PointerSample> sample;
   if (fed_) sample = fedSample_;
   else if (const InputSystem* input = world.findSystem<InputSystem>()) sample = pointerIn(input->touches());
