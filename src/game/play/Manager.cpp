@@ -15,6 +15,7 @@ Manager::Manager() : currentSpeed(CarParameter::initSpeed), countdownTextBlinkIn
 
 void Manager::onCreate() {
   instance = this;
+  hideDeadlines_.reserve(kHideCallsKept);
   // The end of the previous attempt left the game frozen.
   world().time().timeScale = 1.0f;
   chooseMode();
@@ -47,13 +48,52 @@ void Manager::onStart() {
   mainCarFollower->followSpeed = CarParameter::initSpeed;
 }
 
+void Manager::onDeactivate() {
+  // Deactivation ends the sequence and so every hiding call with it.
+  hideDeadlines_.clear();
+  hideFirst_ = 0;
+  hiding_ = false;
+}
+
+// Per-frame step 3b asks, on every running frame, for a 2-second scaled delayed call that hides
+// the hint. The calls are kept as their deadlines and ended by one sequence, in order, each on
+// the frame its own wait would end on: the same hiding on the same frames, without some 120
+// sequences waiting at any time. While scaled time stands still (time scale 0 behind the
+// game-over panel) every new call would have the deadline of the last one and end right after
+// it, hiding an already hidden hint: it is not kept, so a frozen screen piles up nothing.
+void Manager::hideTutorialSoon() {
+  const double until = engine::time().time + static_cast<double>(kHideDelay);
+  if (hideFirst_ < hideDeadlines_.size() && hideDeadlines_.back() == until) return;
+  if (hideFirst_ > 0 && hideFirst_ * 2 >= hideDeadlines_.size()) {
+    hideDeadlines_.erase(hideDeadlines_.begin(), hideDeadlines_.begin() + static_cast<std::ptrdiff_t>(hideFirst_));
+    hideFirst_ = 0;
+  }
+  hideDeadlines_.push_back(until);
+  if (!hiding_) startSequence(hideTutorialOnTime());
+}
+
+engine::Sequence Manager::hideTutorialOnTime() {
+  hiding_ = true;
+  while (hideFirst_ < hideDeadlines_.size()) {
+    co_await engine::scaledTimeReaches(hideDeadlines_[hideFirst_]);
+    // Every call due by now ends on this frame (none was asked for on it: those end later).
+    const double now = engine::time().time;
+    while (hideFirst_ < hideDeadlines_.size() && now >= hideDeadlines_[hideFirst_]) {
+      ++hideFirst_;
+      Manager::instance->tutorialObject->setActive(false);
+    }
+  }
+  hideDeadlines_.clear();
+  hideFirst_ = 0;
+  hiding_ = false;
+}
+
 void Manager::onFrame() {
   writeCounters();
 
   if (isGameStarted && isAllOtherCarGenerated) {
     runCountdown();
-    if (!isTutorialMode)
-      startSequence(delayCallCore(2.0f, [] { Manager::instance->tutorialObject->setActive(false); }, true));
+    if (!isTutorialMode) hideTutorialSoon();
   }
 
   AddPastSeconds(engine::time().deltaTime);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -106,6 +107,7 @@ class Manager : public engine::Component {
   void onCreate() override;
   void onStart() override;
   void onFrame() override;
+  void onDeactivate() override;
 
   bool IsGameClear() const { return crashTotalCount >= clearCrashOtherCarNum; }
 
@@ -123,6 +125,16 @@ class Manager : public engine::Component {
   bool gameEnded() const { return isGameEnded; }
 
  private:
+  static constexpr float kHideDelay = 2.0f;  // seconds of scaled time
+  static constexpr std::size_t kHideCallsKept = 512;  // room for 2 s of calls at 120 frames/s
+
+  // Per-frame step 3b: the tutorial hint goes 2 seconds of scaled time later.
+  void hideTutorialSoon();
+  engine::Sequence hideTutorialOnTime();
+  std::vector<double> hideDeadlines_;  // scaled times, ascending; those before hideFirst_ are done
+  std::size_t hideFirst_ = 0;
+  bool hiding_ = false;  // hideTutorialOnTime runs
+
   // Creation step parts.
   void chooseMode();
   void registerEndListeners();

@@ -77,10 +77,25 @@ struct WaitAwaiter {
   void await_resume() const noexcept {}
 };
 
+// Waits until scaled time reaches a given moment, never ending within the frame it starts.
+struct ScaledDeadlineAwaiter {
+  double until;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wait = Sequence::WaitKind::Scaled;
+    p.issuedFrame = detail::currentFrame();
+    p.until = until;
+  }
+  void await_resume() const noexcept {}
+};
+
 // Resumes on the next frame.
 inline WaitAwaiter nextFrame() { return {Sequence::WaitKind::Frame, 0.0}; }
 // Resumes once this many seconds of scaled time have passed, never within the same frame.
 inline WaitAwaiter seconds(float s) { return {Sequence::WaitKind::Scaled, static_cast<double>(s)}; }
+// Resumes once scaled time has reached `time` (as seconds(s) started at time - s would).
+inline ScaledDeadlineAwaiter scaledTimeReaches(double time) { return {time}; }
 // Resumes once this many seconds of real time have passed; runs at time scale 0 too.
 inline WaitAwaiter realSeconds(float s) { return {Sequence::WaitKind::Real, static_cast<double>(s)}; }
 

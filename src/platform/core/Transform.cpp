@@ -90,7 +90,6 @@ void Transform::refreshWorld() const {
   }
   worldStale_ = false;
   inverseStale_ = true;
-  ++worldVersion_;
 }
 
 Vec3 Transform::position() const {

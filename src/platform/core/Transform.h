@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <vector>
 
 #include "platform/math/Rotation.h"
@@ -62,12 +61,6 @@ class Transform {
 
   Mat4 localMatrix() const;
   const Mat4& localToWorldMatrix() const;
-  // Changes each time the world matrix is worked out again: while it is the same, so are the
-  // world values (a cache of something derived from them can be kept).
-  std::uint64_t worldVersion() const {
-    refreshWorld();
-    return worldVersion_;
-  }
   const Mat4& worldToLocalMatrix() const;
 
   Vec3 transformPoint(const Vec3& local) const;
@@ -99,7 +92,6 @@ class Transform {
   mutable Mat4 inverseWorld_{1.0f};
   mutable Quat worldRotation_ = identityRotation();
   mutable Vec3 worldScale_{1.0f};
-  mutable std::uint64_t worldVersion_ = 0;
   mutable bool worldStale_ = true;
   mutable bool inverseStale_ = true;
   std::vector<Transform*> children_;

@@ -54,8 +54,8 @@ class Collider : public Component {
   friend class PhysicsSystem;
   static constexpr std::uint32_t kNoProxy = 0xFFFFFFFFu;
 
-  // Brings the world box up to date for a physics step; false when it is as it was (same local
-  // box, same world matrix), so the pose handed over last time still holds.
+  // Brings the world box up to date for a physics step; false when it is as it was (the same
+  // local box and world matrix), so the pose handed over last time still holds.
   bool refreshStepBox();
   // The box as of the last refreshStepBox, or null when there is none.
   const Obb* stepBox() const { return stepBoxPlaced_ ? &stepBox_ : nullptr; }
@@ -68,7 +68,7 @@ class Collider : public Component {
   Obb stepBox_;
   Vec3 stepBoxCenter_{0.0f};
   Vec3 stepBoxSize_{0.0f};
-  std::uint64_t stepBoxVersion_ = 0;   // the transform's world version the box was made from
+  Mat4 stepBoxWorld_{1.0f};            // the world matrix the box was made from
   bool stepBoxKnown_ = false;          // false: work it out at the next step whatever happened
   bool stepBoxPlaced_ = false;
 };

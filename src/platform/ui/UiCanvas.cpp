@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void UiCanvas::onCreate() { world().system<UiSystem>(); }
+void UiCanvas::onCreate() { world().system<UiSystem>().addCanvas(*this); }
 
 }  // namespace engine
 

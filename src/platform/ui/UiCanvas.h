@@ -11,7 +11,8 @@ class UiCanvas : public Component {
   ENGINE_COMPONENT(UiCanvas, 0)
 
  public:
-  // Makes sure the UI system runs the pointer events and the placement of this UI.
+  // Makes sure the UI system runs the pointer events and the placement of this UI, and tells it
+  // where this UI is.
   void onCreate() override;
 };
 

@@ -55,10 +55,12 @@ Vec2 UiRect::size() const {
 
 // The same branches as placement(), on boxes only.
 Rect UiRect::rect() const {
-  if (const UiRect* parent = parentRect()) return boxAroundPivot(sizeIn(parent->rect()), pivot);
+  if (const UiRect* parent = parentRect()) return rectIn(parent->rect());
   if (canvas()) return canvasRect(uiScreen(world()));
   return boxAroundPivot(sizeDelta, pivot);
 }
+
+Rect UiRect::rectIn(const Rect& parent) const { return boxAroundPivot(sizeIn(parent), pivot); }
 
 Vec2 UiRect::sizeIn(const Rect& parent) const { return (anchorMax - anchorMin) * Vec2(parent.width, parent.height) + sizeDelta; }
 
@@ -78,12 +80,11 @@ Vec3 UiRect::localPositionIn(const Rect& parent) const {
 }
 
 UiPlacement UiRect::placementIn(const UiPlacement& parent) const {
-  const Vec2 size = sizeIn(parent.rect);
   const Transform& t = transform();
   const Mat4 local = glm::translate(Mat4(1.0f), localPositionIn(parent.rect)) * glm::mat4_cast(t.localRotation()) *
                      glm::scale(Mat4(1.0f), t.localScale());
   UiPlacement out;
-  out.rect = boxAroundPivot(size, pivot);
+  out.rect = rectIn(parent.rect);
   out.toScreen = parent.toScreen * local;
   out.onScreen = parent.onScreen;
   return out;

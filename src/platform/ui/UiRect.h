@@ -71,6 +71,9 @@ class UiRect : public Component {
   UiPlacement placement() const;
   UiPlacement placementIn(const UiPlacement& parent) const;
   UiPlacement canvasPlacement(const UiScreen& screen) const;
+  // The boxes of placementIn and canvasPlacement alone.
+  Rect rectIn(const Rect& parentRect) const;
+  Rect canvasRect(const UiScreen& screen) const;
   // The pivot in the parent's own units, where the Transform is put under a canvas.
   Vec3 localPositionIn(const Rect& parentRect) const;
 
@@ -81,7 +84,6 @@ class UiRect : public Component {
  private:
   // The anchors' span of the parent box plus sizeDelta.
   Vec2 sizeIn(const Rect& parentRect) const;
-  Rect canvasRect(const UiScreen& screen) const;
   const UiCanvas* canvas() const;
 
   // Layout and text boxes ask for these on every call.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/core/System.h"
 #include "platform/math/Vector.h"
 #include "platform/ui/PointerDispatcher.h"
@@ -10,13 +11,17 @@
 namespace engine {
 class SceneObject;
 class TouchList;
+class UiCanvas;
 }
 
 namespace engine {
 
-// Runs the screen-space UI in the frame loop: at the input step it places the UI (Transforms of
-// UI objects follow their UiRects) and turns the pointer into UI events; at the end of the frame
-// it places the UI again for the renderer.
+// Runs the screen-space UI in the frame loop: at the end of each frame it places the UI
+// (Transforms of UI objects follow their UiRects) for the renderer and the next frame, and at the
+// input step it turns the pointer into UI events (hit tests work from the rectangles, not from
+// the Transforms). The input step places the UI too when the screen or the hierarchy changed
+// since that placement, or after a scene load; other edits made between frames show in the
+// Transforms at the end of the next frame (or at once through placeUi).
 //
 // The pointer comes from the input system's touch list. One pointer drives the UI: the first
 // finger that goes down while none is tracked, followed by its id until it lifts; other fingers
@@ -29,7 +34,7 @@ class UiSystem final : public System {
   // After the touch list is sampled.
   int order() const override { return -900; }
   void beginFrame(World& world) override;
-  void endFrame(World& world) override { placeUi(world); }
+  void endFrame(World& world) override;
   void sceneLoaded(World& world) override { placeUi(world); }
 
   float dragThreshold = kDefaultDragThreshold;
@@ -48,14 +53,26 @@ class UiSystem final : public System {
   // Writes every screen-space UiRect's placement into its Transform.
   static void placeUi(World& world);
 
-  // The objects the screen UIs hang from: each has a UiCanvas and a UiRect and no such object
-  // above it, in hierarchy order, whatever their active state. Worked out again only when the
-  // shape of the hierarchy has changed.
+  // The objects the screen UIs hang from: each has a created UiCanvas and a UiRect and no object
+  // with both above it, in hierarchy order, whatever their active state. Worked out again from
+  // the canvases alone, and only when the shape of the hierarchy has changed.
   const std::vector<SceneObject*>& canvasRoots(const World& world);
+  // Called by every canvas once created: the canvas roots are found among these.
+  void addCanvas(UiCanvas& canvas);
 
  private:
+  bool comesBefore(const World& world, SceneObject* a, SceneObject* b);
+
+  // What the last end-of-frame placement was made for.
+  std::int64_t placedAtEndOf_ = -1;
+  std::uint64_t placedVersion_ = 0;
+  Vec2 placedScreen_{0.0f}, placedReference_{0.0f};
+
+  std::vector<Ref<UiCanvas>> canvases_;
+  bool canvasesAdded_ = false;
   std::vector<SceneObject*> canvasRoots_;
   std::uint64_t canvasRootsVersion_ = 0;
+  std::vector<const SceneObject*> chainA_, chainB_;  // scratch for comesBefore
   PointerDispatcher pointer_;
   bool fed_ = false;
   std::optional<PointerSample> fedSample_;

@@ -10,17 +10,32 @@ namespace engine {
 
 namespace detail {
 
-template <class F>
-void visitUiTree(SceneObject& object, const UiPlacement* parent, const UiScreen& screen, F& visit) {
+inline bool ancestorsActive(const SceneObject& object) {
+  for (const SceneObject* o = object.parentObject(); o; o = o->parentObject())
+    if (!o->activeSelf()) return false;
+  return true;
+}
+
+// A rectangle placed in its parent or as a canvas: as a whole placement, or as its box alone
+// (what laying out needs, without the maps to the screen).
+inline UiPlacement placeIn(const UiRect& rect, const UiPlacement& parent) { return rect.placementIn(parent); }
+inline UiPlacement placeAsCanvas(const UiRect& rect, const UiScreen& screen, const UiPlacement*) {
+  return rect.canvasPlacement(screen);
+}
+inline Rect placeIn(const UiRect& rect, const Rect& parent) { return rect.rectIn(parent); }
+inline Rect placeAsCanvas(const UiRect& rect, const UiScreen& screen, const Rect*) { return rect.canvasRect(screen); }
+
+template <class Placement, class F>
+void visitUiTree(SceneObject& object, const Placement* parent, const UiScreen& screen, F& visit) {
   if (!object.activeSelf()) return;
-  UiPlacement here;
-  const UiPlacement* placed = nullptr;
+  Placement here;
+  const Placement* placed = nullptr;
   if (UiRect* rect = object.getComponent<UiRect>()) {
     if (parent) {
-      here = rect->placementIn(*parent);
+      here = placeIn(*rect, *parent);
       placed = &here;
     } else if (object.getComponent<UiCanvas>()) {
-      here = rect->canvasPlacement(screen);
+      here = placeAsCanvas(*rect, screen, parent);
       placed = &here;
     }
     if (placed) visit(*rect, *placed, parent);
@@ -28,10 +43,19 @@ void visitUiTree(SceneObject& object, const UiPlacement* parent, const UiScreen&
   for (Transform* child : object.transform().children()) visitUiTree(child->sceneObject(), placed, screen, visit);
 }
 
-inline bool ancestorsActive(const SceneObject& object) {
-  for (const SceneObject* o = object.parentObject(); o; o = o->parentObject())
-    if (!o->activeSelf()) return false;
-  return true;
+template <class Placement, class F>
+void forEachPlaced(World& world, F& visit) {
+  const UiScreen screen = uiScreen(world);
+  UiSystem* ui = world.findSystem<UiSystem>();
+  if (!ui) {
+    // No canvas has been created yet: look everywhere.
+    for (SceneObject* root : world.roots()) visitUiTree<Placement>(*root, nullptr, screen, visit);
+    return;
+  }
+  // Only the canvas subtrees hold screen UI; above a canvas root nothing is placed.
+  const std::vector<SceneObject*>& starts = ui->canvasRoots(world);
+  for (std::size_t i = 0; i < starts.size(); ++i)
+    if (ancestorsActive(*starts[i])) visitUiTree<Placement>(*starts[i], nullptr, screen, visit);
 }
 
 }  // namespace detail
@@ -42,17 +66,14 @@ inline bool ancestorsActive(const SceneObject& object) {
 // placement is null for a canvas root. Allocates nothing.
 template <class F>
 void forEachScreenRect(World& world, F&& visit) {
-  const UiScreen screen = uiScreen(world);
-  UiSystem* ui = world.findSystem<UiSystem>();
-  if (!ui) {
-    // No canvas has been created yet: look everywhere.
-    for (SceneObject* root : world.roots()) detail::visitUiTree(*root, nullptr, screen, visit);
-    return;
-  }
-  // Only the canvas subtrees hold screen UI; above a canvas root nothing is placed.
-  const std::vector<SceneObject*>& starts = ui->canvasRoots(world);
-  for (std::size_t i = 0; i < starts.size(); ++i)
-    if (detail::ancestorsActive(*starts[i])) detail::visitUiTree(*starts[i], nullptr, screen, visit);
+  detail::forEachPlaced<UiPlacement>(world, visit);
+}
+
+// The same walk with each rectangle's box only: visit(UiRect&, const Rect& box, const Rect*
+// parentBox), the parent box null for a canvas root.
+template <class F>
+void forEachScreenBox(World& world, F&& visit) {
+  detail::forEachPlaced<Rect>(world, visit);
 }
 
 }  // namespace engine

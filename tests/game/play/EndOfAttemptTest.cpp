@@ -81,6 +81,28 @@ TEST(EndOfAttempt, TheGameOverVibrationPlaysOneSecondOfRealTimeLaterWhileFrozen)
   EXPECT_EQ(a.timeScale(), 0.0f);
 }
 
+TEST(EndOfAttempt, WaitingOnTheGameOverPanelPilesUpNoTimedSequencesAndTheHintStillGoesOnTime) {
+  Attempt a(true);
+  a.running(0.01f);
+  a.frames(2, kStep);
+  ASSERT_TRUE(a.panelShown());
+  ASSERT_EQ(a.timeScale(), 0.0f);
+  a.frames(200, kStep);  // the game-over vibration's real-time wait is over
+  const std::size_t pending = a.world.runningSequenceCount();
+  for (int minute = 0; minute < 3; ++minute) {
+    a.frames(3000, kStep);
+    EXPECT_EQ(a.world.runningSequenceCount(), pending) << "after " << minute + 1 << " frozen minutes";
+  }
+  // Nothing in the game thaws this screen; thawed here, the hint still goes 2 s of scaled time
+  // after the attempt froze, as the calls asked for on every frozen frame would have made it.
+  EXPECT_TRUE(a.object("Hud/TutorialHint").activeSelf());
+  a.world.time().timeScale = 1.0f;
+  a.frames(95, kStep);
+  EXPECT_TRUE(a.object("Hud/TutorialHint").activeSelf());
+  a.frames(10, kStep);
+  EXPECT_FALSE(a.object("Hud/TutorialHint").activeSelf());
+}
+
 TEST(EndOfAttempt, TheTutorialsEndCompletesItAndReloadsIntoTheFirstLevel) {
   Attempt a(false);
   ASSERT_TRUE(a.manager().isTutorialMode);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/World.h"
 
 namespace engine {
@@ -18,6 +20,71 @@ class BigBox : public Box {
 class Lid : public Component {
   ENGINE_COMPONENT(Lid, 0)
 };
+// Shares BigBox's identity (no declaration of its own), as a test double might.
+class WatchedBigBox : public BigBox {};
+// An interface beside Component.
+struct Openable {
+  virtual ~Openable() = default;
+};
+class Crate : public Component, public Openable {
+  ENGINE_COMPONENT(Crate, 0)
+};
+
+// Every type asked for on every object, against what a plain dynamic_cast of each component says:
+// asked twice, so the remembered answers are checked as well as the first ones.
+template <class T>
+std::vector<T*> castAll(const SceneObject& o) {
+  std::vector<T*> out;
+  for (const auto& c : o.components())
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+template <class T>
+void expectAsCast(const SceneObject& o, const char* what) {
+  const std::vector<T*> all = castAll<T>(o);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(o.getComponent<T>(), all.empty() ? nullptr : all.front()) << what << ", round " << round;
+    EXPECT_EQ(o.getComponents<T>(), all) << what << ", round " << round;
+  }
+}
+void expectAllAsCast(const SceneObject& o, const char* what) {
+  expectAsCast<Box>(o, what);
+  expectAsCast<BigBox>(o, what);
+  expectAsCast<WatchedBigBox>(o, what);
+  expectAsCast<Lid>(o, what);
+  expectAsCast<Crate>(o, what);
+  expectAsCast<Openable>(o, what);
+  expectAsCast<Component>(o, what);
+}
+
+TEST(ComponentLookup, FindsExactDerivedAndInterfaceTypesAsADynamicCastWould) {
+  World world;
+  SceneObject& plain = world.createObject("Plain");
+  SceneObject& big = world.createObject("Big");
+  SceneObject& watched = world.createObject("Watched");
+  SceneObject& crate = world.createObject("Crate");
+  expectAllAsCast(plain, "empty");
+  plain.addComponent<Lid>();
+  Box& box = plain.addComponent<Box>();
+  big.addComponent<BigBox>();
+  WatchedBigBox& w = watched.addComponent<WatchedBigBox>();
+  crate.addComponent<Crate>();
+  for (const SceneObject* o : {&plain, &big, &watched, &crate}) expectAllAsCast(*o, o->name().c_str());
+  EXPECT_EQ(plain.getComponent<Box>(), &box) << "the exact type";
+  EXPECT_EQ(plain.getComponent<BigBox>(), nullptr) << "a base is not a derived type";
+  EXPECT_EQ(big.getComponent<WatchedBigBox>(), nullptr) << "told apart from its base though it shares its identity";
+  EXPECT_EQ(watched.getComponent<WatchedBigBox>(), &w);
+  EXPECT_EQ(watched.getComponent<Box>(), &w) << "a derived type counts";
+  EXPECT_NE(crate.getComponent<Openable>(), nullptr) << "an interface";
+  // Removed and added again: the answers follow.
+  world.destroy(box);
+  world.frame(0.02f);
+  expectAllAsCast(plain, "box removed");
+  EXPECT_EQ(plain.getComponent<Box>(), nullptr);
+  BigBox& again = plain.addComponent<BigBox>();
+  EXPECT_EQ(plain.getComponent<Box>(), &again);
+  expectAllAsCast(plain, "a derived box added");
+}
 
 TEST(ComponentLookup, GivesWhatGetComponentGivesAsComponentsComeAndGo) {
   World world;
