@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <iostream>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
