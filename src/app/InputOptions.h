@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/input/TouchRecording.h"
-
 #include "platform/input/TouchSource.h"
 
 namespace CLI {

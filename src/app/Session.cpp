@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <iostream>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

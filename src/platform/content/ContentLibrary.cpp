@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -310,9 +311,9 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const std::filesystem::path
   std::vector<ContentError> errors;
   namespace fs = std::filesystem;
 
-  auto readInto = [&](const fs::path& p, File& f) {
+  // `name` is the file's path inside the content folder, as the content hash takes it.
+  auto readInto = [&](const fs::path& p, const std::string& name, File& f) {
     f.path = p.string();
-    const std::string name = p.lexically_relative(directory).generic_string();
     std::string whyNot;
     const std::optional<std::string> text = readTextFile(p, kMaxContentFileBytes, &whyNot);
     if (!text) {
@@ -324,9 +325,10 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const std::filesystem::path
   };
 
   const fs::path project = directory / "project.json";
-  const bool projectOk = readInto(project, lib->projectFile_);
+  const bool projectOk = readInto(project, "project.json", lib->projectFile_);
 
-  auto readFolder = [&](const fs::path& folder, std::map<std::string, File>& into, std::vector<std::string>* unreadable) {
+  auto readFolder = [&](const std::string& folderName, std::map<std::string, File>& into, std::vector<std::string>* unreadable) {
+    const fs::path folder = directory / folderName;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return;
     std::vector<fs::path> files;
@@ -336,12 +338,12 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const std::filesystem::path
     std::sort(files.begin(), files.end());
     for (const auto& p : files) {
       File f;
-      if (readInto(p, f)) into.emplace(p.stem().string(), std::move(f));
+      if (readInto(p, folderName + "/" + p.filename().string(), f)) into.emplace(p.stem().string(), std::move(f));
       else if (unreadable) unreadable->push_back(p.stem().string());
     }
   };
-  readFolder(directory / "scenes", lib->scenes_, &lib->unreadableScenes_);
-  readFolder(directory / "templates", lib->templates_, nullptr);
+  readFolder("scenes", lib->scenes_, &lib->unreadableScenes_);
+  readFolder("templates", lib->templates_, nullptr);
 
   if (projectOk) lib->readProject(errors);
   if (!errors.empty()) throw ContentErrors(std::move(errors));
@@ -379,12 +381,16 @@ std::string stepOutOfRange(const Json& value) {
 }  // namespace
 
 void ContentLibrary::hashFile(std::string_view name, std::string_view text) {
-  // FNV-1a over the name, its length and the bytes, so no two files run together.
+  // FNV-1a over the name, its length and the bytes, so no two files run together; eight bytes
+  // a step (as a little-endian machine loads them), which keeps it a small part of a load.
   auto mix = [this](std::string_view bytes) {
-    for (const char c : bytes) {
-      contentHash_ ^= static_cast<unsigned char>(c);
-      contentHash_ *= 1099511628211ull;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, 8);
+      contentHash_ = (contentHash_ ^ word) * 1099511628211ull;
     }
+    for (; i < bytes.size(); ++i) contentHash_ = (contentHash_ ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
   };
   const std::string_view separator("\0", 1);
   mix(name);

@@ -66,6 +66,8 @@ class TouchRecording {
  public:
   // Throws InputError "name:line: what is wrong" for the first bad line.
   static TouchRecording parse(std::string_view text, const std::string& name);
+  // Reads a regular file of at most kTextFileLimit (1 GiB, some 80 hours of play at 60 frames a second); throws
+  // InputError "path: cannot read the touch recording: why" for anything else.
   static TouchRecording load(const std::string& path);
 
   // The run line; nothing for a version 1 file or one written without it.
