@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Sanitizers.h"
 #include "app/ProgramRun.h"
 
 namespace e2e {
@@ -18,15 +19,6 @@ namespace {
 
 using nlohmann::json;
 using apptest::tempFile;
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BR_SOAK_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define BR_SOAK_SANITIZED 1
-#endif
 
 double soakSeconds() {
   const char* set = std::getenv("BR_SOAK_SECONDS");
@@ -146,7 +138,7 @@ TEST(Soak, AttemptAfterAttemptEveryOneStartsAndEndsAndNothingGoesWrong) {
 // Memory after many reloads is what it was after a few. Measured without the sanitizers, whose
 // quarantine holds freed memory on purpose.
 TEST(Soak, MemoryAfterManyReloadsStaysWithinAMegabyteOfMemoryAfterTen) {
-#if defined(BR_SOAK_SANITIZED)
+#if BR_TESTS_UNDER_ASAN
   GTEST_SKIP() << "peak memory is measured without the sanitizers";
 #else
   const double seconds = soakSeconds();
