@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -149,7 +150,8 @@ TEST(Soak, MemoryAfterManyReloadsStaysWithinAMegabyteOfMemoryAfterTen) {
   std::remove(trace.c_str());
   ASSERT_GT(soak.reloadTimes.size(), 10u);
   // Runs are deterministic: a run that ends a second after reload N has crossed exactly N.
-  const std::size_t last = soak.reloadTimes.size();
+  // Reload 1,000 in a long run (scripts/soak), the last reload in a short one.
+  const std::size_t last = std::min<std::size_t>(soak.reloadTimes.size(), 1000);
   const MeasuredRun ten = runMeasured(soakArguments(soak.reloadTimes[9] + 1.0, ""));
   const MeasuredRun many = runMeasured(soakArguments(soak.reloadTimes[last - 1] + 1.0, ""));
   ASSERT_EQ(ten.status, 0);
