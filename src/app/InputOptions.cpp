@@ -23,13 +23,15 @@ void addInputOptions(CLI::App& cli, InputOptions& options) {
 }
 
 std::unique_ptr<engine::TouchSource> TouchSourceFactory::build(const InputOptions& options, engine::World& world,
-                                                               std::unique_ptr<engine::TouchSource> fallback) const {
+                                                               std::unique_ptr<engine::TouchSource> fallback,
+                                                               const std::optional<engine::RecordedRun>& run,
+                                                               std::optional<engine::TouchRecording> replay) const {
   if (!options.input.empty() && !options.replay.empty())
     throw engine::InputError("--input and --replay cannot be used together");
 
   std::unique_ptr<engine::TouchSource> source;
   if (!options.replay.empty()) {
-    source = std::make_unique<engine::ReplayTouchSource>(engine::TouchRecording::load(options.replay));
+    source = std::make_unique<engine::ReplayTouchSource>(replay ? std::move(*replay) : engine::TouchRecording::load(options.replay));
   } else if (auto named = named_.find(options.input); named != named_.end()) {
     source = named->second(world);
   } else if (options.input == kAutopilotSource) {
@@ -41,7 +43,7 @@ std::unique_ptr<engine::TouchSource> TouchSourceFactory::build(const InputOption
   }
 
   if (!options.record.empty())
-    source = std::make_unique<engine::RecordingTouchSource>(std::move(source), options.record);
+    source = std::make_unique<engine::RecordingTouchSource>(std::move(source), options.record, run);
   return source;
 }
 
@@ -51,9 +53,10 @@ TouchSourceFactory standardTouchSources() {
   return factory;
 }
 
-void installInput(engine::World& world, const InputOptions& options,
-                  std::unique_ptr<engine::TouchSource> fallback) {
-  world.system<engine::InputSystem>().setSource(standardTouchSources().build(options, world, std::move(fallback)));
+void installInput(engine::World& world, const InputOptions& options, std::unique_ptr<engine::TouchSource> fallback,
+                  const std::optional<engine::RecordedRun>& run, std::optional<engine::TouchRecording> replay) {
+  world.system<engine::InputSystem>().setSource(
+      standardTouchSources().build(options, world, std::move(fallback), run, std::move(replay)));
 }
 
 void finishInput(engine::World& world) {

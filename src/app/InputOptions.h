@@ -2,7 +2,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/input/TouchRecording.h"
 
 #include "platform/input/TouchSource.h"
 
@@ -37,10 +40,13 @@ class TouchSourceFactory {
   void addNamedSource(const std::string& name, Maker make) { named_[name] = std::move(make); }
 
   // --replay, else --input, else `fallback` (the window on desktop, no touches headless), wrapped
-  // in a recorder with --record. Throws engine::InputError for a file that cannot be read or
-  // written, naming it (a bad script line: "file:line: what").
+  // in a recorder with --record that writes `run` into its run line. A --replay recording the
+  // caller has loaded already comes as `replay`. Throws engine::InputError for a file that cannot
+  // be read or written, naming it (a bad script line: "file:line: what").
   std::unique_ptr<engine::TouchSource> build(const InputOptions& options, engine::World& world,
-                                             std::unique_ptr<engine::TouchSource> fallback) const;
+                                             std::unique_ptr<engine::TouchSource> fallback,
+                                             const std::optional<engine::RecordedRun>& run = std::nullopt,
+                                             std::optional<engine::TouchRecording> replay = std::nullopt) const;
 
  private:
   std::map<std::string, Maker> named_;
@@ -53,7 +59,9 @@ TouchSourceFactory standardTouchSources();
 // `fallback` is the desktop window's source; headless runs have none.
 // Throws engine::InputError like TouchSourceFactory::build.
 void installInput(engine::World& world, const InputOptions& options,
-                  std::unique_ptr<engine::TouchSource> fallback = nullptr);
+                  std::unique_ptr<engine::TouchSource> fallback = nullptr,
+                  const std::optional<engine::RecordedRun>& run = std::nullopt,
+                  std::optional<engine::TouchRecording> replay = std::nullopt);
 
 // The run is over: closes a recording. Throws engine::InputError if it could not be written whole.
 void finishInput(engine::World& world);

@@ -3,6 +3,8 @@
 #include "app/TraceState.h"
 
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <iostream>
 
 #include "platform/core/Log.h"
@@ -30,6 +32,33 @@ engine::Platform platformOf(const Options& options) {
   return engine::buildPlatform();
 }
 
+std::string hashWord(std::uint64_t hash) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+// A replay takes the seed and step its recording was made with, and says so when they or the
+// content differ from this run's. Said on stderr only: the trace of the replay must stay the
+// trace of the recorded run.
+void followRecordedRun(const engine::TouchRecording& recording, Options& options, const std::string& content) {
+  const std::string& name = options.input.replay;
+  const auto& run = recording.run();
+  if (!run) {
+    std::cerr << "bumper-rush: " << name << " does not say which seed and step it was recorded with (an older "
+              << "recording): replaying with seed " << options.seed << " and step " << options.step << "\n";
+    return;
+  }
+  if (run->seed != options.seed || run->step != options.step)
+    std::cerr << "bumper-rush: replaying " << name << " with the seed " << run->seed << " and step " << run->step
+              << " it was recorded with\n";
+  options.seed = run->seed;
+  options.step = run->step;
+  if (run->content != content)
+    std::cerr << "bumper-rush: warning: " << name << " was recorded with other content (" << run->content << ", now "
+              << content << "): the replay may not follow the recorded run\n";
+}
+
 void startTrace(const Options& options) {
   auto& trace = engine::Trace::instance();
   trace.close();
@@ -44,10 +73,17 @@ void startTrace(const Options& options) {
 Session::Session(const Options& options, std::unique_ptr<engine::TouchSource> touches)
     : options_(options), content_(loadChecked(options)), servicesInUse_(services_, platformOf(options)) {
   startTrace(options_);
+  const std::string content = hashWord(content_->contentHash());
+  std::optional<engine::TouchRecording> replay;
+  if (!options_.input.replay.empty()) {
+    replay = engine::TouchRecording::load(options_.input.replay);
+    followRecordedRun(*replay, options_, content);
+  }
   engine::Random::seed(options_.seed);
   content_->install(world_);
   world_.setScreenSize({static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)});
-  installInput(world_, options_.input, std::move(touches));
+  installInput(world_, options_.input, std::move(touches), engine::RecordedRun{options_.seed, options_.step, content},
+               std::move(replay));
   if (!options_.traceFile.empty()) world_.addSystem(std::make_unique<TraceStateWriter>(options_.traceEvery));
   world_.loadSceneNow(content_->project().startScene);
 }

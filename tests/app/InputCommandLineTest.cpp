@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/ProgramRun.h"
@@ -40,6 +41,65 @@ TEST(InputCommandLine, AScriptedRunRecordsAndItsReplayRecordsTheSame) {
   for (const auto& p : {script, first, second}) std::filesystem::remove(p);
 }
 
+std::string textOf(const std::string& path) { return engine::readTextFile(path).value_or("(unreadable)"); }
+
+// A replay follows the recorded run: its seed and step come from the recording, whatever the
+// command line says, and the traces of the two runs are the same.
+TEST(InputCommandLine, AReplayTakesTheSeedAndStepOfItsRecording) {
+  const std::string recording = tempFile("run.touches");
+  const std::string recorded = tempFile("recorded.jsonl");
+  const std::string replayed = tempFile("replayed.jsonl");
+  const apptest::ProgramRun record =
+      runGame("--frames 400 --seed 7 --step 0.02 --input autopilot --record " + recording + " --trace " + recorded);
+  ASSERT_EQ(record.status, 0) << record.output;
+  const apptest::ProgramRun replay = runGame("--frames 400 --replay " + recording + " --trace " + replayed);
+  ASSERT_EQ(replay.status, 0) << replay.output;
+  EXPECT_NE(replay.output.find("replaying " + recording + " with the seed 7 and step 0.02 it was recorded with"), std::string::npos)
+      << replay.output;
+  EXPECT_EQ(replay.output.find("warning"), std::string::npos) << replay.output;
+  EXPECT_GT(textOf(recorded).size(), 1000u);
+  EXPECT_TRUE(textOf(recorded) == textOf(replayed)) << "the replay diverged from the recorded run";
+  for (const auto& p : {recording, recorded, replayed}) std::filesystem::remove(p);
+}
+
+// Under changed content the touches no longer make the same run: the replay goes on (the touches
+// are still good input) but says so.
+TEST(InputCommandLine, AReplayUnderOtherContentSaysSo) {
+  namespace fs = std::filesystem;
+  const std::string recording = tempFile("run.touches");
+  ASSERT_EQ(runGame("--frames 60 --input autopilot --record " + recording).status, 0);
+  const fs::path content = tempFile("content");
+  fs::remove_all(content);
+  fs::copy(fs::path(BR_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+  std::ofstream(content / "scenes" / "Sample.json", std::ios::app) << "\n";
+
+  const apptest::ProgramRun same = runGame("--frames 60 --replay " + recording);
+  EXPECT_EQ(same.status, 0) << same.output;
+  EXPECT_EQ(same.output.find("other content"), std::string::npos) << same.output;
+  const apptest::ProgramRun changed = runGame("--frames 60 --replay " + recording + " --content " + content.string());
+  EXPECT_EQ(changed.status, 0) << changed.output;
+  EXPECT_NE(changed.output.find("bumper-rush: warning: " + recording + " was recorded with other content ("), std::string::npos)
+      << changed.output;
+  EXPECT_NE(changed.output.find("): the replay may not follow the recorded run"), std::string::npos) << changed.output;
+  fs::remove_all(content);
+  fs::remove(recording);
+}
+
+// A recording from before runs were recorded replays as it always did, with the command line's
+// seed and step, and says that it does.
+TEST(InputCommandLine, AnOlderRecordingStillReplays) {
+  const std::string older = tempFile("older.touches", "bumper-rush touches 1\nscreen 1080 1920\nframe 0 0.016666668 1\n"
+                                                      "0 began 540 960 0 0\nframe 1 0.033333335 1\n0 ended 540 960 0 0\n");
+  const apptest::ProgramRun run = runGame("--frames 30 --seed 3 --replay " + older);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("bumper-rush: " + older +
+                            " does not say which seed and step it was recorded with (an older recording): replaying with "
+                            "seed 3 and step 0.0166667"),
+            std::string::npos)
+      << run.output;
+  std::filesystem::remove(older);
+}
+
 struct BadRun {
   std::string name;
   std::string args;  // BAD stands for a script whose line 2 moves a finger that is not down
@@ -70,7 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
                "bumper-rush: /nonexistent/run.touches: cannot read the touch recording"},
         BadRun{"UnwritableRecording", "--record /nonexistent/dir/run.touches",
                "bumper-rush: /nonexistent/dir/run.touches: cannot write the touch recording"},
-        BadRun{"InputWithReplay", "--input BAD --replay x.touches", "bumper-rush: --input excludes --replay"}),
+        BadRun{"InputWithReplay", "--input BAD --replay x.touches", "bumper-rush: --input excludes --replay"},
+        // Only regular files are read: a folder or a device would read as empty or without end.
+        BadRun{"ScriptIsAFolder", "--input /tmp", "bumper-rush: /tmp: cannot read the touch script: a directory, not a file"},
+        BadRun{"ScriptIsEndless", "--input /dev/zero", "bumper-rush: /dev/zero: cannot read the touch script: not a regular file"},
+        BadRun{"RecordingIsAFolder", "--replay /tmp", "bumper-rush: /tmp: cannot read the touch recording: a directory, not a file"},
+        BadRun{"RecordingIsEndless", "--replay /dev/zero",
+               "bumper-rush: /dev/zero: cannot read the touch recording: not a regular file"}),
     [](const testing::TestParamInfo<BadRun>& info) { return info.param.name; });
 
 }  // namespace

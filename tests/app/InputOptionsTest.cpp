@@ -95,8 +95,8 @@ TEST_P(InputOptionsBad, IsAnErrorSayingWhat) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputOptionsBad,
     testing::Values(BadOptions{{"autopilot", "", ""}, "--input autopilot: no autopilot in this build"},
-                    BadOptions{{"/nonexistent/taps.txt", "", ""}, "/nonexistent/taps.txt: cannot read the touch script"},
-                    BadOptions{{"", "", "/nonexistent/run.touches"}, "/nonexistent/run.touches: cannot read the touch recording"},
+                    BadOptions{{"/nonexistent/taps.txt", "", ""}, "/nonexistent/taps.txt: cannot read the touch script: no such file"},
+                    BadOptions{{"", "", "/nonexistent/run.touches"}, "/nonexistent/run.touches: cannot read the touch recording: no such file"},
                     BadOptions{{"a.txt", "", "b.touches"}, "--input and --replay cannot be used together"},
                     BadOptions{{"", "/nonexistent/dir/out.touches", ""},
                                "/nonexistent/dir/out.touches: cannot write the touch recording"}));

@@ -2,29 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <set>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Instantiate.h"
+#include "platform/content/JsonText.h"
 #include "platform/core/TextFile.h"
 #include "platform/core/World.h"
 
 namespace engine {
-
-std::string describeOffset(const std::string& text, std::size_t offset) {
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 namespace {
 
@@ -39,18 +29,21 @@ consteval std::size_t objectKey(std::string_view key) {
   return static_cast<std::size_t>(at - kObjectKeys.begin());
 }
 
-bool parseText(const std::string& path, const std::string& text, Json& out, std::vector<ContentError>& errors) {
-  try {
-    out = Json::parse(text);
-    return true;
-  } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    const auto colon = what.rfind(": ");
-    if (colon != std::string::npos) what = what.substr(colon + 2);
-    const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
-    errors.push_back({path, "", "", "malformed JSON at " + describeOffset(text, at) + ": " + what});
-    return false;
+// A layer given by its number, 0 to 31; -1 after saying what is wrong.
+int readLayerNumber(const Json& l, ReadContext& ctx) {
+  const bool number = l.is_number() || outOfRangeNumber(l);
+  if (!number) {
+    ctx.error(std::string("expected a layer number or name, found ") + jsonKindName(l));
+    return -1;
   }
+  const double d = l.is_number_unsigned() ? static_cast<double>(l.get<std::uint64_t>())
+                   : l.is_number()        ? l.get<double>()
+                                          : -1.0;
+  if (!(d >= 0.0 && d < kLayerCount && std::floor(d) == d)) {
+    ctx.error("layer must be 0 to 31, found " + numberText(l));
+    return -1;
+  }
+  return static_cast<int>(d);
 }
 
 }  // namespace
@@ -59,8 +52,10 @@ bool parseText(const std::string& path, const std::string& text, Json& out, std:
 // so references may point forwards.
 class TreeReader : public ReadContext {
  public:
+  static constexpr std::uint32_t kNoNode = UINT32_MAX;
+
   TreeReader(World& world, const ContentLibrary& library, bool asTemplate)
-      : world_(world), library_(library), asTemplate_(asTemplate) {}
+      : world_(world), library_(library), asTemplate_(asTemplate), objectsAtStart_(world.objectCount()) {}
 
   SceneObject* findObject(std::string_view id) override {
     auto it = ids_.find(id);
@@ -70,10 +65,18 @@ class TreeReader : public ReadContext {
     return library_.findTemplate(world_, std::string(name), errors());
   }
 
-  SceneObject* buildObject(const Json& j, Transform* parent, const std::string& parentPath) {
-    setObjectPath(parentPath);
+  // `parent` is the node of the parent object in the file (kNoNode for a root); `depth` counts
+  // from 1 for a root.
+  SceneObject* buildObject(const Json& j, Transform* parent, std::uint32_t parentNode, int depth) {
+    current_ = parentNode;
     if (!j.is_object()) {
       error(std::string("an object must be a JSON object, found ") + jsonKindName(j));
+      return nullptr;
+    }
+    if (world_.objectCount() - objectsAtStart_ >= kMaxObjectsPerFile) {
+      // Said once; the rest of the file is not built.
+      if (!tooManyObjects_) error("more than " + std::to_string(kMaxObjectsPerFile) + " objects (template instances included)");
+      tooManyObjects_ = true;
       return nullptr;
     }
     // Each key is looked up once; unknown keys are reported after the name is known.
@@ -88,7 +91,7 @@ class TreeReader : public ReadContext {
     const Json* nameJ = keys[objectKey("name")];
     const Json* templateJ = keys[objectKey("template")];
 
-    std::string name = "Object";
+    std::string_view name = "Object";
     if (nameJ) {
       if (nameJ->is_string()) name = nameJ->get_ref<const std::string&>();
       else {
@@ -98,8 +101,9 @@ class TreeReader : public ReadContext {
     } else if (idJ && idJ->is_string()) {
       name = idJ->get_ref<const std::string&>();
     }
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    setObjectPath(path);
+    const std::uint32_t node = static_cast<std::uint32_t>(nodes_.size());
+    nodes_.push_back({parentNode, name});
+    current_ = node;
 
     if (unknownKeys)
       for (auto it = j.begin(); it != j.end(); ++it)
@@ -121,15 +125,16 @@ class TreeReader : public ReadContext {
       }
       const std::string& templateName = templateJ->get_ref<const std::string&>();
       SceneObject* prototype = findTemplate(templateName);
-      setObjectPath(path);
+      current_ = node;
       if (!prototype) {
         error("no template named '" + templateName + "' (or it is broken)");
         return nullptr;
       }
       o = &instantiate(*prototype, parent);
-      if (nameJ) o->setName(name);
+      if (nameJ) o->setName(std::string(name));
     } else {
-      o = asTemplate_ && !parent ? &world_.createTemplateObject(name) : &world_.createObject(name, parent);
+      o = asTemplate_ && !parent ? &world_.createTemplateObject(std::string(name))
+                                 : &world_.createObject(std::string(name), parent);
     }
 
     readObjectSettings(*o, keys[objectKey("active")], keys[objectKey("layer")], keys[objectKey("position")],
@@ -140,18 +145,27 @@ class TreeReader : public ReadContext {
       else if (!ids_.emplace(idJ->get_ref<const std::string&>(), o).second)
         error("duplicate id '" + idJ->get_ref<const std::string&>() + "'");
     }
-    if (const Json* components = keys[objectKey("components")]) readComponents(*o, *components, path);
+    if (const Json* components = keys[objectKey("components")]) readComponents(*o, *components, node);
     if (const Json* children = keys[objectKey("children")]) {
       if (!children->is_array()) {
         FieldScope s(*this, "children");
         error("expected an array of objects");
+      } else if (!children->empty() && depth >= kMaxObjectDepth) {
+        // Loading, cloning and every walk of the hierarchy stay far from the end of the stack.
+        FieldScope s(*this, "children");
+        error("objects nest deeper than the limit of " + std::to_string(kMaxObjectDepth) + " levels");
       } else {
-        for (const auto& child : *children) buildObject(child, &o->transform(), path);
+        for (const auto& child : *children) {
+          buildObject(child, &o->transform(), node, depth + 1);
+          if (tooManyObjects_) break;
+        }
       }
     }
-    setObjectPath(path);
+    current_ = node;
     return o;
   }
+
+  bool tooManyObjects() const { return tooManyObjects_; }
 
   void bindFields() {
     const auto& registry = ComponentRegistry::instance();
@@ -159,7 +173,7 @@ class TreeReader : public ReadContext {
       Component* c = p.component.get();
       if (!c) continue;
       const ComponentTypeInfo* info = registry.find(*c);
-      setObjectPath(p.objectPath);
+      current_ = p.node;
       FieldScope s(*this, info->name);
       const Json& j = *p.json;
       if (const auto e = j.find("enabled"); e != j.end()) {
@@ -173,11 +187,30 @@ class TreeReader : public ReadContext {
   }
 
  private:
+
   struct Pending {
     Ref<Component> component;
     const Json* json;
-    std::string objectPath;
+    std::uint32_t node;  // of its object, for messages
   };
+
+  // An object of the file as messages name it: its name there ("Object" when it has none) under
+  // its parent's. Paths are put together only for an error.
+  struct PathNode {
+    std::uint32_t parent;
+    std::string_view name;
+  };
+
+  std::string objectPath() const override {
+    std::vector<std::string_view> names;
+    for (std::uint32_t n = current_; n != kNoNode; n = nodes_[n].parent) names.push_back(nodes_[n].name);
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+      if (!path.empty()) path += '/';
+      path += *it;
+    }
+    return path;
+  }
 
   void readObjectSettings(SceneObject& o, const Json* active, const Json* layer, const Json* position, const Json* rotation,
                           const Json* scale) {
@@ -194,11 +227,8 @@ class TreeReader : public ReadContext {
         const int index = world_.settings().layerByName(l.get_ref<const std::string&>());
         if (index < 0) error("unknown layer '" + l.get_ref<const std::string&>() + "'");
         else o.setLayer(index);
-      } else {
-        int index = 0;
-        FieldTraits<int>::read(index, l, *this);
-        if (index < 0 || index >= kLayerCount) error("layer must be 0 to 31");
-        else o.setLayer(index);
+      } else if (const int index = readLayerNumber(l, *this); index >= 0) {
+        o.setLayer(index);
       }
     }
     Transform& t = o.transform();
@@ -222,7 +252,7 @@ class TreeReader : public ReadContext {
     }
   }
 
-  void readComponents(SceneObject& o, const Json& list, const std::string& path) {
+  void readComponents(SceneObject& o, const Json& list, std::uint32_t node) {
     FieldScope s(*this, "components");
     if (!list.is_array()) return error("expected an array of components");
     const auto& registry = ComponentRegistry::instance();
@@ -241,7 +271,7 @@ class TreeReader : public ReadContext {
         continue;
       }
       Component& component = o.attach(info->create());
-      pending_.push_back({Ref<Component>(&component), &c, path});
+      pending_.push_back({Ref<Component>(&component), &c, node});
     }
   }
 
@@ -255,6 +285,10 @@ class TreeReader : public ReadContext {
   };
   std::unordered_map<std::string, SceneObject*, IdHash, std::equal_to<>> ids_;
   std::vector<Pending> pending_;
+  std::vector<PathNode> nodes_;
+  std::uint32_t current_ = kNoNode;
+  std::size_t objectsAtStart_;
+  bool tooManyObjects_ = false;
 };
 
 // ---- loading files ---------------------------------------------------------------------------
@@ -266,12 +300,15 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const std::filesystem::path
 
   auto readInto = [&](const fs::path& p, File& f) {
     f.path = p.string();
-    const std::optional<std::string> text = readTextFile(p);
+    const std::string name = p.lexically_relative(directory).generic_string();
+    std::string whyNot;
+    const std::optional<std::string> text = readTextFile(p, kMaxContentFileBytes, &whyNot);
     if (!text) {
-      errors.push_back({f.path, "", "", "cannot read the file"});
+      errors.push_back({f.path, "", "", "cannot read the file: " + whyNot});
       return false;
     }
-    return parseText(f.path, *text, f.json, errors);
+    lib->hashFile(name, *text);
+    return parseContentJson(f.path, *text, f.json, errors);
   };
 
   const fs::path project = directory / "project.json";
@@ -281,8 +318,9 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const std::filesystem::path
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return;
     std::vector<fs::path> files;
+    // Anything named *.json is content: one that is not a regular file is refused when read.
     for (const auto& e : fs::directory_iterator(folder, ec))
-      if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+      if (e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const auto& p : files) {
       File f;
@@ -304,19 +342,44 @@ std::shared_ptr<ContentLibrary> ContentLibrary::fromText(const std::string& proj
   auto lib = std::make_shared<ContentLibrary>();
   std::vector<ContentError> errors;
   lib->projectFile_.path = "project.json";
-  const bool projectOk = parseText("project.json", projectJson, lib->projectFile_.json, errors);
+  lib->hashFile(lib->projectFile_.path, projectJson);
+  const bool projectOk = parseContentJson("project.json", projectJson, lib->projectFile_.json, errors);
   for (const auto& [name, text] : scenes) {
     File f{"scenes/" + name + ".json", {}};
-    if (parseText(f.path, text, f.json, errors)) lib->scenes_.emplace(name, std::move(f));
+    lib->hashFile(f.path, text);
+    if (parseContentJson(f.path, text, f.json, errors)) lib->scenes_.emplace(name, std::move(f));
     else lib->unreadableScenes_.push_back(name);
   }
   for (const auto& [name, text] : templates) {
     File f{"templates/" + name + ".json", {}};
-    if (parseText(f.path, text, f.json, errors)) lib->templates_.emplace(name, std::move(f));
+    lib->hashFile(f.path, text);
+    if (parseContentJson(f.path, text, f.json, errors)) lib->templates_.emplace(name, std::move(f));
   }
   if (projectOk) lib->readProject(errors);
   if (!errors.empty()) throw ContentErrors(std::move(errors));
   return lib;
+}
+
+namespace {
+std::string stepOutOfRange(const Json& value) {
+  return "must be " + floatText(kMinStep) + " to " + floatText(kMaxStep) + " seconds, found " + numberText(value);
+}
+}  // namespace
+
+void ContentLibrary::hashFile(std::string_view name, std::string_view text) {
+  // FNV-1a over the name, its length and the bytes, so no two files run together.
+  auto mix = [this](std::string_view bytes) {
+    for (const char c : bytes) {
+      contentHash_ ^= static_cast<unsigned char>(c);
+      contentHash_ *= 1099511628211ull;
+    }
+  };
+  const std::string_view separator("\0", 1);
+  mix(name);
+  mix(separator);
+  mix(std::to_string(text.size()));
+  mix(separator);
+  mix(text);
 }
 
 void ContentLibrary::readProject(std::vector<ContentError>& errors) {
@@ -338,10 +401,12 @@ void ContentLibrary::readProject(std::vector<ContentError>& errors) {
       FieldTraits<std::string>::read(p.startScene, value, ctx);
     } else if (key == "fixedStep" || key == "maximumStep") {
       float v = 0.0f;
+      const std::size_t before = ctx.errors().size();
       FieldTraits<float>::read(v, value, ctx);
+      if (ctx.errors().size() != before) continue;
       if (!(v > 0.0f)) ctx.error("must be greater than 0");
-      else (key == "fixedStep" ? p.fixedStep : p.maximumStep) = v;
-    } else if (key == "referenceResolution") {
+      else if (v < kMinStep || v > kMaxStep) ctx.error(stepOutOfRange(value));
+      else (key == "fixedStep" ? p.fixedStep : p.maximumStep) = v;    } else if (key == "referenceResolution") {
       FieldTraits<Vec2>::read(p.referenceResolution, value, ctx);
       if (!(p.referenceResolution.x > 0 && p.referenceResolution.y > 0)) ctx.error("must be positive");
     } else if (key == "font") {
@@ -353,14 +418,22 @@ void ContentLibrary::readProject(std::vector<ContentError>& errors) {
       }
       for (const auto& [number, name] : value.items()) {
         FieldScope l(ctx, number);
-        char* end = nullptr;
-        const long n = std::strtol(number.c_str(), &end, 10);
-        if (number.empty() || *end != '\0' || n < 0 || n >= kLayerCount) {
-          ctx.error("layer numbers are 0 to 31");
+        int n = -1;
+        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
+        if (ec != std::errc{} || end != number.data() + number.size() || n < 0 || n >= kLayerCount) {
+          ctx.error("layer numbers are 0 to 31, found '" + number + "'");
           continue;
         }
         FieldTraits<std::string>::read(p.layerNames[static_cast<std::size_t>(n)], name, ctx);
       }
+      // A name stands for one layer, or references to it would pick one silently.
+      for (int a = 0; a < kLayerCount; ++a)
+        for (int b = a + 1; b < kLayerCount; ++b)
+          if (!p.layerNames[static_cast<std::size_t>(a)].empty() &&
+              p.layerNames[static_cast<std::size_t>(a)] == p.layerNames[static_cast<std::size_t>(b)]) {
+            FieldScope l(ctx, std::to_string(b));
+            ctx.error("layer name '" + p.layerNames[static_cast<std::size_t>(b)] + "' is already layer " + std::to_string(a));
+          }
     } else if (key == "ignoreCollisions") {
       if (!value.is_array()) ctx.error("expected an array of layer pairs");
     } else {
@@ -381,9 +454,12 @@ void ContentLibrary::readProject(std::vector<ContentError>& errors) {
       int layers[2] = {-1, -1};
       for (int k = 0; k < 2; ++k) {
         const Json& l = pair[static_cast<std::size_t>(k)];
-        if (l.is_string()) layers[k] = p.layerByName(l.get<std::string>());
-        else if (l.is_number_integer()) layers[k] = l.get<int>();
-        if (layers[k] < 0 || layers[k] >= kLayerCount) ctx.error("unknown layer " + l.dump());
+        if (l.is_string()) {
+          layers[k] = p.layerByName(l.get_ref<const std::string&>());
+          if (layers[k] < 0) ctx.error("unknown layer \"" + l.get_ref<const std::string&>() + "\"");
+        } else {
+          layers[k] = readLayerNumber(l, ctx);
+        }
       }
       if (layers[0] >= 0 && layers[0] < kLayerCount && layers[1] >= 0 && layers[1] < kLayerCount)
         p.setLayersCollide(layers[0], layers[1], false);
@@ -432,7 +508,7 @@ SceneObject* ContentLibrary::findTemplate(World& world, const std::string& name,
   SceneObject* root = nullptr;
   {
     World::DeferredCreation deferred(world);
-    root = reader.buildObject(file->second.json, nullptr, "");
+    root = reader.buildObject(file->second.json, nullptr, TreeReader::kNoNode, 1);
     reader.bindFields();
     if (!reader.errors().empty()) {
       deferred.cancel();
@@ -472,7 +548,10 @@ std::vector<ContentError> buildSceneFile(World& world, const ContentLibrary& lib
           FieldScope s(reader, key);
           reader.error("unknown key");
         }
-      for (const auto& o : json["objects"]) roots.emplace_back(reader.buildObject(o, nullptr, ""));
+      for (const auto& o : json["objects"]) {
+        roots.emplace_back(reader.buildObject(o, nullptr, TreeReader::kNoNode, 1));
+        if (reader.tooManyObjects()) break;
+      }
       reader.bindFields();
     }
     if (!runSteps || !reader.errors().empty()) {

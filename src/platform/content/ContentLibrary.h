@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -25,6 +26,31 @@ class SceneObject;
 // or an instance of a template: {"template": "Name", ...the same keys as overrides}.
 // References in fields: "@id" (an object of the same file; for a component-typed field its
 // component of that type), "$Name" (a template's root), or null.
+//
+// Numbers must fit their field: a float field takes at most ±3.4e38, an integer field -2^31 to
+// 2^31 - 1; anything beyond (1e39, 18446744073709551615, 1e400) is an error that names the value.
+//
+// Limits. Content far beyond what a game of this kind needs is refused at load with an error,
+// before it can exhaust memory or stall the frame loop. Each is set well above the shipped
+// content (in brackets):
+//   a content file                  at most 16 MiB                          (52 KiB)
+//   objects nested in "children"    at most 100 levels                      (5)
+//   objects built from one file     at most 100,000, template instances included  (141)
+//   fixedStep, maximumStep          0.001 s to 1 s, so a frame at time scale 1 runs at most
+//                                   1,000 physics steps                     (0.02 s, 0.1 s)
+//   layer numbers                   0 to 31; a layer name names one layer
+//   ParticleEffect.count            0 to 10,000                             (18)
+//   RoadSurface.laneCount           1 to 64                                 (4)
+//   Path.points                     at most 10,000 points, each coordinate within ±100,000
+//                                   world units (beyond, a float is coarser than a centimetre)
+//                                                                           (48; 3,000)
+// A file's errors are listed up to ReadContext::kMaxErrors.
+inline constexpr std::size_t kMaxContentFileBytes = std::size_t{16} << 20;
+inline constexpr int kMaxObjectDepth = 100;
+inline constexpr std::size_t kMaxObjectsPerFile = 100000;
+inline constexpr float kMinStep = 0.001f;
+inline constexpr float kMaxStep = 1.0f;
+
 class ContentLibrary {
  public:
   // Reads and parses every file; throws ContentErrors listing every problem found.
@@ -35,6 +61,9 @@ class ContentLibrary {
                                                   const std::map<std::string, std::string>& templates);
 
   const ProjectSettings& project() const { return project_; }
+  // A hash of every file's name (relative to the content folder) and bytes: equal for the same
+  // content wherever it lies, and different, all but surely, after any change.
+  std::uint64_t contentHash() const { return contentHash_; }
   std::vector<std::string> sceneNames() const;
   std::vector<std::string> templateNames() const;
   bool hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
@@ -61,7 +90,10 @@ class ContentLibrary {
   void readProject(std::vector<ContentError>& errors);
   SceneObject* findTemplate(World& world, const std::string& name, std::vector<ContentError>& errors) const;
 
+  void hashFile(std::string_view name, std::string_view text);
+
   ProjectSettings project_;
+  std::uint64_t contentHash_ = 14695981039346656037ull;  // FNV-1a offset basis
   File projectFile_;
   std::map<std::string, File> scenes_;
   std::map<std::string, File> templates_;
@@ -72,8 +104,5 @@ class ContentLibrary {
   mutable World* prototypesWorld_ = nullptr;
   mutable std::vector<std::string> building_;
 };
-
-// "line L, column C" of a byte offset in a text.
-std::string describeOffset(const std::string& text, std::size_t offset);
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/content/JsonText.h"
+
 namespace engine {
 
 const char* jsonKindName(const Json& j) {
@@ -15,8 +17,41 @@ const char* jsonKindName(const Json& j) {
     case Json::value_t::string: return "a string";
     case Json::value_t::array: return "an array";
     case Json::value_t::object: return "an object";
+    case Json::value_t::binary: return "a number out of range";
     default: return "something else";
   }
+}
+
+void FieldTraits<int>::read(int& v, const Json& j, ReadContext& ctx) {
+  if (j.is_number_integer() && !j.is_number_unsigned()) {
+    const auto n = j.get<std::int64_t>();
+    if (n >= INT32_MIN && n <= INT32_MAX) {
+      v = static_cast<int>(n);
+      return;
+    }
+  } else if (j.is_number_unsigned()) {
+    if (j.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)) {
+      v = static_cast<int>(j.get<std::uint64_t>());
+      return;
+    }
+  } else if (j.is_number_float()) {
+    // 1e3 is written as a float but is a whole number.
+    const double d = j.get<double>();
+    if (std::floor(d) != d) return ctx.error("expected an integer, found a number");
+    if (d >= INT32_MIN && d <= INT32_MAX) {
+      v = static_cast<int>(d);
+      return;
+    }
+  } else if (!outOfRangeNumber(j)) {
+    return ctx.error(std::string("expected an integer, found ") + jsonKindName(j));
+  }
+  ctx.error("integer out of range: " + numberText(j) + " (the limits are " + std::to_string(INT32_MIN) + " and " +
+            std::to_string(INT32_MAX) + ")");
+}
+
+void FieldTraits<float>::reportMisfit(const Json& j, ReadContext& ctx) {
+  if (j.is_number() || outOfRangeNumber(j)) return ctx.error("number out of range: " + numberText(j));
+  ctx.error(std::string("expected a number, found ") + jsonKindName(j));
 }
 
 bool readNumbers(const Json& j, float* out, std::size_t n, ReadContext& ctx) {
@@ -26,11 +61,10 @@ bool readNumbers(const Json& j, float* out, std::size_t n, ReadContext& ctx) {
     return false;
   }
   for (std::size_t i = 0; i < n; ++i) {
-    if (!j[i].is_number()) {
-      ctx.error("element " + std::to_string(i) + " is not a number");
-      return false;
-    }
-    out[i] = j[i].get<float>();
+    if (FieldTraits<float>::fits(j[i], out[i])) continue;
+    if (j[i].is_number() || outOfRangeNumber(j[i])) ctx.error("element " + std::to_string(i) + ": number out of range: " + numberText(j[i]));
+    else ctx.error("element " + std::to_string(i) + " is not a number");
+    return false;
   }
   return true;
 }

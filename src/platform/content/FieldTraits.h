@@ -1,7 +1,9 @@
 #pragma once
 #include <algorithm>
+#include <concepts>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <span>
@@ -70,31 +72,31 @@ struct FieldTraits<bool> : CopiedAsIs<bool> {
   static Json write(const bool& v) { return v; }
 };
 
+// Numbers name the value when it does not fit the field: a float beyond ±3.4e38 would be
+// infinite, an integer beyond 32 bits would wrap, and a number too large for a double (1e400)
+// comes as a marker from the JSON reader.
 template <>
 struct FieldTraits<int> : CopiedAsIs<int> {
-  static void read(int& v, const Json& j, ReadContext& ctx) {
-    if (j.is_number_float()) {
-      const double d = j.get<double>();
-      if (std::floor(d) == d && std::fabs(d) < 2147483648.0) {
-        v = static_cast<int>(d);
-        return;
-      }
-    }
-    if (!j.is_number_integer()) return ctx.error(std::string("expected an integer, found ") + jsonKindName(j));
-    const auto n = j.get<std::int64_t>();
-    if (n < INT32_MIN || n > INT32_MAX) return ctx.error("integer out of range");
-    v = static_cast<int>(n);
-  }
+  static void read(int& v, const Json& j, ReadContext& ctx);
   static Json write(const int& v) { return v; }
 };
 
 template <>
 struct FieldTraits<float> : CopiedAsIs<float> {
   static void read(float& v, const Json& j, ReadContext& ctx) {
-    if (!j.is_number()) return ctx.error(std::string("expected a number, found ") + jsonKindName(j));
-    v = j.get<float>();
+    if (!fits(j, v)) reportMisfit(j, ctx);
   }
   static Json write(const float& v) { return v; }
+  // A number that fits a float is stored; false for anything to report.
+  static bool fits(const Json& j, float& v) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+    v = static_cast<float>(d);
+    return true;
+  }
+  // "expected a number, found a string", "number out of range: 1e+39".
+  static void reportMisfit(const Json& j, ReadContext& ctx);
 };
 
 template <>
@@ -284,6 +286,26 @@ class Fields {
     info.write = [member](const void* o) { return FieldTraits<T>::write(static_cast<const C*>(o)->*member); };
     fields_.push_back(std::move(info));
     return fields_.back();
+  }
+
+  // A field whose values must keep within limits (see FieldLimits.h): a value read without error
+  // is checked, and an error names it. Limits may also refuse the JSON before it is read (a list
+  // too long to read at all).
+  template <class T, class Owner, class Limits>
+    requires std::is_base_of_v<Owner, C> && requires(const Limits& l, const T& v, const Json& j, ReadContext& ctx) {
+      l.check(v, ctx);
+      { l.admits(j, ctx) } -> std::same_as<bool>;
+    }
+  FieldInfo& field(const char* name, T Owner::*member, Limits limits) {
+    FieldInfo& info = field(name, member);
+    info.read = [member, limits](void* o, const Json& j, ReadContext& ctx) {
+      if (!limits.admits(j, ctx)) return;
+      T& v = static_cast<C*>(o)->*member;
+      const std::size_t errors = ctx.errors().size();
+      FieldTraits<T>::read(v, j, ctx);
+      if (ctx.errors().size() == errors) limits.check(v, ctx);
+    };
+    return info;
   }
 
   template <class Owner>

@@ -7,7 +7,13 @@
 
 namespace engine::detail {
 
-#if defined(__SANITIZE_ADDRESS__)
+// GCC says so by __SANITIZE_ADDRESS__, clang only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BR_JSON_POOL_OFF 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(BR_JSON_POOL_OFF)
 // Under the address sanitizer every block is its own heap block, so misuse is still caught.
 void* jsonAllocate(std::size_t bytes) { return ::operator new(bytes); }
 void jsonDeallocate(void* block, std::size_t) noexcept { ::operator delete(block); }

@@ -19,6 +19,11 @@ std::string elementLabel(std::size_t index) {
   return s;
 }
 
-void ReadContext::error(std::string message) { errors_.push_back({file_, objectPath_, fieldPath(), std::move(message)}); }
+void ReadContext::error(std::string message) {
+  if (errors_.size() > kMaxErrors) return;
+  if (errors_.size() == kMaxErrors)
+    errors_.push_back({file_, "", "", "more than " + std::to_string(kMaxErrors) + " errors; the rest are not listed"});
+  else errors_.push_back({file_, objectPath(), fieldPath(), std::move(message)});
+}
 
 }  // namespace engine

@@ -21,6 +21,9 @@ class ReadContext {
   virtual SceneObject* findObject(std::string_view id) = 0;
   virtual SceneObject* findTemplate(std::string_view name) = 0;
 
+  // Past kMaxErrors a file's further errors are dropped, after one line that says so: a broken
+  // file of many megabytes is not echoed back a line per problem.
+  static constexpr std::size_t kMaxErrors = 100;
   void error(std::string message);
   // Field names and object paths change for every field and object read: they are assigned into
   // kept strings rather than built anew.
@@ -36,6 +39,11 @@ class ReadContext {
   void setObjectPath(std::string_view path) { objectPath_.assign(path); }
   const std::string& file() const { return file_; }
   std::vector<ContentError>& errors() { return errors_; }
+
+ protected:
+  // The object path an error names. Readers of object trees override it to build the path only
+  // when there is an error to report.
+  virtual std::string objectPath() const { return objectPath_; }
 
  private:
   std::string file_;

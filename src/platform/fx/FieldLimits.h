@@ -1,7 +1,5 @@
 #pragma once
-#include <string>
-
-#include "platform/content/FieldTraits.h"
+#include "platform/content/FieldLimits.h"
 
 namespace engine {
 
@@ -9,9 +7,9 @@ namespace engine {
 template <class C, class T>
 FieldInfo& atLeast(FieldInfo& info, T C::*member, T minimum) {
   info.read = [read = info.read, member, minimum](void* owner, const Json& j, ReadContext& ctx) {
+    const std::size_t errors = ctx.errors().size();
     read(owner, j, ctx);
-    if (static_cast<C*>(owner)->*member < minimum)
-      ctx.error("must be at least " + (std::is_integral_v<T> ? std::to_string(minimum) : Json(minimum).dump()));
+    if (ctx.errors().size() == errors) atLeast(minimum).check(static_cast<C*>(owner)->*member, ctx);
   };
   return info;
 }

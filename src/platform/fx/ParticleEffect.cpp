@@ -20,7 +20,7 @@ void ParticleEffect::onFrame() { burst_.advance(world().time().deltaTime); }
 
 ENGINE_REGISTER_COMPONENT(engine::ParticleEffect, [](engine::Fields<engine::ParticleEffect>& f) {
   using engine::ParticleEffect;
-  engine::atLeast(f.field("count", &ParticleEffect::count), &ParticleEffect::count, 0);
+  f.field("count", &ParticleEffect::count, engine::Within<int>{0, ParticleEffect::kMaxCount});
   engine::atLeast(f.field("lifetime", &ParticleEffect::lifetime), &ParticleEffect::lifetime, 0.0f);
   f.field("speed", &ParticleEffect::speed);
   f.field("color", &ParticleEffect::color);

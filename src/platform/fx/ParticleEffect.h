@@ -13,8 +13,11 @@ class ParticleEffect : public Component {
   ENGINE_COMPONENT(ParticleEffect, 0)
 
  public:
+  // A burst is drawn particle by particle; more than this is refused at load.
+  static constexpr int kMaxCount = 10000;
+
   // Scene data.
-  int count = 24;
+  int count = 24;  // 0 to kMaxCount
   float lifetime = 1.0f;
   float speed = 4.0f;
   Color color{};

@@ -10,9 +10,10 @@ namespace engine {
 // Wraps any source and writes every touch list it produces to a recording file, frame by frame.
 class RecordingTouchSource final : public TouchSource {
  public:
-  // Throws InputError when the file cannot be created.
-  RecordingTouchSource(std::unique_ptr<TouchSource> inner, const std::string& path)
-      : inner_(std::move(inner)), writer_(path) {}
+  // Throws InputError when the file cannot be created. `run` goes into the file's run line.
+  RecordingTouchSource(std::unique_ptr<TouchSource> inner, const std::string& path,
+                       const std::optional<RecordedRun>& run = std::nullopt)
+      : inner_(std::move(inner)), writer_(path, run) {}
 
   void sample(double time, TouchList& out) override {
     inner_->sample(time, out);

@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kHeader = "bumper-rush touches 1";
+constexpr std::string_view kHeader = "bumper-rush touches 2";
 
 // Appends numbers and words to a fixed buffer; one line never comes near its size.
 class LineBuffer {
@@ -42,11 +42,21 @@ class LineBuffer {
 
 }  // namespace
 
-TouchRecordingWriter::TouchRecordingWriter(const std::string& path) : path_(path) {
+TouchRecordingWriter::TouchRecordingWriter(const std::string& path, const std::optional<RecordedRun>& run) : path_(path) {
   file_ = std::fopen(path.c_str(), "wb");
   if (!file_) throw InputError(path + ": cannot write the touch recording");
   put(kHeader);
   put("\n");
+  if (run) {
+    LineBuffer line;
+    line.word("run seed");
+    line.number(run->seed);
+    line.word("step");
+    line.number(run->step);
+    line.word("content");
+    line.word(run->content);
+    put(line.finish());
+  }
 }
 
 TouchRecordingWriter::~TouchRecordingWriter() {
@@ -101,6 +111,7 @@ TouchRecording TouchRecording::parse(std::string_view text, const std::string& n
   };
 
   bool headerSeen = false;
+  int version = 0;
   int screenWidth = 0, screenHeight = 0;
   int pendingTouches = 0;  // touch lines still owed by the current frame
   size_t pos = 0;
@@ -115,7 +126,8 @@ TouchRecording TouchRecording::parse(std::string_view text, const std::string& n
     if (!headerSeen) {
       if (tokens.size() != 3 || tokens[0] != "bumper-rush" || tokens[1] != "touches")
         fail("not a touch recording (expected '" + std::string(kHeader) + "' first)");
-      if (tokens[2] != "1") fail("unsupported touch recording version '" + std::string(tokens[2]) + "'");
+      if (tokens[2] != "1" && tokens[2] != "2") fail("unsupported touch recording version '" + std::string(tokens[2]) + "'");
+      version = tokens[2][0] - '0';
       headerSeen = true;
       continue;
     }
@@ -129,13 +141,22 @@ TouchRecording TouchRecording::parse(std::string_view text, const std::string& n
       t.phase = *phase;
       float* fields[] = {&t.position.x, &t.position.y, &t.deltaPosition.x, &t.deltaPosition.y};
       for (size_t i = 0; i < 4; ++i)
-        if (!words::parse(tokens[2 + i], *fields[i])) fail("bad number '" + std::string(tokens[2 + i]) + "'");
+        if (!words::parseFinite(tokens[2 + i], *fields[i])) fail("bad number '" + std::string(tokens[2 + i]) + "'");
       rec.touches_.push_back(t);
       --pendingTouches;
       continue;
     }
 
-    if (tokens[0] == "screen") {
+    if (tokens[0] == "run") {
+      RecordedRun run;
+      if (version < 2) fail("a run line needs version 2 ('" + std::string(kHeader) + "')");
+      if (rec.run_ || !rec.frames_.empty()) fail("the run line comes once, before the first frame");
+      if (tokens.size() != 7 || tokens[1] != "seed" || tokens[3] != "step" || tokens[5] != "content" ||
+          !words::parse(tokens[2], run.seed) || !words::parseFinite(tokens[4], run.step) || !(run.step > 0.0f))
+        fail("expected 'run seed N step SECONDS content HASH' with a positive step");
+      run.content = tokens[6];
+      rec.run_ = std::move(run);
+    } else if (tokens[0] == "screen") {
       if (tokens.size() != 3 || !words::parse(tokens[1], screenWidth) || !words::parse(tokens[2], screenHeight) ||
           screenWidth <= 0 || screenHeight <= 0)
         fail("expected 'screen W H' with a positive width and height");
@@ -143,9 +164,9 @@ TouchRecording TouchRecording::parse(std::string_view text, const std::string& n
       if (screenWidth == 0) fail("frame before the screen size");
       Frame f;
       int64_t index = 0;
-      if (tokens.size() != 4 || !words::parse(tokens[1], index) || !words::parse(tokens[2], f.time) ||
-          !words::parse(tokens[3], f.count))
+      if (tokens.size() != 4 || !words::parse(tokens[1], index) || !words::parse(tokens[3], f.count))
         fail("expected 'frame INDEX TIME COUNT'");
+      if (!words::parseFinite(tokens[2], f.time) || f.time < 0.0) fail("bad time '" + std::string(tokens[2]) + "'");
       if (index != rec.frameCount())
         fail("frame " + std::to_string(index) + " out of order (expected " + std::to_string(rec.frameCount()) + ")");
       if (f.count < 0 || f.count > TouchList::kCapacity)
@@ -167,8 +188,9 @@ TouchRecording TouchRecording::parse(std::string_view text, const std::string& n
 }
 
 TouchRecording TouchRecording::load(const std::string& path) {
-  const std::optional<std::string> text = readTextFile(path);
-  if (!text) throw InputError(path + ": cannot read the touch recording");
+  std::string whyNot;
+  const std::optional<std::string> text = readTextFile(path, kTextFileLimit, &whyNot);
+  if (!text) throw InputError(path + ": cannot read the touch recording: " + whyNot);
   return parse(*text, path);
 }
 

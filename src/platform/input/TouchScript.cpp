@@ -12,12 +12,6 @@ namespace engine {
 
 namespace {
 
-template <typename T>
-bool parseFinite(std::string_view word, T& out) {
-  if (!word.empty() && word[0] == '+') word.remove_prefix(1);
-  return words::parse(word, out) && std::isfinite(out);
-}
-
 bool isFingerWord(std::string_view word) { return !word.empty() && word[0] == 'f'; }
 
 bool parseFinger(std::string_view word, int& finger) {
@@ -67,7 +61,7 @@ TouchScript TouchScript::parse(std::string_view text, const std::string& name) {
 
     takeFinger();
     if (w == tokens.size()) fail("missing time and action");
-    if (!parseFinite(tokens[w], ev.time)) fail("bad time " + quoted(tokens[w]) + " (expected seconds)");
+    if (!words::parseFinite(tokens[w], ev.time)) fail("bad time " + quoted(tokens[w]) + " (expected seconds)");
     if (ev.time < 0.0) fail("negative time " + quoted(tokens[w]));
     if (ev.time < lastTime)
       fail("time " + std::string(tokens[w]) + " is before the time of line " + std::to_string(lastTimeLine));
@@ -92,8 +86,8 @@ TouchScript TouchScript::parse(std::string_view text, const std::string& name) {
     if (given < wantNumbers) fail(std::string(action) + " needs X and Y in pixels");
     if (given > wantNumbers) fail("unexpected " + quoted(tokens[w + wantNumbers]) + " after " + std::string(action));
     if (wantNumbers == 2) {
-      if (!parseFinite(tokens[w], ev.position.x)) fail("bad X " + quoted(tokens[w]));
-      if (!parseFinite(tokens[w + 1], ev.position.y)) fail("bad Y " + quoted(tokens[w + 1]));
+      if (!words::parseFinite(tokens[w], ev.position.x)) fail("bad X " + quoted(tokens[w]));
+      if (!words::parseFinite(tokens[w + 1], ev.position.y)) fail("bad Y " + quoted(tokens[w + 1]));
     }
 
     int& since = downSince[static_cast<size_t>(ev.finger)];
@@ -114,8 +108,9 @@ TouchScript TouchScript::parse(std::string_view text, const std::string& name) {
 }
 
 TouchScript TouchScript::load(const std::string& path) {
-  const std::optional<std::string> text = readTextFile(path);
-  if (!text) throw InputError(path + ": cannot read the touch script");
+  std::string whyNot;
+  const std::optional<std::string> text = readTextFile(path, kMaxBytes, &whyNot);
+  if (!text) throw InputError(path + ": cannot read the touch script: " + whyNot);
   return parse(*text, path);
 }
 

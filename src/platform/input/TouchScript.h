@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +32,13 @@ struct TouchScriptEvent {
 class TouchScript {
  public:
   static constexpr int kFingerCount = 16;
+  // A script is read from a regular file of at most this size (some three million lines).
+  static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
 
   // Throws InputError "name:line: what is wrong" for the first bad line.
   static TouchScript parse(std::string_view text, const std::string& name);
-  // Throws InputError "path: cannot read ..." when the file cannot be opened.
+  // Throws InputError "path: cannot read the touch script: why" when it is not a regular file of
+  // at most kMaxBytes (a directory, a FIFO, a device) or cannot be opened.
   static TouchScript load(const std::string& path);
 
   const std::string& name() const { return name_; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <charconv>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,13 @@ template <typename T>
 bool parse(std::string_view word, T& out) {
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
   return ec == std::errc{} && end == word.data() + word.size();
+}
+
+// A finite number (an optional leading '+' allowed): "nan", "inf" and overflows are refused.
+template <typename T>
+bool parseFinite(std::string_view word, T& out) {
+  if (!word.empty() && word[0] == '+') word.remove_prefix(1);
+  return parse(word, out) && std::isfinite(out);
 }
 
 }  // namespace engine::words

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/FieldLimits.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 
@@ -50,6 +51,7 @@ void Path::build() const {
 }  // namespace engine
 
 ENGINE_REGISTER_COMPONENT(engine::Path, [](engine::Fields<engine::Path>& f) {
-  f.field("points", &engine::Path::points);
+  f.field("points", &engine::Path::points,
+          engine::ListOf<engine::Coordinates>{engine::Path::kMaxPoints, {engine::Path::kMaxCoordinate}});
   f.field("closed", &engine::Path::closed);
 })

@@ -17,7 +17,12 @@ class Path : public Component {
 
  public:
   // Scene data.
-  std::vector<Vec3> points;
+  // Content limits: a road of a game, not a continent. Beyond 100,000 units a float position is
+  // coarser than a centimetre.
+  static constexpr std::size_t kMaxPoints = 10000;
+  static constexpr float kMaxCoordinate = 100000.0f;
+
+  std::vector<Vec3> points;  // at most kMaxPoints from content, each coordinate within ±kMaxCoordinate
   bool closed = false;
 
   // Rebuilds the curve from the current points, closed flag and world pose.

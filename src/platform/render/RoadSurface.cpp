@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/FieldLimits.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void atLeast(engine::FieldInfo& info, T RoadStyle::*member, T minimum) {
 ENGINE_REGISTER_COMPONENT(engine::RoadSurface, [](engine::Fields<engine::RoadSurface>& f) {
   atLeast(f.field("width", &RoadStyle::width), &RoadStyle::width, 0.0f);
   atLeast(f.field("edgeWidth", &RoadStyle::edgeWidth), &RoadStyle::edgeWidth, 0.0f);
-  atLeast(f.field("laneCount", &RoadStyle::laneCount), &RoadStyle::laneCount, 1);
+  f.field("laneCount", &RoadStyle::laneCount, engine::Within<int>{1, RoadStyle::kMaxLanes});
   atLeast(f.field("markWidth", &RoadStyle::markWidth), &RoadStyle::markWidth, 0.0f);
   atLeast(f.field("markLength", &RoadStyle::markLength), &RoadStyle::markLength, 0.0f);
   atLeast(f.field("markGap", &RoadStyle::markGap), &RoadStyle::markGap, 0.0f);

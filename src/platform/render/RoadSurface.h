@@ -7,9 +7,11 @@ namespace engine {
 // How a road looks across and along its path. Widths are world units across the road, lengths
 // world units along it.
 struct RoadStyle {
+  static constexpr int kMaxLanes = 64;  // each lane adds marks along the whole road
+
   float width = 36.0f;       // kerb to kerb, edges included
   float edgeWidth = 1.2f;    // the light stripe along each side
-  int laneCount = 3;         // dashed marks between the lanes
+  int laneCount = 3;         // dashed marks between the lanes; 1 to kMaxLanes
   float markWidth = 0.45f;
   float markLength = 6.0f;
   float markGap = 9.0f;

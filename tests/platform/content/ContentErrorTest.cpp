@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"DuplicateId", R"({"objects": [{"id": "car", "name": "Car"}, {"id": "car", "name": "Van"}]})",
                   {"scenes/S.json: Van: id: duplicate id 'car'"}},
         ErrorCase{"UnknownLayerName", object("", R"(, "layer": "Nowhere")"), {"scenes/S.json: Car: layer: unknown layer 'Nowhere'"}},
-        ErrorCase{"LayerOutOfRange", object("", R"(, "layer": 32)"), {"scenes/S.json: Car: layer: layer must be 0 to 31"}},
+        ErrorCase{"LayerOutOfRange", object("", R"(, "layer": 32)"), {"scenes/S.json: Car: layer: layer must be 0 to 31, found 32"}},
         ErrorCase{"ChildrenNotAnArray", object("", R"(, "children": {})"), {"scenes/S.json: Car: children: expected an array of objects"}},
         ErrorCase{"NestedObjectPath",
                   R"({"objects": [{"name": "Car", "children": [{"name": "Body", "components": [{"type": "TestEveryField", "count": true}]}]}]})",
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"project.json: -: referenceResolution: must be positive"}},
         ProjectCase{"FontNotAString", R"({"startScene": "S", "font": 12})", {"project.json: -: font: expected a string, found an integer"}},
         ProjectCase{"LayerNumberOutOfRange", R"({"startScene": "S", "layers": {"32": "Sky"}})",
-                    {"project.json: -: layers.32: layer numbers are 0 to 31"}},
+                    {"project.json: -: layers.32: layer numbers are 0 to 31, found '32'"}},
         ProjectCase{"LayerNameNotAString", R"({"startScene": "S", "layers": {"3": 3}})",
                     {"project.json: -: layers.3: expected a string, found an integer"}},
         ProjectCase{"UnknownLayerInMatrix", R"({"startScene": "S", "ignoreCollisions": [["Default", "Nowhere"]]})",
@@ -228,7 +228,7 @@ TEST(ContentLoadErrors, MissingDirectoryNamesTheProjectFile) {
     ADD_FAILURE();
   } catch (const ContentErrors& e) {
     ASSERT_EQ(e.errors().size(), 1u);
-    EXPECT_EQ(e.errors()[0].format(), std::string(BR_TEST_FIXTURES) + "/content/does-not-exist/project.json: -: -: cannot read the file");
+    EXPECT_EQ(e.errors()[0].format(), std::string(BR_TEST_FIXTURES) + "/content/does-not-exist/project.json: -: -: cannot read the file: no such file");
   }
 }
 

@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, TouchRecordingBad,
     testing::Values(
         BadRecording{"", "run.touches: empty file, not a touch recording"},
-        BadRecording{"0 down 1 2\n", "run.touches:1: not a touch recording (expected 'bumper-rush touches 1' first)"},
-        BadRecording{"bumper-rush touches 2\n", "run.touches:1: unsupported touch recording version '2'"},
+        BadRecording{"0 down 1 2\n", "run.touches:1: not a touch recording (expected 'bumper-rush touches 2' first)"},
+        BadRecording{"bumper-rush touches 3\n", "run.touches:1: unsupported touch recording version '3'"},
         BadRecording{"bumper-rush touches 1\nframe 0 0 0\n", "run.touches:2: frame before the screen size"},
         BadRecording{"bumper-rush touches 1\nscreen 0 1920\n",
                      "run.touches:2: expected 'screen W H' with a positive width and height"},
@@ -116,7 +116,57 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{kHead + "frame 0 0 1\n0 began 1 two 0 0\n", "run.touches:4: bad number 'two'"},
         BadRecording{kHead + "frame 0 0 2\n0 began 1 2 0 0\n",
                      "run.touches:4: ends inside frame 0 (touch lines missing: 1)"},
-        BadRecording{kHead + "touch\n", "run.touches:3: unexpected 'touch' (expected screen or frame)"}));
+        BadRecording{kHead + "touch\n", "run.touches:3: unexpected 'touch' (expected screen or frame)"},
+        // A number that is not finite would leave a car's position NaN for the rest of the run.
+        BadRecording{kHead + "frame 0 0 1\n0 began nan 2 0 0\n", "run.touches:4: bad number 'nan'"},
+        BadRecording{kHead + "frame 0 0 1\n0 began 1 inf 0 0\n", "run.touches:4: bad number 'inf'"},
+        BadRecording{kHead + "frame 0 0 1\n0 moved 1 2 -infinity 0\n", "run.touches:4: bad number '-infinity'"},
+        BadRecording{kHead + "frame 0 0 1\n0 moved 1 2 0 1e39\n", "run.touches:4: bad number '1e39'"},
+        BadRecording{kHead + "frame 0 nan 0\n", "run.touches:3: bad time 'nan'"},
+        BadRecording{kHead + "frame 0 -inf 0\n", "run.touches:3: bad time '-inf'"},
+        BadRecording{kHead + "frame 0 -0.5 0\n", "run.touches:3: bad time '-0.5'"},
+        // The run line.
+        BadRecording{kHead + "run seed 1 step 0.02 content ab\n", "run.touches:3: a run line needs version 2 ('bumper-rush touches 2')"},
+        BadRecording{"bumper-rush touches 2\nrun seed 1 step nan content ab\n",
+                     "run.touches:2: expected 'run seed N step SECONDS content HASH' with a positive step"},
+        BadRecording{"bumper-rush touches 2\nrun seed -1 step 0.02 content ab\n",
+                     "run.touches:2: expected 'run seed N step SECONDS content HASH' with a positive step"},
+        BadRecording{"bumper-rush touches 2\nrun seed 1 step 0 content ab\n",
+                     "run.touches:2: expected 'run seed N step SECONDS content HASH' with a positive step"},
+        BadRecording{"bumper-rush touches 2\nrun seed 1 step 0.02\n",
+                     "run.touches:2: expected 'run seed N step SECONDS content HASH' with a positive step"},
+        BadRecording{"bumper-rush touches 2\nscreen 1 1\nframe 0 0 0\nrun seed 1 step 0.02 content ab\n",
+                     "run.touches:4: the run line comes once, before the first frame"}));
+
+// The run a recording was made in reads back exactly; without one (version 1, or written without
+// it) there is none, and the touches read the same.
+TEST(TouchRecording, CarriesTheRunItWasMadeIn) {
+  const std::string path = testing::TempDir() + "br-touch-recording-run.touches";
+  const RecordedRun run{18446744073709551615u, 1.0f / 60.0f, "00ff00ff00ff00ff"};
+  for (const bool withRun : {true, false}) {
+    {
+      TouchRecordingWriter writer(path, withRun ? std::optional<RecordedRun>(run) : std::nullopt);
+      TouchList list;
+      list.screenWidth = 10;
+      list.screenHeight = 20;
+      writer.write(0.25, list);
+      writer.close();
+    }
+    const TouchRecording read = TouchRecording::load(path);
+    EXPECT_EQ(read.run(), withRun ? std::optional<RecordedRun>(run) : std::nullopt);
+    ASSERT_EQ(read.frameCount(), 1);
+    EXPECT_EQ(read.frameTime(0), 0.25);
+  }
+  std::filesystem::remove(path);
+
+  const TouchRecording old = TouchRecording::parse("bumper-rush touches 1\nscreen 4 5\nframe 0 0.5 1\n3 began 1 2 0 0\n", "old.touches");
+  EXPECT_EQ(old.run(), std::nullopt);
+  TouchList list;
+  old.frame(0, list);
+  ASSERT_EQ(list.count(), 1);
+  EXPECT_EQ(list[0].fingerId, 3);
+  EXPECT_EQ(list.screenWidth, 4);
+}
 
 TEST(TouchRecording, UnwritablePathIsAnErrorNamingIt) {
   EXPECT_THROW(TouchRecordingWriter("/nonexistent/dir/run.touches"), InputError);

@@ -81,6 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"1 down x 2", "taps.txt:1: bad X 'x'"},
         BadCase{"1 down 1 2px", "taps.txt:1: bad Y '2px'"},
         BadCase{"1 down 1 inf", "taps.txt:1: bad Y 'inf'"},
+        BadCase{"1 down nan 2", "taps.txt:1: bad X 'nan'"},
+        BadCase{"1 down -infinity 2", "taps.txt:1: bad X '-infinity'"},
+        BadCase{"1 down 1 2e39", "taps.txt:1: bad Y '2e39'"},
+        BadCase{"inf down 1 2", "taps.txt:1: bad time 'inf' (expected seconds)"},
+        BadCase{"1e999 down 1 2", "taps.txt:1: bad time '1e999' (expected seconds)"},
         BadCase{"1 move 1 2", "taps.txt:1: finger f0 is not down"},
         BadCase{"1 down 1 2\n2 up\n3 up", "taps.txt:3: finger f0 is not down"},
         BadCase{"1 f3 down 1 2\n\n2 f3 down 1 2", "taps.txt:3: finger f3 is already down (since line 1)"}));
@@ -90,7 +95,7 @@ TEST(TouchScript, MissingFileIsAnErrorNamingIt) {
     TouchScript::load("/nonexistent/taps.txt");
     FAIL();
   } catch (const InputError& e) {
-    EXPECT_EQ(std::string(e.what()), "/nonexistent/taps.txt: cannot read the touch script");
+    EXPECT_EQ(std::string(e.what()), "/nonexistent/taps.txt: cannot read the touch script: no such file");
   }
 }
 
