@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -136,8 +135,9 @@ TEST(Soak, AttemptAfterAttemptEveryOneStartsAndEndsAndNothingGoesWrong) {
               static_cast<long long>(soak.lines), run.maxRssKb);
 }
 
-// Memory after many reloads is what it was after a few. Measured without the sanitizers, whose
-// quarantine holds freed memory on purpose.
+// Memory after many reloads is what it was after a few: the peak of the whole run against the peak
+// of a run that ends just after reload 10. Measured without the sanitizers, whose quarantine holds
+// freed memory on purpose.
 TEST(Soak, MemoryAfterManyReloadsStaysWithinAMegabyteOfMemoryAfterTen) {
 #if BR_TESTS_UNDER_ASAN
   GTEST_SKIP() << "peak memory is measured without the sanitizers";
@@ -149,15 +149,12 @@ TEST(Soak, MemoryAfterManyReloadsStaysWithinAMegabyteOfMemoryAfterTen) {
   const SoakTrace soak = readSoakTrace(trace);
   std::remove(trace.c_str());
   ASSERT_GT(soak.reloadTimes.size(), 10u);
-  // Runs are deterministic: a run that ends a second after reload N has crossed exactly N.
-  // Reload 1,000 in a long run (scripts/soak), the last reload in a short one.
-  const std::size_t last = std::min<std::size_t>(soak.reloadTimes.size(), 1000);
+  // Runs are deterministic: a run that ends a second after reload 10 has crossed exactly 10.
   const MeasuredRun ten = runMeasured(soakArguments(soak.reloadTimes[9] + 1.0, ""));
-  const MeasuredRun many = runMeasured(soakArguments(soak.reloadTimes[last - 1] + 1.0, ""));
   ASSERT_EQ(ten.status, 0);
-  ASSERT_EQ(many.status, 0);
-  std::printf("soak memory: peak %ld KB after reload 10, %ld KB after reload %zu\n", ten.maxRssKb, many.maxRssKb, last);
-  EXPECT_LE(many.maxRssKb - ten.maxRssKb, 1024) << "after reload " << last;
+  std::printf("soak memory: peak %ld KB up to reload 10, %ld KB over all %zu reloads\n", ten.maxRssKb, all.maxRssKb,
+              soak.reloadTimes.size());
+  EXPECT_LE(all.maxRssKb - ten.maxRssKb, 1024) << "over " << soak.reloadTimes.size() << " reloads";
 #endif
 }
 
