@@ -1,5 +1,7 @@
 #include "XServer.h"
 
+#include "Sanitizers.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -89,9 +91,17 @@ XServer::~XServer() {
 }
 
 std::string windowEnvironment() {
-  // The system's GL driver and D-Bus leak a little at exit in a sanitizer build; the game's own
-  // memory is leak-checked by every headless test, so the window runs leave leaks unchecked.
-  return "ASAN_OPTIONS=detect_leaks=0 DISPLAY=" + XServer::shared().display();
+  std::string environment = "DISPLAY=" + XServer::shared().display();
+#if BR_TESTS_UNDER_ASAN
+  // Window runs are leak-checked like headless ones, but for what system libraries keep to the
+  // end (the suppressions). The GL driver is preloaded so that it is still mapped at the check:
+  // unloaded first, what it still holds would look leaked.
+  environment += " LSAN_OPTIONS=suppressions='" + std::string(BR_SOURCE_DIR) + "/tests/app/window-leaks.supp'";
+#if defined(BR_GL_DRIVER)
+  environment += " LD_PRELOAD='" + std::string(BR_GL_DRIVER) + "'";
+#endif
+#endif
+  return environment;
 }
 
 ProgramRun runInWindow(const std::string& arguments) { return runProgram(arguments, windowEnvironment()); }

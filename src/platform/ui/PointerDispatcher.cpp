@@ -74,7 +74,7 @@ void PointerDispatcher::move(World& world, Vec2 position, float threshold, bool 
   event_.position = position;
   if (!event_.dragging && glm::length(position - event_.pressPosition) >= threshold) {
     event_.eligibleForClick = false;
-    // A pointer that lifts on the frame it crossed the threshold never started to drag.
+    // A pointer that lifts on the frame it reached the threshold never started to drag.
     if (releasing) return;
     event_.dragging = true;
     send<DragBeginHandler>(world, event_.pressed, "onDragBegin", [&](auto& h) { h.onDragBegin(event_); });

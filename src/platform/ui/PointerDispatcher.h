@@ -25,8 +25,8 @@ SceneObject* topmostPointerTarget(World& world, Vec2 screenPoint);
 // Turns one pointer's frames into UI events.
 //
 // A press goes to the topmost target under it, which becomes the pressed object: it gets pointer
-// down, then drag begin and drag once the pointer has moved the drag threshold away from the
-// press, and at the release pointer up, pointer click (released over it while still eligible)
+// down, then drag begin and drag once the pointer is the drag threshold away from the press or
+// further (exactly the threshold is a drag), and at the release pointer up, pointer click (released over it while still eligible)
 // and drag end (if it was dragging), in that order. A canceled touch never clicks. Events go to
 // every active and enabled component of the object that implements the handler, in component
 // order; an exception from a handler is logged and the others still run.

@@ -12,9 +12,9 @@ struct PointerEvent {
   Vec2 pressPosition{0.0f};  // where the press went down
   Ref<SceneObject> pressed;  // the object the press went down on; empty over nothing
   int pointerId = 0;
-  // The pointer moved past the drag threshold since the press.
+  // The pointer has been the drag threshold away from the press, or further, since the press.
   bool dragging = false;
-  // The press can still become a click: true at the press, false once the pointer passed the drag
+  // The press can still become a click: true at the press, false once the pointer reached the drag
   // threshold or was released away from the pressed object.
   bool eligibleForClick = false;
 };

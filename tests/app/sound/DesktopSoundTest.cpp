@@ -25,8 +25,7 @@ Heard playInWindow(const std::string& arguments) {
   const std::string file = apptest::tempFile("audio.raw");
   std::remove(file.c_str());
   heard.run = apptest::runProgram("--window 180x320 --input autopilot --frames 240 " + arguments,
-                                  "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE=" + file +
-                                      " DISPLAY=" + XServer::shared().display());
+                                  apptest::windowEnvironment() + " SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE=" + file);
   std::ifstream in(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   heard.samples.resize(bytes.size() / sizeof(float));

@@ -5,36 +5,26 @@
 #include "game/haptics/VibrationUtility.h"
 #include "game/play/Manager.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/VibrationTimeline.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using gametest::GameScene;
+using gametest::VibrationTimeline;
+using Pulse = VibrationTimeline::Pulse;
 
 // Exact in binary: 0.2 s of real time is 3.2 frames, so a 0.2 s wait ends on the 4th frame.
 constexpr float kStep = 1.0f / 16.0f;
 
 struct Queue : GameScene {
-  Queue() {
-    frame(kStep);
-    recorder.addObserver([this](const engine::ServiceCall& call) {
-      if (call.op == engine::ServiceOp::Vibrate) fired.push_back({world.time().frameCount - start, call.milliseconds});
-    });
-  }
+  Queue() { frame(kStep); }
   VibrationManager& queue() { return component<VibrationManager>("Vibration"); }
-  // Frames are counted from the frame in which entries were added (frame 0).
-  void mark() { start = world.time().frameCount + 1; }
-  struct Fired {
-    std::int64_t frame;
-    std::int64_t milliseconds;
-    bool operator==(const Fired&) const = default;
-  };
-  std::vector<Fired> fired;
-  std::int64_t start = 0;
+  void mark() { timeline.mark(); }
+  const std::vector<Pulse>& fired() const { return timeline.pulses(); }
+  VibrationTimeline timeline{*this};
 };
-
-void PrintTo(const Queue::Fired& f, std::ostream* os) { *os << "{frame " << f.frame << ", " << f.milliseconds << " ms}"; }
 
 TEST(VibrationQueue, OneEntryLeavesPerFrameAndItsDelayCountsFromThen) {
   Queue q;
@@ -49,8 +39,8 @@ TEST(VibrationQueue, OneEntryLeavesPerFrameAndItsDelayCountsFromThen) {
   EXPECT_THAT(left, ElementsAre(3u, 2u, 1u, 0u));
   q.frames(12, kStep);
   // Entry i leaves on frame i and fires once its delay has passed, never on the frame it left.
-  EXPECT_THAT(q.fired, ElementsAre(Queue::Fired{1, 150}, Queue::Fired{5, 150}, Queue::Fired{9, 150},
-                                   Queue::Fired{13, 150}));
+  EXPECT_THAT(q.fired(), ElementsAre(Pulse{1, 150}, Pulse{5, 150}, Pulse{9, 150},
+                                   Pulse{13, 150}));
 }
 
 TEST(VibrationQueue, EntriesQueuedBeforeTheLastOneStillFireAheadOfIt) {
@@ -61,7 +51,7 @@ TEST(VibrationQueue, EntriesQueuedBeforeTheLastOneStillFireAheadOfIt) {
   q.queue().add(1.0f, VibrationUtility::VeryLongVibration, true);
   q.queue().add(0.0f, VibrationUtility::ShortVibration, false);  // a later crash: ignored
   q.frames(30, kStep);
-  EXPECT_THAT(q.fired, ElementsAre(Queue::Fired{1, 150}, Queue::Fired{5, 150}, Queue::Fired{18, 720}));
+  EXPECT_THAT(q.fired(), ElementsAre(Pulse{1, 150}, Pulse{5, 150}, Pulse{18, 720}));
 }
 
 TEST(VibrationQueue, HandedOverEntriesFireInRealTimeWhileTheGameIsFrozen) {
@@ -72,7 +62,7 @@ TEST(VibrationQueue, HandedOverEntriesFireInRealTimeWhileTheGameIsFrozen) {
   q.queue().add(0.0f, VibrationUtility::ShortVibration, false);
   q.queue().add(0.2f, VibrationUtility::ShortVibration, false);
   q.frames(10, kStep);
-  EXPECT_THAT(q.fired, ElementsAre(Queue::Fired{1, 60}, Queue::Fired{5, 60}));
+  EXPECT_THAT(q.fired(), ElementsAre(Pulse{1, 60}, Pulse{5, 60}));
 }
 
 TEST(VibrationQueue, AReloadEndsEntriesStillWaitingOnThePlayController) {
@@ -81,7 +71,7 @@ TEST(VibrationQueue, AReloadEndsEntriesStillWaitingOnThePlayController) {
   q.frame(kStep);
   q.world.loadScene("Play");
   q.frames(20, kStep);
-  EXPECT_THAT(q.fired, IsEmpty());
+  EXPECT_THAT(q.fired(), IsEmpty());
   EXPECT_EQ(q.queue().queuedCount(), 0u);
   EXPECT_FALSE(q.queue().closed()) << "the new scene's queue starts open";
 }
@@ -93,7 +83,7 @@ TEST(VibrationQueue, WithoutAPlayControllerEntriesWaitInTheQueue) {
   q.queue().add(0.0f, VibrationUtility::ShortVibration, false);
   q.frames(3, kStep);
   EXPECT_EQ(q.queue().queuedCount(), 1u);
-  EXPECT_THAT(q.fired, IsEmpty());
+  EXPECT_THAT(q.fired(), IsEmpty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/haptics/VibrationManager.h"
 #include "game/play/Manager.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/VibrationTimeline.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiText.h"
 
@@ -66,18 +67,14 @@ TEST(EndOfAttempt, RunningOutOfTimeLosesTheAttemptAndFreezesTheGameOnTheNextFram
 
 TEST(EndOfAttempt, TheGameOverVibrationPlaysOneSecondOfRealTimeLaterWhileFrozen) {
   Attempt a(true);
-  std::vector<std::int64_t> vibratedOn;
-  a.recorder.addObserver([&](const engine::ServiceCall& call) {
-    if (call.op == engine::ServiceOp::Vibrate) vibratedOn.push_back(a.world.time().frameCount);
-  });
+  gametest::VibrationTimeline vibrations(a);
   a.running(0.01f);
   a.frame(kStep);
-  const std::int64_t ended = a.world.time().frameCount;
+  vibrations.mark();
   a.frames(80, kExactStep);
   // Queued on the frame of the end and handed over on it too (the queue runs after the play
   // controller), then 1 s of real time.
-  EXPECT_THAT(vibratedOn, ElementsAre(ended + 64));
-  EXPECT_THAT(a.recorder.vibrations(), ElementsAre(720));
+  EXPECT_THAT(vibrations.pulses(), ElementsAre(gametest::VibrationTimeline::Pulse{63, 720}));
   EXPECT_EQ(a.timeScale(), 0.0f);
 }
 

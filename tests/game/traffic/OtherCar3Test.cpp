@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,6 +7,7 @@
 #include "game/flow/GameManager.h"
 #include "game/play/Manager.h"
 #include "game/scene/CarScene.h"
+#include "game/scene/VibrationTimeline.h"
 #include "game/traffic/ObjectText.h"
 #include "game/traffic/OtherCar3.h"
 #include "game/vehicles/CarBody.h"
@@ -18,6 +20,7 @@
 
 namespace {
 
+using ::testing::ElementsAre;
 using gametest::Road;
 using Utility = GameManager::GameManagerUtility;
 
@@ -122,6 +125,7 @@ TEST(OtherCar3, NormalAndTutorialRamsCountAlikeButPayDifferently) {
     OtherCar3& car = r.carAt(40.0f, 5.0f, 3);
     m.countdownSeconds = 10.0f;
     m.crashContinueCount = 2.0f;  // this ram makes it a chain of three
+    gametest::VibrationTimeline vibrations(r);
     ram(r, car);
     EXPECT_FLOAT_EQ(m.countdownSeconds, c.countdownAfter) << c.text;
     EXPECT_EQ(m.crashTotalCount, 1);
@@ -134,7 +138,7 @@ TEST(OtherCar3, NormalAndTutorialRamsCountAlikeButPayDifferently) {
     EXPECT_EQ(labels[0]->targetText1->color(), c.color);
     EXPECT_EQ(labels[0]->targetText2->sceneObject().activeSelf(), c.secondLine);
     r.frames(20, kStep);
-    EXPECT_EQ(r.recorder.vibrations(), std::vector<std::int64_t>{60}) << c.text;
+    EXPECT_THAT(vibrations.pulses(), ElementsAre(gametest::VibrationTimeline::Pulse{1, 60})) << c.text;
     r.frames(12, kStep);
     EXPECT_TRUE(r.labels().empty()) << "shown for half a second";
   }
@@ -207,6 +211,16 @@ TEST(OtherCar3, SlidesAwayFromTheSideItWasHitFrom) {
     r.frames(9, kStep);
     EXPECT_EQ(hitter.transform().childCount(), 0u) << "the bursts last three seconds";
   }
+}
+
+TEST(OtherCar3, TheRamSetsItToNinetyFivePercentOfThePlayersSpeedUntilItsNextFrame) {
+  Road r(true);
+  OtherCar3& car = r.carAt(40.0f, 0.0f);
+  r.playerFollower().followSpeed = 130.0f;  // not the traffic's own 100
+  ram(r, car);
+  EXPECT_FLOAT_EQ(car.follower->followSpeed, 130.0f * 0.95f);
+  r.frame(kStep);
+  EXPECT_FLOAT_EQ(car.follower->followSpeed, 100.0f * 0.9999f) << "then its own speed, slowly fading";
 }
 
 TEST(OtherCar3, SpinsTwoTurnsAndSlidesEightyUnitsWhileItsRootDrivesOn) {

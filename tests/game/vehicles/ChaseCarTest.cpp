@@ -1,9 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "game/play/Manager.h"
 #include "game/scene/CarScene.h"
+#include "game/scene/VibrationTimeline.h"
 #include "game/traffic/ObjectText.h"
 #include "game/vehicles/CarBody.h"
 #include "game/vehicles/CarLayers.h"
@@ -14,7 +16,10 @@
 
 namespace {
 
+using ::testing::ElementsAre;
 using gametest::Road;
+using gametest::VibrationTimeline;
+using Pulse = VibrationTimeline::Pulse;
 
 constexpr float kStep = 1.0f / 60.0f;
 
@@ -94,6 +99,7 @@ TEST(ChaseCar, DriftsTowardsThePlayerWithinANarrowerBand) {
 TEST(ChaseCar, ACatchCostsFiveSecondsShowsALabelVibratesAndWobbles) {
   Chase c;
   c.start();
+  VibrationTimeline vibrations(c);
   Manager& m = c.manager();
   m.countdownSeconds = 20.0f;
   m.crashContinueCount = 4.0f;
@@ -114,7 +120,9 @@ TEST(ChaseCar, ACatchCostsFiveSecondsShowsALabelVibratesAndWobbles) {
     EXPECT_NEAR(c.roll(), i == 9 ? 0.0f : (i % 2 == 0 ? 6.0f : -6.0f), 1e-3f) << i;
   }
   c.frames(30, kStep);
-  EXPECT_EQ(c.recorder.vibrations(), (std::vector<std::int64_t>{150, 150, 150, 150}));
+  // One pulse leaves the queue per frame, each waiting 0.2 s more than the one before: 0.05 s
+  // frames up to frame 9, then 1/60 s frames.
+  EXPECT_THAT(vibrations.pulses(), ElementsAre(Pulse{1, 150}, Pulse{5, 150}, Pulse{12, 150}, Pulse{28, 150}));
 }
 
 TEST(ChaseCar, ALastingContactCatchesOnceASecondAndHoldsBackMeanwhile) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include "game/flow/GameManager.h"
 #include "game/play/Manager.h"
 #include "game/scene/CarScene.h"
+#include "game/scene/VibrationTimeline.h"
 #include "game/traffic/ObjectText.h"
 #include "game/traffic/OtherCar3.h"
 #include "game/vehicles/CarLayers.h"
@@ -19,7 +21,10 @@
 
 namespace {
 
+using ::testing::ElementsAre;
 using gametest::Road;
+using gametest::VibrationTimeline;
+using Pulse = VibrationTimeline::Pulse;
 using Utility = GameManager::GameManagerUtility;
 
 constexpr float kStep = 1.0f / 60.0f;
@@ -136,6 +141,7 @@ TEST(MainCar, TutorialHitShowsBadAndCostsNoTime) {
   ASSERT_TRUE(r.manager().isTutorialMode);
   r.manager().countdownSeconds = 10.0f;
   OtherCar3& car = r.carAt(40.0f, 0.0f, 3);
+  VibrationTimeline vibrations(r);
   r.frontRelay().onTriggerBegin(r.bodyOf(car));
   EXPECT_EQ(r.manager().damageCount, 1);
   EXPECT_FLOAT_EQ(r.manager().countdownSeconds, 10.0f);
@@ -146,7 +152,8 @@ TEST(MainCar, TutorialHitShowsBadAndCostsNoTime) {
   EXPECT_EQ(labels[0]->targetText1->color(), kMagenta);
   EXPECT_EQ(r.bursts().size(), 1u);
   r.frames(30, kStep);
-  EXPECT_EQ(r.recorder.vibrations(), (std::vector<std::int64_t>{150, 150}));
+  // The second pulse leaves the queue a frame after the first and waits 0.2 s (12 frames) more.
+  EXPECT_THAT(vibrations.pulses(), ElementsAre(Pulse{1, 150}, Pulse{13, 150}));
 }
 
 TEST(MainCar, NormalHitShowsMinusThreeAndTakesTheCountdownBelowZero) {

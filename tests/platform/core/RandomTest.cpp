@@ -40,6 +40,26 @@ TEST(Random, IntegerRangesAreHalfOpenAndCoverEveryValue) {
   EXPECT_EQ(Random::range(5, 1), 5);
 }
 
+TEST(Random, ARangeOfOneValueStillUsesUpADraw) {
+  // The seeded traffic draws from ranges that can hold a single value: skipping the draw would
+  // shift every later one.
+  const struct {
+    const char* what;
+    float (*draw)();
+    float value;
+  } cases[] = {{"integers 5..6", [] { return static_cast<float>(Random::range(5, 6)); }, 5.0f},
+               {"integers -1..0", [] { return static_cast<float>(Random::range(-1, 0)); }, -1.0f},
+               {"floats 2..2", [] { return Random::range(2.0f, 2.0f); }, 2.0f}};
+  Random::seed(11);
+  Random::next();
+  const std::uint64_t second = Random::next();
+  for (const auto& c : cases) {
+    Random::seed(11);
+    EXPECT_EQ(c.draw(), c.value) << c.what;
+    EXPECT_EQ(Random::next(), second) << c.what;
+  }
+}
+
 TEST(Random, FloatsStayInRange) {
   Random::seed(7);
   for (int i = 0; i < 1000; ++i) {

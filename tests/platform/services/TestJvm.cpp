@@ -1,7 +1,9 @@
 #include "platform/services/TestJvm.h"
+
+#include "Sanitizers.h"
 #if defined(BR_HAVE_JNI) && defined(BR_JNI_TEST_CLASSES)
 #include <dlfcn.h>
-#if defined(__SANITIZE_ADDRESS__)
+#if BR_TESTS_UNDER_ASAN
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -39,7 +41,7 @@ Started start() {
   args.options = options;
   args.ignoreUnrecognized = JNI_FALSE;
   JNIEnv* env = nullptr;
-#if defined(__SANITIZE_ADDRESS__)
+#if BR_TESTS_UNDER_ASAN
   // LeakSanitizer's exit-time scan cannot stop the JVM's threads and aborts the process, so the
   // leak check runs now, over everything before the JVM, and not again at exit.
   __lsan_do_leak_check();

@@ -165,20 +165,24 @@ TEST(PointerEvents, TheTopmostActiveTargetReceivesThePress) {
   }
 }
 
-TEST(PointerEvents, TheDragThresholdScalesWithTheScreen) {
+TEST(PointerEvents, ADragBeginsOnceThePointerIsTheThresholdAwayScaledWithTheScreen) {
+  // 10 reference pixels, times the screen's scale (2 on a 2160-wide screen); a move of exactly
+  // the threshold is a drag.
   struct {
     int width, height;
-    float move;
+    Vec2 move;
     bool drags;
-  } cases[] = {{1080, 1920, 9, false}, {1080, 1920, 11, true}, {2160, 3840, 15, false}, {2160, 3840, 25, true}};
+  } cases[] = {{1080, 1920, {9, 0}, false},    {1080, 1920, {9.99f, 0}, false}, {1080, 1920, {10, 0}, true},
+               {1080, 1920, {6, -8}, true},    {1080, 1920, {11, 0}, true},     {2160, 3840, {15, 0}, false},
+               {2160, 3840, {19.9f, 0}, false}, {2160, 3840, {0, 20}, true},     {2160, 3840, {25, 0}, true}};
   for (const auto& c : cases) {
     PointerScene s(c.width, c.height);
     s.target("Centre", kCentre);
     const Vec2 centre{c.width / 2.0f, c.height / 2.0f};
     s.frame(kPress, centre);
-    s.frame(kHeld, centre + Vec2(c.move, 0));
-    EXPECT_EQ(s.scene.ui.pointer().current().dragging, c.drags) << c.width << " moved " << c.move;
-    EXPECT_EQ(s.scene.ui.pointer().current().eligibleForClick, !c.drags) << c.width << " moved " << c.move;
+    s.frame(kHeld, centre + c.move);
+    EXPECT_EQ(s.scene.ui.pointer().current().dragging, c.drags) << c.width << " moved " << c.move.x << ", " << c.move.y;
+    EXPECT_EQ(s.scene.ui.pointer().current().eligibleForClick, !c.drags) << c.width << " moved " << c.move.x << ", " << c.move.y;
   }
 }
 
