@@ -15,6 +15,7 @@
 #include "platform/input/WindowTouchSource.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneCollector.h"
+#include "platform/render/ScreenFit.h"
 #include "platform/render/VibrationFeedback.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/text/FontService.h"
@@ -26,16 +27,18 @@ namespace app {
 #if BR_HAVE_DESKTOP
 namespace {
 
-// Window input goes to the touch source the input system samples; F1 or I shows the input readout.
+// Window input goes to the touch source the input system samples, in the pixels of the game's
+// part of the window; F1 or I shows the input readout.
 class WindowFeed : public engine::WindowInputListener {
  public:
   WindowFeed(engine::WindowTouchSource* touches, engine::World& world, InputReadout& readout)
       : touches_(touches), world_(world), readout_(readout) {}
+  void setFit(const engine::ScreenFit& fit) { fit_ = fit; }
   void fingerDown(int finger, engine::Vec2 p) override {
-    if (touches_) touches_->fingerDown(finger, p);
+    if (touches_) touches_->fingerDown(finger, fit_.toGame(p));
   }
   void fingerMove(int finger, engine::Vec2 p) override {
-    if (touches_) touches_->fingerMove(finger, p);
+    if (touches_) touches_->fingerMove(finger, fit_.toGame(p));
   }
   void fingerUp(int finger) override {
     if (touches_) touches_->fingerUp(finger);
@@ -51,6 +54,7 @@ class WindowFeed : public engine::WindowInputListener {
   engine::WindowTouchSource* touches_;
   engine::World& world_;
   InputReadout& readout_;
+  engine::ScreenFit fit_;
 };
 
 // Draw calls and frame times of a --stats run, summed up at its end.
@@ -74,6 +78,11 @@ class FrameStats {
   std::vector<int> drawCalls_;
   std::vector<double> times_;
 };
+
+// The portrait game's place in the window as it is now.
+engine::ScreenFit fitWindow(const engine::Window& window, const engine::World& world) {
+  return engine::fitPortrait({static_cast<float>(window.width()), static_cast<float>(window.height())}, world.settings().referenceResolution);
+}
 
 int play(const Options& options, engine::Window& window) {
   const bool screenshot = !options.screenshot.empty();
@@ -107,8 +116,12 @@ int play(const Options& options, engine::Window& window) {
   auto last = std::chrono::steady_clock::now();
   for (std::int64_t frame = 0; frames <= 0 || frame < frames; ++frame) {
     const auto frameStart = std::chrono::steady_clock::now();
+    // The game's screen is its part of the window: the whole portrait game, bars at the sides of a
+    // wider window.
+    const engine::ScreenFit fit = fitWindow(window, world);
+    feed.setFit(fit);
     if (!window.pumpEvents(feed)) break;
-    world.setScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
+    world.setScreenSize(fit.gameSize());
     if (screenshot || frames > 0) {
       session.step();  // fixed step: screenshots and timed runs are reproducible
     } else {
@@ -116,9 +129,12 @@ int play(const Options& options, engine::Window& window) {
       world.frame(std::chrono::duration<float>(now - last).count());
       last = now;
     }
+    // Drawing reads the scene and never changes it, so a screenshot run draws only the frame it
+    // writes (unless --stats asks for every frame's time).
+    if (screenshot && !options.stats && frame + 1 != frames) continue;
     collector.collect(world, list);
     vibration.apply(list, world.time().unscaledTime);
-    renderer.render(list, window.width(), window.height());
+    renderer.render(list, fit);
     if (screenshot && frame + 1 == frames) {
       if (!engine::writePng(options.screenshot, window.width(), window.height(), renderer.readPixels(window.width(), window.height()))) {
         std::cerr << "bumper-rush: cannot write the screenshot '" << options.screenshot << "'\n";

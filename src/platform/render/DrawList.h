@@ -14,6 +14,10 @@ namespace engine {
 inline constexpr std::size_t kPrimitiveShapeCount = 3;  // box, sphere, cylinder
 // Point lights one frame shades with; the collector keeps the ones nearest the camera.
 inline constexpr std::size_t kMaxLights = 8;
+// A light reaching this far or farther changes too little across one triangle to be worth
+// shading per pixel: it is shaded per vertex. Shorter lights are shaded per pixel, and only on
+// the stretches of road they reach.
+inline constexpr float kVertexLightRange = 100.0f;
 
 struct MeshInstance {
   Mat4 model{1.0f};
@@ -58,9 +62,11 @@ struct RoadMesh {
   std::uint64_t version = 0;
 };
 
-// Vertices [first, first + count) of the roads laid end to end in the order of DrawList::roads.
+// Vertices [first, first + count) of the roads laid end to end in the order of DrawList::roads;
+// `nearLights` when a light shorter than kVertexLightRange reaches them.
 struct VertexRange {
   std::uint32_t first = 0, count = 0;
+  bool nearLights = false;
 };
 
 struct DrawList {
@@ -78,6 +84,8 @@ struct DrawList {
   std::vector<const RoadMesh*> roads;    // owned by the collector; valid until its next collect
   std::vector<VertexRange> roadRanges;   // the stretches of the roads the camera can see
   std::vector<QuadVertex> worldText;     // triangles, world space
+  // World-space labels turned into screen pixels (origin bottom left), drawn over the 3D scene.
+  std::vector<QuadVertex> labels;
   std::vector<QuadVertex> ui;            // triangles, screen pixels (origin bottom left)
   std::vector<PointLightInfo> lights;    // at most kMaxLights
   // A brief flash at the screen's edges (desktop stand-in for a vibration), 0 when none; its
@@ -96,7 +104,7 @@ struct DrawList {
     if (!hasCamera) return n;
     for (const auto& m : meshes) n += m.empty() ? 0 : 1;
     n += roadRanges.size();  // all roads share one buffer: one call per visible stretch
-    return n + (worldText.empty() ? 0 : 1);
+    return n + (worldText.empty() ? 0 : 1) + (labels.empty() ? 0 : 1);
   }
 
   void clear() {
@@ -105,6 +113,7 @@ struct DrawList {
     roads.clear();
     roadRanges.clear();
     worldText.clear();
+    labels.clear();
     ui.clear();
     lights.clear();
     flash = 0.0f;
