@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector.h"
 #include "platform/physics/PrimitiveMesh.h"
 
@@ -86,6 +87,7 @@ struct DrawList {
   std::vector<QuadVertex> worldText;     // triangles, world space
   // World-space labels turned into screen pixels (origin bottom left), drawn over the 3D scene.
   std::vector<QuadVertex> labels;
+  std::vector<Rect> labelBoxes;          // each label's box on screen, oldest label first
   std::vector<QuadVertex> ui;            // triangles, screen pixels (origin bottom left)
   std::vector<PointLightInfo> lights;    // at most kMaxLights
   // A brief flash at the screen's edges (desktop stand-in for a vibration), 0 when none; its
@@ -114,6 +116,7 @@ struct DrawList {
     roadRanges.clear();
     worldText.clear();
     labels.clear();
+    labelBoxes.clear();
     ui.clear();
     lights.clear();
     flash = 0.0f;

@@ -63,23 +63,23 @@ void LabelLayout::place(const Quat& cameraRotation, DrawList& out) {
   }
   std::erase_if(labels_, [](const Label& l) { return !l.seen; });
 
-  placed_.clear();
   const float gap = kGap * out.screenSize.y;
   for (Label& label : labels_) {
     const std::size_t first = out.labels.size();
     Rect rect;
     if (!build(label, cameraRotation, out, rect)) continue;
     // Up past every older label it would touch; each pass clears at least one, so it ends.
-    for (std::size_t pass = 0; pass <= placed_.size(); ++pass) {
+    for (std::size_t pass = 0; pass <= out.labelBoxes.size(); ++pass) {
       Rect lifted = rect;
       lifted.y += label.lift;
-      const auto hit = std::find_if(placed_.begin(), placed_.end(), [&](const Rect& p) { return overlap(lifted, p); });
-      if (hit == placed_.end()) break;
+      const auto& placed = out.labelBoxes;
+      const auto hit = std::find_if(placed.begin(), placed.end(), [&](const Rect& p) { return overlap(lifted, p); });
+      if (hit == placed.end()) break;
       label.lift += hit->yMax() + gap - lifted.yMin();
     }
     for (std::size_t i = first; i < out.labels.size(); ++i) out.labels[i].position.y += label.lift;
     rect.y += label.lift;
-    placed_.push_back(rect);
+    out.labelBoxes.push_back(rect);
   }
 }
 

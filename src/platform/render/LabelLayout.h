@@ -20,7 +20,8 @@ class LabelLayout {
  public:
   void clear() { texts_.clear(); }
   void add(const WorldText& text, const SceneObject& anchor) { texts_.push_back({&text, &anchor}); }
-  // Appends the labels' triangles to out.labels; needs out's camera.
+  // Appends the labels' triangles to out.labels and their boxes to out.labelBoxes; needs out's
+  // camera.
   void place(const Quat& cameraRotation, DrawList& out);
 
   // Gap between stacked labels, as a part of the screen's height.
@@ -40,7 +41,6 @@ class LabelLayout {
 
   std::vector<Text> texts_;
   std::vector<Label> labels_;  // oldest first
-  std::vector<Rect> placed_;
 };
 
 }  // namespace engine
