@@ -15,9 +15,8 @@ namespace engine {
 inline constexpr std::size_t kPrimitiveShapeCount = 3;  // box, sphere, cylinder
 // Point lights one frame shades with; the collector keeps the ones nearest the camera.
 inline constexpr std::size_t kMaxLights = 8;
-// A light reaching this far or farther changes too little across one triangle to be worth
-// shading per pixel: it is shaded per vertex. Shorter lights are shaded per pixel, and only on
-// the stretches of road they reach.
+// A light reaching this far or farther changes too little across a shape's face to be worth
+// shading per pixel there: it is shaded per vertex. Shorter lights light shapes per pixel.
 inline constexpr float kVertexLightRange = 100.0f;
 
 struct MeshInstance {
@@ -63,11 +62,9 @@ struct RoadMesh {
   std::uint64_t version = 0;
 };
 
-// Vertices [first, first + count) of the roads laid end to end in the order of DrawList::roads;
-// `nearLights` when a light shorter than kVertexLightRange reaches them.
+// Vertices [first, first + count) of the roads laid end to end in the order of DrawList::roads.
 struct VertexRange {
   std::uint32_t first = 0, count = 0;
-  bool nearLights = false;
 };
 
 struct DrawList {

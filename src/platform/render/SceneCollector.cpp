@@ -176,22 +176,15 @@ void SceneCollector::addRoads(DrawList& out) {
 void SceneCollector::addVisibleStretches(DrawList& out) {
   const ViewVolume view(out);
   const auto seen = [&](const RoadChunk& c) { return view.touches(c.centre, c.radius); };
-  const auto nearLit = [&](const RoadChunk& c) {
-    return std::any_of(out.lights.begin(), out.lights.end(), [&](const PointLightInfo& l) {
-      return l.range < kVertexLightRange && glm::length(l.position - c.centre) < c.radius + l.range;
-    });
-  };
   std::uint32_t base = 0;
   for (const RoadMesh* road : out.roads) {
     for (const RoadChunk& c : road->chunks) {
       if (!seen(c)) continue;
       const std::uint32_t first = base + c.first;
-      const bool lit = nearLit(c);
-      VertexRange* last = out.roadRanges.empty() ? nullptr : &out.roadRanges.back();
-      if (last && last->first + last->count == first && last->nearLights == lit)
-        last->count += c.count;
+      if (!out.roadRanges.empty() && out.roadRanges.back().first + out.roadRanges.back().count == first)
+        out.roadRanges.back().count += c.count;
       else
-        out.roadRanges.push_back({first, c.count, lit});
+        out.roadRanges.push_back({first, c.count});
     }
     base += static_cast<std::uint32_t>(road->vertices.size());
   }

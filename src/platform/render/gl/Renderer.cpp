@@ -17,9 +17,10 @@ namespace {
 // Layers of the glyph atlas texture; a font with more pages is refused when it is set.
 constexpr int kMaxAtlasPages = 16;
 
-// Ambient and sun, and the far-reaching lights (the first uFarLights), are shaded per vertex: on
-// the flat faces of roads and boxes they hardly change across a triangle. Lights of short reach
-// (the next uNearLights) are shaded per pixel by a second program, used only where they reach.
+// Ambient, sun and the first uFarLights lights are shaded per vertex. The road, cut into strips
+// fine enough for it, takes every light so; the shapes take only the far-reaching ones so (on
+// their flat faces they hardly change across a triangle) and the lights of short reach (the next
+// uNearLights) per pixel, from a second program.
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -95,8 +96,9 @@ void main() {
     if (i >= uNearLights) break;
     int k = uFarLights + i;
     vec3 d = uLightPosition[k] - vWorld;
-    float fall = clamp(1.0 - length(d) / max(uLightRange[k], 0.001), 0.0, 1.0);
-    light += uLightColor[k] * fall * fall * (0.4 + 0.6 * max(dot(n, normalize(d)), 0.0));
+    float len = length(d);
+    float fall = clamp(1.0 - len / max(uLightRange[k], 0.001), 0.0, 1.0);
+    light += uLightColor[k] * fall * fall * (0.4 + 0.6 * max(dot(n, d) / max(len, 1e-6), 0.0));
   }
   vec3 color = vColor.rgb * light;
   float fog = clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -287,17 +289,14 @@ void Renderer::setSceneUniforms(const Shader& shader, const DrawList& list, cons
   glUniform3fv(shader.uniform("uCamera"), 1, glm::value_ptr(list.cameraPosition));
   glUniform4f(shader.uniform("uSky"), list.sky.r, list.sky.g, list.sky.b, 1.0f);
   glUniform2f(shader.uniform("uFog"), list.fogStart, list.fogEnd);
-  glUniform1i(shader.uniform("uFarLights"), lights_.far);
-  glUniform1i(shader.uniform("uNearLights"), lights_.count - lights_.far);
+  const bool perPixel = &shader == pixelLit_.get();
+  glUniform1i(shader.uniform("uFarLights"), perPixel ? lights_.far : lights_.count);
+  glUniform1i(shader.uniform("uNearLights"), perPixel ? lights_.count - lights_.far : 0);
   if (lights_.count > 0) {
     glUniform3fv(shader.uniform("uLightPosition"), lights_.count, glm::value_ptr(lights_.positions[0]));
     glUniform3fv(shader.uniform("uLightColor"), lights_.count, glm::value_ptr(lights_.colors[0]));
     glUniform1fv(shader.uniform("uLightRange"), lights_.count, lights_.ranges.data());
   }
-}
-
-void Renderer::useLit(bool nearLights) {
-  (nearLights && lights_.count > lights_.far ? *pixelLit_ : *vertexLit_).use();
 }
 
 void Renderer::drawPrimitives(const DrawList& list) {
@@ -340,9 +339,8 @@ void Renderer::drawRoad(const DrawList& list) {
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   for (int c = 0; c < 4; ++c) glVertexAttrib4fv(static_cast<GLuint>(3 + c), identity + 4 * c);
   glVertexAttrib4f(7, 1, 1, 1, 1);
-  // Short lights are shaded per pixel only on the stretches they reach.
+  vertexLit_->use();
   for (const VertexRange& r : list.roadRanges) {
-    useLit(r.nearLights);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
     ++drawCalls_;
   }
@@ -401,7 +399,7 @@ void Renderer::render(const DrawList& list, const ScreenFit& fit) {
     setSceneUniforms(*pixelLit_, list, viewProjection);
     // The road and the shapes are opaque; blending them would only cost a software renderer.
     glDisable(GL_BLEND);
-    useLit(true);
+    (lights_.count > lights_.far ? *pixelLit_ : *vertexLit_).use();
     drawPrimitives(list);  // cars first: the road under them then fails the depth test early
     drawRoad(list);
     glEnable(GL_BLEND);

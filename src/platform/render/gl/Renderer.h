@@ -52,11 +52,9 @@ class Renderer {
   void drawQuads(QuadBatch& batch, const std::vector<QuadVertex>& quads, const Mat4& matrix, bool depthTest);
   void sortLights(const DrawList& list);
   void setSceneUniforms(const Shader& shader, const DrawList& list, const Mat4& viewProjection);
-  // The program for what comes next: per-pixel lights or none.
-  void useLit(bool nearLights);
 
-  std::unique_ptr<Shader> vertexLit_;  // lights shaded per vertex only
-  std::unique_ptr<Shader> pixelLit_;   // and the short lights per pixel
+  std::unique_ptr<Shader> vertexLit_;  // every light per vertex: the road
+  std::unique_ptr<Shader> pixelLit_;   // short lights per pixel: the shapes
   std::unique_ptr<Shader> quad_;
   std::array<PrimitiveBuffers, kPrimitiveShapeCount> primitives_;
   GLuint roadVao_ = 0, roadVertices_ = 0;
