@@ -71,14 +71,17 @@ int play(const Options& options, engine::Window& window) {
   std::int64_t frame = 0;
   for (; (frames <= 0 || frame < frames) && !stopSignal(); ++frame) {
     const auto frameStart = std::chrono::steady_clock::now();
+    const engine::ScreenFit fit = game.fitInto(window.width(), window.height());
     if (!window.pumpEvents(feed)) break;
-    world.setScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
     if (screenshot || frames > 0) {
       session.step();  // fixed step: screenshots and timed runs are reproducible
     } else {
       world.frame(clock.next(secondsNow()));
     }
-    presenter.draw(window.width(), window.height());
+    // Drawing reads the scene and never changes it, so a screenshot run draws only the frame it
+    // writes (unless --stats asks for every frame's time).
+    if (screenshot && !options.stats && frame + 1 != frames) continue;
+    presenter.draw(fit);
     if (screenshot && frame + 1 == frames) {
       if (!engine::writePng(options.screenshot, window.width(), window.height(), renderer.readPixels(window.width(), window.height()))) {
         std::cerr << "bumper-rush: cannot write the screenshot '" << options.screenshot << "'\n";

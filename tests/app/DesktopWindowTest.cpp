@@ -18,6 +18,7 @@
 #include "platform/path/Path.h"
 #include "platform/path/PathFollower.h"
 #include "platform/render/RoadSurface.h"
+#include "platform/render/ScreenFit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
@@ -52,11 +53,11 @@ class TempFile {
 // shows at a frame is what the window shows at that frame.
 class HeadlessTwin {
  public:
-  explicit HeadlessTwin(const std::string& script, float step = 1.0f / 60.0f) {
+  explicit HeadlessTwin(const std::string& script, float step = 1.0f / 60.0f, Vec2 screen = {kWidth, kHeight}) {
     gametest::resetProcessState();  // a launch of its own
     app::Options options;
-    options.screenWidth = kWidth;
-    options.screenHeight = kHeight;
+    options.screenWidth = static_cast<int>(screen.x);
+    options.screenHeight = static_cast<int>(screen.y);
     options.step = step;
     options.input.input = script;
     session_ = std::make_unique<app::Session>(options);
@@ -109,8 +110,9 @@ std::string seconds(std::int64_t frame, float step) {
   return std::to_string(static_cast<double>(frame) * step - 0.001);
 }
 
-std::string screenshot(const std::string& script, const std::string& file, std::int64_t frames) {
-  const auto run = apptest::runInWindow("--input '" + script + "' --screenshot '" + file + "' --frames " + std::to_string(frames));
+std::string screenshot(const std::string& script, const std::string& file, std::int64_t frames, const std::string& more = "") {
+  const auto run =
+      apptest::runInWindow("--input '" + script + "' --screenshot '" + file + "' --frames " + std::to_string(frames) + " " + more);
   return run.status == 0 ? std::string() : "exit " + std::to_string(run.status) + ": " + run.output;
 }
 
@@ -159,6 +161,44 @@ TEST(DesktopWindow, Frame120OfANormalAttemptShowsTheRoadAndTheHudAndDiffersFromB
   EXPECT_GT(apptest::differingShare(first, shot, 0.1f), 0.05) << "the drive moved on after the touch";
 }
 
+TEST(DesktopWindow, ALandscapeWindowShowsTheWholePortraitGameBetweenBarsAtTheSides) {
+  REQUIRE_X_SERVER();
+  const Vec2 window{960, 540};
+  const engine::ScreenFit fit = engine::fitPortrait(window, {1080, 1920});
+  ASSERT_EQ(fit.area.width, 304.0f);
+  ASSERT_EQ(fit.area.x, 328.0f);
+  // The tutorial tap at the same place of the game as on a phone: the middle, low on the road.
+  TempFile tap(".touches", "0.5 down 152 422\n0.6 up\n");
+  std::int64_t normalStart = 0;
+  engine::Rect hudRect;
+  engine::Color hudColor;
+  {
+    HeadlessTwin twin(tap.path(), 1.0f / 60.0f, fit.gameSize());
+    ASSERT_TRUE(twin.runUntil([&] { return twin.sceneLoads() == 1; }, 30 * 60)) << "the tutorial never led into a normal attempt";
+    normalStart = twin.frame();
+    ASSERT_TRUE(twin.runUntil([&] { return twin.frame() == normalStart + 60; }, 120));
+    const engine::UiText& hud = *Manager::instance->countdownText;
+    ASSERT_TRUE(hud.sceneObject().activeInHierarchy());
+    hudRect = hud.getComponent<engine::UiRect>()->screenRect();
+    hudColor = hud.renderColor();
+  }
+  ASSERT_GT(hudRect.width, 0.0f);
+  EXPECT_LE(hudRect.xMax(), fit.area.width) << "the HUD is laid out inside the game's width";
+  TempFile file(".png");
+  ASSERT_EQ(screenshot(tap.path(), file.path(), normalStart + 60, "--window 960x540"), "");
+  const Image shot = Image::load(file.path());
+  ASSERT_EQ(shot.width, 960);
+  ASSERT_EQ(shot.height, 540);
+  const auto black = [](const engine::Color& c) { return c.r + c.g + c.b < 0.03f; };
+  EXPECT_GT(shot.share({0, 0, fit.area.x, 540}, black), 0.999) << "a bar on the left";
+  EXPECT_GT(shot.share({fit.area.xMax(), 0, 960 - fit.area.xMax(), 540}, black), 0.999) << "a bar on the right";
+  EXPECT_LT(shot.share(fit.area, black), 0.05) << "the game fills its part";
+  engine::Rect hudOnScreen = hudRect;
+  hudOnScreen.x += fit.area.x;
+  const double textPixels = shot.share(hudOnScreen, [&](const engine::Color& c) { return apptest::colorDistance(c, hudColor) < 0.1f; });
+  EXPECT_GT(textPixels, 0.03) << "the countdown is where the game lays it out, shifted into the game's part";
+}
+
 TEST(DesktopWindow, ARetryTapOnTheGameOverPanelReloadsTheScene) {
   REQUIRE_X_SERVER();
   // A coarser step keeps the software-rendered run short; the twin uses the same one.
@@ -177,11 +217,13 @@ TEST(DesktopWindow, ARetryTapOnTheGameOverPanelReloadsTheScene) {
   const std::int64_t tap = panelFrame + 10;
   TempFile script(".touches", std::string(kTutorialTap) + seconds(tap, kStep) + " down " + std::to_string(button.x) + " " +
                                   std::to_string(button.y) + "\n" + seconds(tap + 2, kStep) + " up\n");
-  TempFile trace(".trace.jsonl");
+  TempFile trace(".trace.jsonl"), shot(".png");
+  // With a screenshot the window draws only the last frame: the run is the game's, in the window.
   const auto run = apptest::runInWindow("--input '" + script.path() + "' --step " + std::to_string(kStep) + " --frames " +
-                                        std::to_string(tap + 20) + " --trace '" + trace.path() + "'");
+                                        std::to_string(tap + 20) + " --trace '" + trace.path() + "' --screenshot '" + shot.path() + "'");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("headless"), std::string::npos) << "ran in the window\n" << run.output;
+  EXPECT_EQ(Image::load(shot.path()).width, kWidth) << "the window drew the frame after the retry";
 
   std::ifstream in(trace.path());
   std::vector<double> loads;

@@ -36,9 +36,10 @@ bool WebGame::frame() {
   // Leaves the browser time to draw and to answer between animation frames.
   constexpr double kBatchSeconds = 0.012;
   engine::World& world = game_.world();
+  // The page keeps the canvas portrait; a set screen (deterministic runs) is the game's whole.
+  const engine::ScreenFit fit = game_.fitInto(window_->width(), window_->height(), !run_.fixedScreen);
   window_->pumpEvents(game_.feed());
   if (sound_) sound_->pump();
-  if (!run_.fixedScreen) world.setScreenSize({static_cast<float>(window_->width()), static_cast<float>(window_->height())});
   const double start = nowSeconds();
   bool more = true;
   do {
@@ -52,7 +53,7 @@ bool WebGame::frame() {
       contextGeneration_ = window_->contextGeneration();
       game_.presenter().recreateRenderer();
     }
-    game_.presenter().draw(window_->width(), window_->height());
+    game_.presenter().draw(fit);
     if (!drawn_) {
       drawn_ = true;
       setPageState("running");

@@ -20,13 +20,13 @@ void FramePresenter::recreateRenderer() {
   if (const engine::Font* font = engine::projectFont(session_.world().settings())) renderer_->setFont(*font);
 }
 
-void FramePresenter::draw(int viewportWidth, int viewportHeight) {
+void FramePresenter::draw(const engine::ScreenFit& fit) {
   engine::World& world = session_.world();
   // A frame that cannot be drawn is logged like a failing component; the game goes on.
   world.guarded("renderer", [&] {
     collector_.collect(world, list_);
     vibration_.apply(list_, world.time().unscaledTime);
-    renderer_->render(list_, viewportWidth, viewportHeight);
+    renderer_->render(list_, fit);
   });
 }
 

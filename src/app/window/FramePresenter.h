@@ -3,6 +3,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/SceneCollector.h"
+#include "platform/render/ScreenFit.h"
 #include "platform/render/VibrationFeedback.h"
 #include "platform/render/gl/Renderer.h"
 
@@ -17,7 +18,8 @@ class FramePresenter {
  public:
   explicit FramePresenter(Session& session);
 
-  void draw(int viewportWidth, int viewportHeight);
+  // Draws the game into its part of the window (bars cleared around it).
+  void draw(const engine::ScreenFit& fit);
   // The GL context was lost and is back: every GL object is made again in the new one.
   void recreateRenderer();
   engine::Renderer& renderer() { return *renderer_; }

@@ -7,11 +7,11 @@
 namespace app {
 
 void WindowFeed::fingerDown(int finger, engine::Vec2 p) {
-  if (touches_) touches_->fingerDown(finger, p);
+  if (touches_) touches_->fingerDown(finger, fit_.toGame(p));
 }
 
 void WindowFeed::fingerMove(int finger, engine::Vec2 p) {
-  if (touches_) touches_->fingerMove(finger, p);
+  if (touches_) touches_->fingerMove(finger, fit_.toGame(p));
 }
 
 void WindowFeed::fingerUp(int finger) {

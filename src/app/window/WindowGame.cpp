@@ -23,6 +23,14 @@ InputReadout& addReadout(engine::World& world) {
 }
 }  // namespace
 
+engine::ScreenFit WindowGame::fitInto(int width, int height, bool letterbox) {
+  const engine::Vec2 window{static_cast<float>(width), static_cast<float>(height)};
+  const engine::ScreenFit fit = engine::fitPortrait(window, letterbox ? world().settings().referenceResolution : window);
+  feed_.setFit(fit);
+  world().setScreenSize(fit.gameSize());
+  return fit;
+}
+
 WindowGame::WindowGame(const Options& options)
     : session_(options, touchesFor(options, windowTouches_)),
       audio_(session_.world(), options.mute),

@@ -21,6 +21,11 @@ class WindowGame {
   FramePresenter& presenter() { return presenter_; }
   GameAudio& audio() { return audio_; }
 
+  // Lays the game out in a window of this size, before a frame: the portrait game's part of it
+  // (the full height, bars at the sides of a wider window) becomes the game's screen, and the
+  // window's fingers are mapped into it. Without `letterbox` the whole window is the screen.
+  engine::ScreenFit fitInto(int width, int height, bool letterbox = true);
+
  private:
   engine::WindowTouchSource* windowTouches_ = nullptr;  // owned by the session's input system
   Session session_;

@@ -5,6 +5,12 @@
 #include "platform/core/World.h"
 #include "platform/math/Rotation.h"
 
+// Labels are drawn over the cars they float above, so they stay readable.
+void ObjectText::onCreate() {
+  for (const engine::Ref<engine::WorldText>& text : {targetText1, targetText2})
+    if (text) text->drawAsLabel(sceneObject());
+}
+
 void ObjectText::onFrame() {
   engine::Transform& t = transform();
   if (isEnableEffect) {

@@ -16,5 +16,6 @@ class ObjectText : public engine::Component {
   engine::Ref<engine::WorldText> targetText2;  // inactive in the template
   bool isEnableEffect = true;
 
+  void onCreate() override;
   void onFrame() override;
 };

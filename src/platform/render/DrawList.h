@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector.h"
 #include "platform/physics/PrimitiveMesh.h"
 
@@ -14,6 +15,9 @@ namespace engine {
 inline constexpr std::size_t kPrimitiveShapeCount = 3;  // box, sphere, cylinder
 // Point lights one frame shades with; the collector keeps the ones nearest the camera.
 inline constexpr std::size_t kMaxLights = 8;
+// A light reaching this far or farther changes too little across a shape's face to be worth
+// shading per pixel there: it is shaded per vertex. Shorter lights light shapes per pixel.
+inline constexpr float kVertexLightRange = 100.0f;
 
 struct MeshInstance {
   Mat4 model{1.0f};
@@ -78,6 +82,9 @@ struct DrawList {
   std::vector<const RoadMesh*> roads;    // owned by the collector; valid until its next collect
   std::vector<VertexRange> roadRanges;   // the stretches of the roads the camera can see
   std::vector<QuadVertex> worldText;     // triangles, world space
+  // World-space labels turned into screen pixels (origin bottom left), drawn over the 3D scene.
+  std::vector<QuadVertex> labels;
+  std::vector<Rect> labelBoxes;          // each label's box on screen, oldest label first
   std::vector<QuadVertex> ui;            // triangles, screen pixels (origin bottom left)
   std::vector<PointLightInfo> lights;    // at most kMaxLights
   // A brief flash at the screen's edges (desktop stand-in for a vibration), 0 when none; its
@@ -96,7 +103,7 @@ struct DrawList {
     if (!hasCamera) return n;
     for (const auto& m : meshes) n += m.empty() ? 0 : 1;
     n += roadRanges.size();  // all roads share one buffer: one call per visible stretch
-    return n + (worldText.empty() ? 0 : 1);
+    return n + (worldText.empty() ? 0 : 1) + (labels.empty() ? 0 : 1);
   }
 
   void clear() {
@@ -105,6 +112,8 @@ struct DrawList {
     roads.clear();
     roadRanges.clear();
     worldText.clear();
+    labels.clear();
+    labelBoxes.clear();
     ui.clear();
     lights.clear();
     flash = 0.0f;

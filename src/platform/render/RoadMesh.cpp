@@ -11,6 +11,9 @@ namespace {
 constexpr float kVergeDrop = 0.08f;
 // Lane marks float just above the surface.
 constexpr float kMarkLift = 0.04f;
+// The surface is lit per vertex, so it is cut across into strips no wider than this: a light of
+// short reach (a car's) still shows as a pool.
+constexpr float kStripWidth = 3.0f;
 
 struct Station {
   Vec3 position;
@@ -54,11 +57,12 @@ void buildRoadMesh(const Spline& curve, const RoadStyle& style, RoadMesh& out) {
   const bool verge = style.vergeWidth > 0.0f;
   const bool marks = style.laneCount >= 2 && style.markLength > 0.0f && style.markWidth > 0.0f;
   const float inner = style.width - 2.0f * edge;
+  const int strips = std::max(1, static_cast<int>(std::ceil(inner / kStripWidth)));
   const float period = style.markLength + style.markGap;
   // Dashes are counted from the curve's start, so they stay put when the run-out changes.
   float dash = style.markGap * 0.5f - std::floor((style.markGap * 0.5f - begin) / period) * period;
   auto& v = out.vertices;
-  v.reserve(static_cast<std::size_t>(sections) * 6u * (verge ? 5u : 3u));
+  v.reserve(static_cast<std::size_t>(sections) * 6u * static_cast<std::size_t>((verge ? 4 : 2) + strips));
 
   Station a = stationAt(curve, begin, style.height);
   for (int chunkStart = 0; chunkStart < sections; chunkStart += RoadMesh::kSectionsPerChunk) {
@@ -75,7 +79,9 @@ void buildRoadMesh(const Spline& curve, const RoadStyle& style, RoadMesh& out) {
         band(v, a, b, -half, -half + edge, 0.0f, style.edgeColor);
         band(v, a, b, half - edge, half, 0.0f, style.edgeColor);
       }
-      band(v, a, b, -half + edge, half - edge, 0.0f, style.surfaceColor);
+      for (int k = 0; k < strips; ++k)
+        band(v, a, b, -half + edge + inner * static_cast<float>(k) / static_cast<float>(strips),
+             -half + edge + inner * static_cast<float>(k + 1) / static_cast<float>(strips), 0.0f, style.surfaceColor);
       a = b;
     }
     // The dashes that start along this chunk: each a single flat piece from its start to its

@@ -11,6 +11,7 @@
 #include "platform/path/PathFollower.h"
 #include "platform/physics/PrimitiveMesh.h"
 #include "platform/render/RoadMesh.h"
+#include "platform/render/TextQuads.h"
 #include "platform/text/WorldText.h"
 #include "platform/ui/UiDrawing.h"
 
@@ -23,29 +24,9 @@ std::uint64_t nextRoadVersion() {
   return ++version;
 }
 
-// Corners are bottom-left, top-left, top-right, bottom-right; two triangles (0, 1, 2), (0, 2, 3).
-void addQuad(std::vector<QuadVertex>& out, const QuadVertex (&v)[4]) {
-  out.insert(out.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
-}
-
 void addWorldText(const WorldText& text, DrawList& out) {
   const Mat4 model = text.transform().localToWorldMatrix();
-  // Sub-mesh s holds the glyphs of atlas page s.
-  for (int s = 0; s < text.subMeshCount(); ++s) {
-    const RenderedTextMesh& mesh = text.rendered(s);
-    const int quads = mesh.quadCount();
-    for (int q = 0; q < quads; ++q) {
-      QuadVertex v[4];
-      for (int k = 0; k < 4; ++k) {
-        const std::size_t i = static_cast<std::size_t>(q * 4 + k);
-        v[k].position = Vec3(model * Vec4(mesh.positions[i], 1.0f));
-        v[k].uv = mesh.uvs[i];
-        v[k].color = mesh.color;
-        v[k].page = static_cast<float>(s);
-      }
-      addQuad(out.worldText, v);
-    }
-  }
+  appendTextQuads(text, [&](const Vec3& p) { return Vec3(model * Vec4(p, 1.0f)); }, out.worldText);
 }
 
 void addParticles(const ParticleEffect& effect, DrawList& out) {
@@ -75,7 +56,7 @@ void addUi(World& world, DrawList& out) {
       v[k].color = quad.color;
       v[k].page = static_cast<float>(quad.page);
     }
-    addQuad(out.ui, v);
+    out.ui.insert(out.ui.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
   });
 }
 
@@ -134,7 +115,10 @@ class SceneCollector::Visitor {
       Component* comp = component.get();
       if (!comp->isActiveAndEnabled()) continue;
       if (auto* mesh = dynamic_cast<const PrimitiveMesh*>(comp)) addMesh(*mesh, out_);
-      else if (auto* text = dynamic_cast<const WorldText*>(comp)) addWorldText(*text, out_);
+      else if (auto* text = dynamic_cast<const WorldText*>(comp)) {
+        if (const SceneObject* anchor = text->labelAnchor()) c_.labels_.add(*text, *anchor);
+        else addWorldText(*text, out_);
+      }
       else if (auto* effect = dynamic_cast<const ParticleEffect*>(comp)) addParticles(*effect, out_);
       else if (auto* light = dynamic_cast<const Light*>(comp))
         out_.lights.push_back({light->transform().position(), light->color, light->intensity, light->range});
@@ -167,8 +151,10 @@ void SceneCollector::collect(World& world, DrawList& out) {
   }
   paths_.clear();
   followed_.clear();
+  labels_.clear();
   Visitor visitor(*this, out);
   for (SceneObject* root : world.roots()) visitor.visit(*root);
+  if (Camera* camera = Camera::main()) labels_.place(camera->transform().rotation(), out);
   keepNearestLights(out);
   addRoads(out);
   addUi(world, out);

@@ -5,6 +5,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/LabelLayout.h"
 #include "platform/render/RoadSurface.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ class Path;
 class World;
 
 // Reads the scene into a draw list: the main camera and its sky, primitive meshes, particles,
-// the roads, lights, world-space texts and the screen UI. Never changes game state; allocates
+// the roads, lights, world-space texts, labels (LabelLayout) and the screen UI. Never changes game state; allocates
 // nothing once the list's vectors have grown to the scene's size and the roads are built.
 //
 // A road is laid along every active Path that an active path follower rides: the road is where
@@ -52,6 +53,7 @@ class SceneCollector {
   std::vector<CachedRoad> roads_;
   std::vector<PathOnObject> paths_;      // this frame's active paths
   std::vector<const Path*> followed_;    // paths active followers ride this frame
+  LabelLayout labels_;
   std::uint64_t roadBuilds_ = 0;
 };
 

@@ -1,12 +1,15 @@
 #include "platform/text/WorldText.h"
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/text/FontService.h"
 #include "platform/text/TextFields.h"
 #include "platform/ui/UiRect.h"
 
 namespace engine {
+
+void WorldText::drawAsLabel(SceneObject& anchor) { labelAnchor_ = &anchor; }
 
 void WorldText::describeFields(Fields<WorldText>& f) {
   f.field("text", &WorldText::text_);

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class SceneObject;
 class UiRect;
 
 // Late enough that every other component's late step has edited the text before it is built
@@ -63,6 +64,13 @@ class WorldText : public Component {
   const Font* font() const { return mesh_.font(); }
   const WorldTextMesh& mesh() const { return mesh_; }
 
+  // A label: drawn over the 3D scene rather than hidden by it, facing the camera about `anchor`
+  // (the label's own origin: the text's object or an ancestor of it) from the first frame it is
+  // drawn, and kept clear of other labels on screen. Texts under one anchor are one label. It
+  // changes only how the text is drawn, never its object.
+  void drawAsLabel(SceneObject& anchor);
+  SceneObject* labelAnchor() const { return labelAnchor_.get(); }
+
   // Builds the flat mesh for display if the properties changed and nothing rebuilt it. Runs in
   // the late step; the renderer may call it too. It leaves havePropertiesChanged() up.
   void refresh();
@@ -90,6 +98,7 @@ class WorldText : public Component {
   bool synced_ = false;
   WorldTextMesh mesh_;
   ComponentLookup<UiRect> box_;  // asked on every change check
+  Ref<SceneObject> labelAnchor_;
 };
 
 }  // namespace engine

@@ -37,7 +37,7 @@ TEST(RoadMesh, AStraightRoadLiesAcrossItsPathWithEdgesAndDashedLanes) {
   const std::vector<ColoredVertex>& mesh = road.vertices;
 
   const std::size_t sections = 100;  // 300 / 3
-  EXPECT_EQ(countColor(mesh, style.surfaceColor), sections * 6);
+  EXPECT_EQ(countColor(mesh, style.surfaceColor), sections * 6 * 6) << "the 18 units between the stripes in strips of 3";
   EXPECT_EQ(countColor(mesh, style.edgeColor), sections * 12) << "one stripe each side";
   EXPECT_EQ(countColor(mesh, style.vergeColor), sections * 12);
   EXPECT_EQ(countColor(mesh, style.markColor), 20u * 3u * 6u) << "20 dashes of 15 units on each of the three lane lines";
@@ -88,10 +88,10 @@ TEST(RoadMesh, ABendKeepsTheWidthSquareToTheCurveAndAClosedLoopMeetsItself) {
     EXPECT_GT(r, 200.0f - style.width * 0.5f - 1.0f);
     EXPECT_LT(r, 200.0f + style.width * 0.5f + 1.0f);
   }
-  // The last section ends where the first began.
+  // The last sections end where the first began.
   const Vec3 firstStart = mesh[0].position;
   bool closedUp = false;
-  for (std::size_t i = mesh.size() - 18; i < mesh.size(); ++i) closedUp |= glm::length(mesh[i].position - firstStart) < 1e-2f;
+  for (std::size_t i = mesh.size() - mesh.size() / 50; i < mesh.size(); ++i) closedUp |= glm::length(mesh[i].position - firstStart) < 1e-2f;
   EXPECT_TRUE(closedUp);
 }
 

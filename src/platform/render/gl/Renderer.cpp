@@ -1,6 +1,7 @@
 #include "platform/render/gl/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,10 @@ namespace {
 // Layers of the glyph atlas texture; a font with more pages is refused when it is set.
 constexpr int kMaxAtlasPages = 16;
 
+// Ambient, sun and the first uFarLights lights are shaded per vertex. The road, cut into strips
+// fine enough for it, takes every light so; the shapes take only the far-reaching ones so (on
+// their flat faces they hardly change across a triangle) and the lights of short reach (the next
+// uNearLights) per pixel, from a second program.
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -23,43 +28,80 @@ layout(location = 2) in vec4 aVertexColor;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
+uniform vec3 uCamera;
+uniform int uFarLights;
+uniform vec3 uLightPosition[LIGHTS];
+uniform vec3 uLightColor[LIGHTS];
+uniform float uLightRange[LIGHTS];
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
+out vec3 vLight;
+out vec4 vShaded;
+out float vDistance;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(iModel) * aNormal;
+  vec3 n = normalize(vNormal);
+  vec3 sun = normalize(vec3(0.35, 0.9, -0.25));
+  vec3 light = vec3(0.38) + vec3(0.72) * max(dot(n, sun), 0.0);
+  for (int i = 0; i < LIGHTS; ++i) {
+    if (i >= uFarLights) break;
+    vec3 d = uLightPosition[i] - vWorld;
+    float fall = clamp(1.0 - length(d) / max(uLightRange[i], 0.001), 0.0, 1.0);
+    light += uLightColor[i] * fall * fall * (0.4 + 0.6 * max(dot(n, normalize(d)), 0.0));
+  }
   vColor = iColor * aVertexColor;
+  vLight = light;
+  vShaded = vec4(vColor.rgb * light, vColor.a);
+  vDistance = length(vWorld - uCamera);
   gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kLitFragment = R"(#version 300 es
+const char* kVertexLitFragment = R"(#version 300 es
 precision highp float;
+in vec4 vShaded;
+in float vDistance;
+uniform vec4 uSky;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+  float fog = clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  fragColor = vec4(mix(vShaded.rgb, uSky.rgb, fog), vShaded.a);
+}
+)";
+
+const char* kPixelLitFragment = R"(#version 300 es
+precision highp float;
+precision highp int;
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
-uniform vec3 uCamera;
+in vec3 vLight;
+in float vDistance;
 uniform vec4 uSky;
 uniform vec2 uFog;
-uniform int uLightCount;
+uniform int uFarLights;
+uniform int uNearLights;
 uniform vec3 uLightPosition[LIGHTS];
 uniform vec3 uLightColor[LIGHTS];
 uniform float uLightRange[LIGHTS];
 out vec4 fragColor;
 void main() {
+  vec3 light = vLight;
   vec3 n = normalize(vNormal);
-  vec3 sun = normalize(vec3(0.35, 0.9, -0.25));
-  vec3 light = vec3(0.38) + vec3(0.72) * max(dot(n, sun), 0.0);
   for (int i = 0; i < LIGHTS; ++i) {
-    if (i >= uLightCount) break;
-    vec3 d = uLightPosition[i] - vWorld;
-    float fall = clamp(1.0 - length(d) / max(uLightRange[i], 0.001), 0.0, 1.0);
-    light += uLightColor[i] * fall * fall * (0.4 + 0.6 * max(dot(n, normalize(d)), 0.0));
+    if (i >= uNearLights) break;
+    int k = uFarLights + i;
+    vec3 d = uLightPosition[k] - vWorld;
+    float len = length(d);
+    float fall = clamp(1.0 - len / max(uLightRange[k], 0.001), 0.0, 1.0);
+    light += uLightColor[k] * fall * fall * (0.4 + 0.6 * max(dot(n, d) / max(len, 1e-6), 0.0));
   }
   vec3 color = vColor.rgb * light;
-  float fog = clamp((length(vWorld - uCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  float fog = clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   fragColor = vec4(mix(color, uSky.rgb, fog), vColor.a);
 }
 )";
@@ -115,7 +157,8 @@ void growBuffer(GLuint buffer, std::size_t& capacity, std::size_t needed) {
 }  // namespace
 
 Renderer::Renderer()
-    : lit_(std::make_unique<Shader>(withSizes(kLitVertex).c_str(), withSizes(kLitFragment).c_str())),
+    : vertexLit_(std::make_unique<Shader>(withSizes(kLitVertex).c_str(), withSizes(kVertexLitFragment).c_str())),
+      pixelLit_(std::make_unique<Shader>(withSizes(kLitVertex).c_str(), withSizes(kPixelLitFragment).c_str())),
       quad_(std::make_unique<Shader>(withSizes(kQuadVertex).c_str(), withSizes(kQuadFragment).c_str())) {
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {
     auto& p = primitives_[s];
@@ -155,18 +198,20 @@ Renderer::Renderer()
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex), reinterpret_cast<void*>(offsetof(ColoredVertex, color)));
 
-  glGenVertexArrays(1, &quadVao_);
-  glBindVertexArray(quadVao_);
-  glGenBuffers(1, &quadVertices_);
-  glBindBuffer(GL_ARRAY_BUFFER, quadVertices_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, page)));
+  for (QuadBatch* batch : {&worldText_, &labels_, &ui_}) {
+    glGenVertexArrays(1, &batch->vao);
+    glBindVertexArray(batch->vao);
+    glGenBuffers(1, &batch->vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, batch->vertices);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, page)));
+  }
   glBindVertexArray(0);
 
   glGenTextures(1, &atlas_);
@@ -189,8 +234,10 @@ Renderer::~Renderer() {
   }
   glDeleteBuffers(1, &roadVertices_);
   glDeleteVertexArrays(1, &roadVao_);
-  glDeleteBuffers(1, &quadVertices_);
-  glDeleteVertexArrays(1, &quadVao_);
+  for (QuadBatch* batch : {&worldText_, &labels_, &ui_}) {
+    glDeleteBuffers(1, &batch->vertices);
+    glDeleteVertexArrays(1, &batch->vao);
+  }
   glDeleteTextures(1, &atlas_);
 }
 
@@ -227,22 +274,35 @@ void Renderer::setFont(const Font& font) {
   }
 }
 
-void Renderer::setLightUniforms(const DrawList& list) {
-  const int count = static_cast<int>(std::min(list.lights.size(), kMaxLights));
-  Vec3 positions[kMaxLights];
-  Vec3 colors[kMaxLights];
-  float ranges[kMaxLights];
-  for (int i = 0; i < count; ++i) {
-    const auto& l = list.lights[static_cast<std::size_t>(i)];
-    positions[i] = l.position;
-    colors[i] = Vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
-    ranges[i] = l.range;
+void Renderer::sortLights(const DrawList& list) {
+  // Far-reaching lights first (shaded per vertex), then the short ones (per pixel).
+  lights_.count = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const PointLightInfo& l : list.lights) {
+      if (lights_.count == static_cast<int>(kMaxLights)) break;
+      if ((l.range >= kVertexLightRange) != (pass == 0)) continue;
+      const auto i = static_cast<std::size_t>(lights_.count++);
+      lights_.positions[i] = l.position;
+      lights_.colors[i] = Vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
+      lights_.ranges[i] = l.range;
+    }
+    if (pass == 0) lights_.far = lights_.count;
   }
-  glUniform1i(lit_->uniform("uLightCount"), count);
-  if (count > 0) {
-    glUniform3fv(lit_->uniform("uLightPosition"), count, glm::value_ptr(positions[0]));
-    glUniform3fv(lit_->uniform("uLightColor"), count, glm::value_ptr(colors[0]));
-    glUniform1fv(lit_->uniform("uLightRange"), count, ranges);
+}
+
+void Renderer::setSceneUniforms(const Shader& shader, const DrawList& list, const Mat4& viewProjection) {
+  shader.use();
+  glUniformMatrix4fv(shader.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(shader.uniform("uCamera"), 1, glm::value_ptr(list.cameraPosition));
+  glUniform4f(shader.uniform("uSky"), list.sky.r, list.sky.g, list.sky.b, 1.0f);
+  glUniform2f(shader.uniform("uFog"), list.fogStart, list.fogEnd);
+  const bool perPixel = &shader == pixelLit_.get();
+  glUniform1i(shader.uniform("uFarLights"), perPixel ? lights_.far : lights_.count);
+  glUniform1i(shader.uniform("uNearLights"), perPixel ? lights_.count - lights_.far : 0);
+  if (lights_.count > 0) {
+    glUniform3fv(shader.uniform("uLightPosition"), lights_.count, glm::value_ptr(lights_.positions[0]));
+    glUniform3fv(shader.uniform("uLightColor"), lights_.count, glm::value_ptr(lights_.colors[0]));
+    glUniform1fv(shader.uniform("uLightRange"), lights_.count, lights_.ranges.data());
   }
 }
 
@@ -286,13 +346,14 @@ void Renderer::drawRoad(const DrawList& list) {
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   for (int c = 0; c < 4; ++c) glVertexAttrib4fv(static_cast<GLuint>(3 + c), identity + 4 * c);
   glVertexAttrib4f(7, 1, 1, 1, 1);
+  vertexLit_->use();
   for (const VertexRange& r : list.roadRanges) {
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
     ++drawCalls_;
   }
 }
 
-void Renderer::drawQuads(const std::vector<QuadVertex>& quads, const Mat4& matrix, bool depthTest) {
+void Renderer::drawQuads(QuadBatch& batch, const std::vector<QuadVertex>& quads, const Mat4& matrix, bool depthTest) {
   if (quads.empty()) return;
   quad_->use();
   glUniformMatrix4fv(quad_->uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
@@ -303,46 +364,60 @@ void Renderer::drawQuads(const std::vector<QuadVertex>& quads, const Mat4& matri
   if (depthTest) glEnable(GL_DEPTH_TEST);
   else glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
-  glBindVertexArray(quadVao_);
-  growBuffer(quadVertices_, quadCapacity_, quads.size() * sizeof(QuadVertex));
+  glBindVertexArray(batch.vao);
+  // Each list has its own buffer: refilling one a draw call of this frame still reads would make
+  // a software GL finish everything drawn so far before going on.
+  growBuffer(batch.vertices, batch.capacity, quads.size() * sizeof(QuadVertex));
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads.size() * sizeof(QuadVertex)), quads.data());
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
   glDepthMask(GL_TRUE);
   ++drawCalls_;
 }
 
-void Renderer::render(const DrawList& list, int viewportWidth, int viewportHeight) {
+void Renderer::render(const DrawList& list, const ScreenFit& fit) {
   drawCalls_ = 0;
-  glViewport(0, 0, viewportWidth, viewportHeight);
+  const auto px = [](float v) { return static_cast<GLint>(std::lround(v)); };
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, px(fit.screen.x), px(fit.screen.y));
+  const bool bars = fit.area.width < fit.screen.x || fit.area.height < fit.screen.y;
+  if (bars) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(px(fit.area.x), px(fit.area.y), px(fit.area.width), px(fit.area.height));
+  }
+  glViewport(px(fit.area.x), px(fit.area.y), px(fit.area.width), px(fit.area.height));
   glClearColor(list.sky.r, list.sky.g, list.sky.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
 
+  // A shake moves the picture, not the camera: a shift in clip space by the offset in pixels.
+  const Vec2 shift(2.0f * list.shake.x / std::max(list.screenSize.x, 1.0f), 2.0f * list.shake.y / std::max(list.screenSize.y, 1.0f));
+  const Mat4 shake = glm::translate(Mat4(1.0f), Vec3(shift, 0.0f));
+  // Screen pixels, origin bottom left.
+  const Mat4 screen = glm::ortho(0.0f, list.screenSize.x, 0.0f, list.screenSize.y, -1.0f, 1.0f);
   if (list.hasCamera) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    lit_->use();
-    // A shake moves the picture, not the camera: a shift in clip space by the offset in pixels.
-    const Vec2 shift(2.0f * list.shake.x / std::max(list.screenSize.x, 1.0f), 2.0f * list.shake.y / std::max(list.screenSize.y, 1.0f));
-    const Mat4 viewProjection = glm::translate(Mat4(1.0f), Vec3(shift, 0.0f)) * list.projection * list.view;
-    glUniformMatrix4fv(lit_->uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(lit_->uniform("uCamera"), 1, glm::value_ptr(list.cameraPosition));
-    glUniform4f(lit_->uniform("uSky"), list.sky.r, list.sky.g, list.sky.b, 1.0f);
-    glUniform2f(lit_->uniform("uFog"), list.fogStart, list.fogEnd);
-    setLightUniforms(list);
+    const Mat4 viewProjection = shake * list.projection * list.view;
+    sortLights(list);
+    setSceneUniforms(*vertexLit_, list, viewProjection);
+    setSceneUniforms(*pixelLit_, list, viewProjection);
     // The road and the shapes are opaque; blending them would only cost a software renderer.
     glDisable(GL_BLEND);
+    (lights_.count > lights_.far ? *pixelLit_ : *vertexLit_).use();
     drawPrimitives(list);  // cars first: the road under them then fails the depth test early
     drawRoad(list);
     glEnable(GL_BLEND);
-    drawQuads(list.worldText, viewProjection, true);
+    drawQuads(worldText_, list.worldText, viewProjection, true);
+    // Labels go over everything of the scene, shaken with it.
+    drawQuads(labels_, list.labels, shake * screen, false);
   }
 
   glEnable(GL_BLEND);
-  // Screen pixels, origin bottom left.
-  const Mat4 screen = glm::ortho(0.0f, list.screenSize.x, 0.0f, list.screenSize.y, -1.0f, 1.0f);
-  drawQuads(list.ui, screen, false);
+  drawQuads(ui_, list.ui, screen, false);
+  glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/ScreenFit.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/Shader.h"
 
@@ -14,9 +15,9 @@ namespace engine {
 class Font;
 
 // Draws a DrawList with a handful of draw calls: one instanced call per primitive shape, one per
-// visible stretch of road (the roads stay in one buffer until rebuilt), one for world-space texts
-// and one for the UI. Opaque shapes first, then blended text and UI. Needs a current GL ES 3
-// context.
+// visible stretch of road (the roads stay in one buffer until rebuilt), one each for world-space
+// texts, labels and the UI. Opaque shapes first, then blended texts, labels over the scene, and
+// the UI. Needs a current GL ES 3 context.
 class Renderer {
  public:
   Renderer();
@@ -27,7 +28,8 @@ class Renderer {
   // The glyph atlas used by texts and the UI, every page of it. Throws std::runtime_error for a
   // font with more pages than the renderer takes.
   void setFont(const Font& font);
-  void render(const DrawList& list, int viewportWidth, int viewportHeight);
+  // Draws into the fit's game area; the rest of the screen is black bars.
+  void render(const DrawList& list, const ScreenFit& fit);
   int drawCallsLastFrame() const { return drawCalls_; }
   // The GL driver's name and version, e.g. "llvmpipe (LLVM 15.0.6, 256 bits), OpenGL ES 3.2 Mesa 22.3.6".
   std::string driver() const;
@@ -47,18 +49,28 @@ class Renderer {
   };
   void drawPrimitives(const DrawList& list);
   void drawRoad(const DrawList& list);
-  void drawQuads(const std::vector<QuadVertex>& quads, const Mat4& matrix, bool depthTest);
-  void setLightUniforms(const DrawList& list);
+  struct QuadBatch {
+    GLuint vao = 0, vertices = 0;
+    std::size_t capacity = 0;
+  };
+  void drawQuads(QuadBatch& batch, const std::vector<QuadVertex>& quads, const Mat4& matrix, bool depthTest);
+  void sortLights(const DrawList& list);
+  void setSceneUniforms(const Shader& shader, const DrawList& list, const Mat4& viewProjection);
 
-  std::unique_ptr<Shader> lit_;
+  std::unique_ptr<Shader> vertexLit_;  // every light per vertex: the road
+  std::unique_ptr<Shader> pixelLit_;   // short lights per pixel: the shapes
   std::unique_ptr<Shader> quad_;
   std::array<PrimitiveBuffers, kPrimitiveShapeCount> primitives_;
   GLuint roadVao_ = 0, roadVertices_ = 0;
   std::size_t roadCapacity_ = 0;
   std::vector<std::uint64_t> roadVersions_;  // the roads in the buffer, in order
   GLsizei roadVertexCount_ = 0;
-  GLuint quadVao_ = 0, quadVertices_ = 0;
-  std::size_t quadCapacity_ = 0;
+  QuadBatch worldText_, labels_, ui_;
+  struct Lights {
+    std::array<Vec3, kMaxLights> positions{}, colors{};
+    std::array<float, kMaxLights> ranges{};
+    int count = 0, far = 0;  // [0, far) shaded per vertex, [far, count) per pixel
+  } lights_;  // this frame's
   GLuint atlas_ = 0;  // texture array, one layer per page
   std::vector<Vec2> pageScales_;  // part of its layer each page fills
   int drawCalls_ = 0;
