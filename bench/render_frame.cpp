@@ -12,14 +12,11 @@
 #include <string>
 
 #include "app/Session.h"
+#include "app/window/WindowGame.h"
 #include "game/play/Manager.h"
 #include "platform/core/Log.h"
-#include "platform/render/SceneCollector.h"
 #include "platform/render/ScreenFit.h"
-#include "platform/render/VibrationFeedback.h"
 #include "platform/render/gl/Gl.h"
-#include "platform/render/gl/Renderer.h"
-#include "platform/text/FontService.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -29,7 +26,7 @@ struct NoInput : engine::WindowInputListener {
   void fingerMove(int, engine::Vec2) override {}
   void fingerUp(int) override {}
   void cancelAll() override {}
-  void keyPressed(int) override {}
+  void keyPressed(engine::Key) override {}
 };
 
 // One window for the process, opened on first use; null without a display.
@@ -73,13 +70,10 @@ void BM_ClearAndSwap(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(1.0);
 
-// The game as the desktop shows it, driven by the autopilot, past the tutorial.
+// The game as the desktop shows it (the desktop loop's own window game), driven by the
+// autopilot, past the tutorial.
 struct PlayInWindow {
-  std::unique_ptr<app::Session> session;
-  engine::VibrationFeedback vibration;
-  engine::Renderer renderer;
-  engine::SceneCollector collector;
-  engine::DrawList list;
+  std::unique_ptr<app::WindowGame> game;
 
   explicit PlayInWindow(engine::Window& w) {
     engine::setLogThreshold(engine::LogLevel::Warning);
@@ -87,23 +81,14 @@ struct PlayInWindow {
     options.input.input = app::kAutopilotSource;
     options.screenWidth = w.width();
     options.screenHeight = w.height();
-    session = std::make_unique<app::Session>(options);
-    engine::World& world = session->world();
-    session->services().addObserver([this, &world](const engine::ServiceCall& call) {
-      if (call.op == engine::ServiceOp::Vibrate) vibration.vibrate(call.milliseconds, world.time().unscaledTime);
-    });
-    if (const engine::Font* font = engine::projectFont(world.settings())) renderer.setFont(*font);
+    game = std::make_unique<app::WindowGame>(options);
   }
+  app::Session& session() { return game->session(); }
   void frame(engine::Window& w, NoInput& input) {
-    engine::World& world = session->world();
-    const engine::ScreenFit fit =
-        engine::fitPortrait({static_cast<float>(w.width()), static_cast<float>(w.height())}, world.settings().referenceResolution);
+    const engine::ScreenFit fit = game->fitInto(w.width(), w.height());
     w.pumpEvents(input);
-    world.setScreenSize(fit.gameSize());
-    session->step();
-    collector.collect(world, list);
-    vibration.apply(list, world.time().unscaledTime);
-    renderer.render(list, fit);
+    game->session().step();
+    game->presenter().draw(fit);
     w.swap();
   }
 };
@@ -114,12 +99,12 @@ void BM_RenderedPlayFrame(benchmark::State& state) {
   if (!w) return state.SkipWithError(error.c_str());
   static PlayInWindow* play = new PlayInWindow(*w);  // one drive for every repetition
   NoInput input;
-  if (!reachNormalPlay(*play->session)) return state.SkipWithError("the drive never reached normal play");
+  if (!reachNormalPlay(play->session())) return state.SkipWithError("the drive never reached normal play");
   for (auto _ : state) {
     play->frame(*w, input);
     if (!inNormalPlay()) {
       state.PauseTiming();
-      const bool again = reachNormalPlay(*play->session);
+      const bool again = reachNormalPlay(play->session());
       state.ResumeTiming();
       if (!again) return state.SkipWithError("no normal play after a game over");
     }

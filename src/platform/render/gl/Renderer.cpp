@@ -243,7 +243,8 @@ Renderer::~Renderer() {
 
 void Renderer::abandonContext() {
   abandoned_ = true;
-  lit_->abandon();
+  vertexLit_->abandon();
+  pixelLit_->abandon();
   quad_->abandon();
 }
 
