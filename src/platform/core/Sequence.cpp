@@ -1,5 +1,6 @@
 #include "platform/core/Sequence.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 #include <vector>
@@ -12,6 +13,7 @@ constexpr std::array<std::size_t, 6> kClasses{128, 256, 512, 1024, 2048, 4096};
 
 struct FramePool {
   std::array<std::vector<void*>, kClasses.size()> free;
+  std::array<std::size_t, kClasses.size()> made{};
   ~FramePool() {
     for (auto& list : free)
       for (void* p : list) ::operator delete(p);
@@ -29,19 +31,29 @@ int classOf(std::size_t size) {
   return -1;
 }
 
+// Frames are made in batches that double what a class has (32 at first), so a new peak of
+// running sequences seldom finds its class empty and play settles with no allocation at all.
+constexpr std::size_t kFirstBatch = 32;
+
+void refill(FramePool& p, std::size_t c) {
+  const std::size_t batch = std::max(kFirstBatch, p.made[c]);
+  auto& list = p.free[c];
+  list.reserve(p.made[c] + batch);  // room for every frame of the class to come back
+  for (std::size_t i = 0; i < batch; ++i) list.push_back(::operator new(kClasses[c]));
+  p.made[c] += batch;
+}
+
 }  // namespace
 
 void* Sequence::promise_type::operator new(std::size_t size) {
   const int c = classOf(size);
   if (c < 0) return ::operator new(size);
-  auto& list = pool().free[static_cast<std::size_t>(c)];
-  if (!list.empty()) {
-    void* p = list.back();
-    list.pop_back();
-    return p;
-  }
-  list.reserve(64);  // keeps later frees from growing the list in a steady state
-  return ::operator new(kClasses[static_cast<std::size_t>(c)]);
+  const auto index = static_cast<std::size_t>(c);
+  auto& list = pool().free[index];
+  if (list.empty()) refill(pool(), index);
+  void* p = list.back();
+  list.pop_back();
+  return p;
 }
 
 void Sequence::promise_type::operator delete(void* p, std::size_t size) {

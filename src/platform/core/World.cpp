@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -246,8 +247,11 @@ void World::addUpdatable(Component& c) {
   auto it = std::lower_bound(updatables_.begin(), updatables_.end(), Updatable{order, creation, nullptr},
                              [](const Updatable& a, const Updatable& b) { return keyBefore(a.order, a.creation, b.order, b.creation); });
   // The same component may still sit there emptied, removed earlier in this frame.
-  if (it != updatables_.end() && it->order == order && it->creation == creation) it->component = &c;
-  else updatables_.insert(it, Updatable{order, creation, &c});
+  if (it == updatables_.end() || it->order != order || it->creation != creation)
+    it = updatables_.insert(it, Updatable{order, creation, nullptr});
+  const ComponentType& type = c.type();
+  const bool known = type.exact && typeid(c) == *type.exact;
+  *it = Updatable{order, creation, &c, !known || type.hasFrame, !known || type.hasLateFrame};
 }
 
 void World::removeUpdatable(Component& c) {
@@ -291,7 +295,9 @@ void World::runUpdatables(bool late) {
   iteratingUpdatables_ = true;
   const std::size_t count = updatables_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = updatables_[i].component;
+    const Updatable& u = updatables_[i];
+    if (!(late ? u.lateFrame : u.frame)) continue;
+    Component* c = u.component;
     if (!c || !c->activated_) continue;
     if (late) guarded(*c, "onLateFrame", [c] { c->onLateFrame(); });
     else guarded(*c, "onFrame", [c] { c->onFrame(); });

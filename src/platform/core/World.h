@@ -198,6 +198,8 @@ class World {
     int order;
     std::uint64_t creation;
     Component* component;
+    bool frame = true;  // has the step: others are passed over without touching them
+    bool lateFrame = true;
   };
   std::vector<Updatable> updatables_;  // sorted by order, then creation
   std::vector<Component*> updatableAdds_;
