@@ -58,26 +58,39 @@ async function pageLoad() {
   console.log(`again, from the copy ${ms(median(again))}   (${again.map(ms).join(', ')})`);
 }
 
-// Frame times in the page: the spacing of its animation frames, unthrottled, on the real clock.
-const recordFrames = () => {
+// Frame times in the page, two ways, on the real clock:
+//   interval: the spacing of animation frames at the display's 60 Hz (16.7 ms when the page keeps
+//             up; uncapped, Chromium drops most frames it does not present, so the spacing says
+//             nothing there);
+//   synced:   from the start of an animation frame until its picture is drawn, as the native loop
+//             counts, the frame rate not capped (a one-pixel read waits for the GPU process; the
+//             round trip adds to it).
+const recordFrames = (synced) => {
   window.frameTimes = [];
   const request = window.requestAnimationFrame.bind(window);
+  const pixel = new Uint8Array(4);
+  let last = null;
   window.requestAnimationFrame = (callback) => request((t) => {
-    window.frameTimes.push(performance.now());
+    const start = performance.now();
+    if (!synced && last !== null) window.frameTimes.push(start - last);
+    last = start;
     callback(t);
+    if (!synced) return;
+    const gl = document.getElementById('canvas')?.getContext('webgl2');
+    if (gl) gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+    window.frameTimes.push(performance.now() - start);
   });
 };
 
-async function pageFrameTime() {
-  const session = await gameSession({ uncapped: true });
+async function pageFrameTime(synced) {
+  const session = await gameSession({ uncapped: synced });
   try {
-    const { page } = await session.open({ emulate: { ...size, deviceScaleFactor: 1 }, beforeLoad: (p) => p.evaluateOnNewDocument(recordFrames) });
+    const { page } = await session.open({ emulate: { ...size, deviceScaleFactor: 1 }, beforeLoad: (p) => p.evaluateOnNewDocument(recordFrames, synced) });
     await page.goto(gameUrl(session.server.origin, { input: 'autopilot' }));
     await waitForState(page, 'running');
     await new Promise((resolve) => setTimeout(resolve, frameSeconds * 1000));
-    const times = await page.evaluate(() => window.frameTimes);
-    const gaps = times.slice(10).map((t, i, a) => (i ? t - a[i - 1] : null)).filter((g) => g !== null);
-    return { frames: gaps.length, mean: gaps.reduce((s, g) => s + g, 0) / gaps.length, median: median(gaps) };
+    const times = (await page.evaluate(() => window.frameTimes)).slice(10);
+    return { frames: times.length, mean: times.reduce((s, g) => s + g, 0) / times.length, median: median(times), late: times.filter((t) => t > 20).length };
   } finally {
     await session.close();
   }
@@ -92,12 +105,14 @@ function nativeFrameTime(frames) {
 }
 
 async function frameTimes() {
-  const web = await pageFrameTime();
-  const native = nativeFrameTime(Math.max(300, Math.round(frameSeconds * 1000 / Math.max(web.mean, 1))));
+  const interval = await pageFrameTime(false);
+  const synced = await pageFrameTime(true);
+  const native = nativeFrameTime(Math.round(frameSeconds * 60));
   console.log(`\n## Frame time at ${size.width} x ${size.height}, autopilot`);
-  console.log(`page, Chromium SwiftShader  mean ${ms(web.mean)}  median ${ms(web.median)}  (${web.frames} frames, real clock, frame rate not capped)`);
-  console.log(`native window, ${native.renderer}  mean ${ms(native.mean)}  median ${ms(native.median)}  (${native.frames} frames, fixed step, under Xvfb)`);
-  console.log(`page / native (median)      ${(web.median / native.median).toFixed(2)}`);
+  console.log(`page, Chromium SwiftShader, interval  mean ${ms(interval.mean)}  median ${ms(interval.median)}  (${interval.frames} frames, ${interval.late} over 20 ms: spacing of animation frames at 60 Hz)`);
+  console.log(`page, Chromium SwiftShader, synced    mean ${ms(synced.mean)}  median ${ms(synced.median)}  (${synced.frames} frames: frame start to its picture read back)`);
+  console.log(`native window, ${native.renderer}\n                                       mean ${ms(native.mean)}  median ${ms(native.median)}  (${native.frames} frames: frame start to the swap, fixed step, under Xvfb)`);
+  console.log(`page / native, means: interval ${(interval.mean / native.mean).toFixed(2)}, synced ${(synced.mean / native.mean).toFixed(2)}`);
 }
 
 function headlessRate(command, args, frames) {
