@@ -31,13 +31,6 @@ using engine::Vec2;
 
 constexpr int kWidth = 540, kHeight = 960;
 
-#if BR_HAVE_DESKTOP
-#define REQUIRE_X_SERVER()                                                            \
-  if (!XServer::shared().running()) GTEST_SKIP() << XServer::shared().whyNot();
-#else
-#define REQUIRE_X_SERVER() GTEST_SKIP() << "this build has no window (SDL2 was not found)";
-#endif
-
 // A scratch file under the test's own name, removed afterwards.
 class TempFile {
  public:

@@ -33,3 +33,11 @@ std::string windowEnvironment();
 ProgramRun runInWindow(const std::string& arguments);
 
 }  // namespace apptest
+
+// Skips a test that needs a real window where there is none: no X server, or a build without one.
+#if BR_HAVE_DESKTOP
+#define REQUIRE_X_SERVER() \
+  if (!apptest::XServer::shared().running()) GTEST_SKIP() << apptest::XServer::shared().whyNot();
+#else
+#define REQUIRE_X_SERVER() GTEST_SKIP() << "this build has no window (SDL2 was not found)";
+#endif

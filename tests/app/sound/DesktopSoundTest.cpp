@@ -40,13 +40,6 @@ float peakOf(const std::vector<float>& samples) {
   return p;
 }
 
-#if BR_HAVE_DESKTOP
-#define REQUIRE_X_SERVER() \
-  if (!XServer::shared().running()) GTEST_SKIP() << XServer::shared().whyNot();
-#else
-#define REQUIRE_X_SERVER() GTEST_SKIP() << "this build has no window (SDL2 was not found)";
-#endif
-
 TEST(DesktopSound, TheWindowPlaysTheEngineAndQuitsCleanly) {
   REQUIRE_X_SERVER();
   const Heard heard = playInWindow("");
