@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace engine {
 namespace {
@@ -14,6 +16,9 @@ constexpr float kMarkLift = 0.04f;
 // The surface is lit per vertex, so it is cut across into strips no wider than this: a light of
 // short reach (a car's) still shows as a pool.
 constexpr float kStripWidth = 3.0f;
+// The most vertices one road may take (240 MB of them): a road beyond it, absurdly long, wide or
+// fine-cut, is refused before anything is allocated instead of exhausting memory.
+constexpr double kMaxRoadVertices = 6.0e6;
 
 struct Station {
   Vec3 position;
@@ -61,8 +66,13 @@ void buildRoadMesh(const Spline& curve, const RoadStyle& style, RoadMesh& out) {
   const float period = style.markLength + style.markGap;
   // Dashes are counted from the curve's start, so they stay put when the run-out changes.
   float dash = style.markGap * 0.5f - std::floor((style.markGap * 0.5f - begin) / period) * period;
+  const double bands = static_cast<double>(sections) * 6.0 * ((verge ? 4 : 2) + static_cast<double>(strips));
+  const double dashes = marks ? std::ceil((end - begin) / period) * 6.0 * (style.laneCount - 1) : 0.0;
+  if (bands + dashes > kMaxRoadVertices)
+    throw std::length_error("a road of " + std::to_string(static_cast<long long>(bands + dashes)) + " vertices is more than the " +
+                            std::to_string(static_cast<long long>(kMaxRoadVertices)) + " the renderer lays");
   auto& v = out.vertices;
-  v.reserve(static_cast<std::size_t>(sections) * 6u * static_cast<std::size_t>((verge ? 4 : 2) + strips));
+  v.reserve(static_cast<std::size_t>(bands));
 
   Station a = stationAt(curve, begin, style.height);
   for (int chunkStart = 0; chunkStart < sections; chunkStart += RoadMesh::kSectionsPerChunk) {

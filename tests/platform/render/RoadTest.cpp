@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "RenderTestScene.h"
@@ -150,6 +151,32 @@ TEST(RoadMesh, NothingForAnEmptyCurveOrAZeroWidth) {
   flat.width = 0.0f;
   buildRoadMesh(line, flat, mesh);
   EXPECT_TRUE(mesh.vertices.empty());
+}
+
+TEST(RoadMesh, ARoadTooBigToHoldIsRefusedBeforeAnythingIsAllocated) {
+  // Within what content allows: two points 200,000 apart, and a road of every width.
+  Spline line;
+  const Vec3 points[] = {{0, 0, -100000}, {0, 0, 100000}};
+  line.build(points, false);
+  RoadStyle fine;
+  fine.sectionLength = 0.1f;
+  RoadStyle wide;
+  wide.width = 1e6f;
+  RoadStyle marked;
+  marked.laneCount = RoadStyle::kMaxLanes;
+  marked.markLength = 0.1f;
+  marked.markGap = 0.0f;
+  for (const RoadStyle* style : {&fine, &wide, &marked}) {
+    RoadMesh mesh;
+    EXPECT_THROW(buildRoadMesh(line, *style, mesh), std::length_error);
+    EXPECT_EQ(mesh.vertices.capacity(), 0u);
+  }
+  Spline long20km;
+  const Vec3 ends[] = {{0, 0, 0}, {0, 0, 20000}};
+  long20km.build(ends, false);
+  RoadMesh road;
+  buildRoadMesh(long20km, RoadStyle{}, road);  // a long road of the default look still fits
+  EXPECT_FALSE(road.vertices.empty());
 }
 
 constexpr const char* kRoads = R"(
