@@ -261,9 +261,43 @@ Bounds lettersOf(ShippedPlay& play, bool normal) {
   return b;
 }
 
+// The tallest share of the screen's height that one glyph of the arch's letters covers right now.
+// A glyph reaching behind the camera can only be overhead: what of it is ahead must be above the
+// top of the screen.
+float tallestGlyphShare(ShippedPlay& play, bool normal, const engine::Camera& camera) {
+  SceneObject& banner = play.find(normal ? "Roads/spline001/StartArch/Banner" : "Roads/spline000_tutorial/StartArch/Banner");
+  const auto& text = *banner.getComponent<engine::WorldText>();
+  float tallest = 0.0f;
+  for (int m = 0; m < text.subMeshCount(); ++m) {
+    const auto& drawn = text.rendered(m);
+    for (int q = 0; q < drawn.quadCount(); ++q) {
+      engine::Vec3 lo{1e9f}, hi{-1e9f};
+      bool behind = false;
+      for (int c = 0; c < 4; ++c) {
+        const engine::Vec3 world = banner.transform().transformPoint(drawn.positions[static_cast<std::size_t>(4 * q + c)]);
+        const engine::Vec3 p = camera.worldToScreenPoint(world);
+        if (p.z <= 0.0f) {
+          behind = true;
+          continue;
+        }
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+      if (behind) {
+        if (lo.y <= 1920.0f) return 1.0f;
+        continue;
+      }
+      if (hi.x < 0.0f || lo.x > 1080.0f) continue;
+      tallest = std::max(tallest, std::max(0.0f, std::min(hi.y, 1920.0f) - std::max(lo.y, 0.0f)) / 1920.0f);
+    }
+  }
+  return tallest;
+}
+
 // The start arch reads as one the car drives under: its letters are on screen at the start, the
-// car's roof passes below them and the camera well above, never through them.
-TEST(ShippedScreen, TheStartArchIsOneTheCarDrivesUnderAndTheCameraPassesOver) {
+// car's roof passes below them and so does the camera, well clear, so the letters leave over the
+// top of the screen instead of sweeping huge across the road.
+TEST(ShippedScreen, TheStartArchIsOneTheCarAndTheCameraPassUnder) {
   for (bool normal : {false, true}) {
     ShippedPlay play(normal);
     const Bounds letters = lettersOf(play, normal);
@@ -278,20 +312,24 @@ TEST(ShippedScreen, TheStartArchIsOneTheCarDrivesUnderAndTheCameraPassesOver) {
       EXPECT_LE(p.y, 1920.0f);
     }
     SceneObject& car = play.find("PlayerCar/Car/Body");
-    bool passedUnder = false;
+    bool roofPassed = false;
+    bool cameraPassed = false;
     for (int f = 0; f < 120; ++f) {
       play.frame();
       const engine::Vec3 eye = camera.transform().position();
       const engine::Vec3 roof = car.transform().transformPoint({0.0f, 2.65f, 0.0f});
       if (roof.z > letters.min.z - 4.0f && roof.z < letters.max.z + 4.0f) {
         EXPECT_LT(roof.y, letters.min.y - 0.5f) << "frame " << f;
-        passedUnder = true;
+        roofPassed = true;
       }
       if (eye.z > letters.min.z - 4.0f && eye.z < letters.max.z + 4.0f) {
-        EXPECT_GT(eye.y, letters.max.y + 4.0f) << "the camera flies through the letters at frame " << f;
+        EXPECT_LT(eye.y, letters.min.y - 5.0f) << "the camera comes close to the letters at frame " << f;
+        cameraPassed = true;
       }
+      EXPECT_LT(tallestGlyphShare(play, normal, camera), 0.08f) << "a letter fills the screen at frame " << f;
     }
-    EXPECT_TRUE(passedUnder) << (normal ? "normal" : "tutorial");
+    EXPECT_TRUE(roofPassed) << (normal ? "normal" : "tutorial");
+    EXPECT_TRUE(cameraPassed) << (normal ? "normal" : "tutorial");
   }
 }
 
