@@ -174,15 +174,11 @@ Renderer::Renderer()
     glVertexAttrib4f(2, 1, 1, 1, 1);
     glGenBuffers(1, &p.instances);
     glBindBuffer(GL_ARRAY_BUFFER, p.instances);
-    for (int c = 0; c < 4; ++c) {
-      glEnableVertexAttribArray(static_cast<GLuint>(3 + c));
-      glVertexAttribPointer(static_cast<GLuint>(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                            reinterpret_cast<void*>(offsetof(MeshInstance, model) + sizeof(Vec4) * static_cast<std::size_t>(c)));
-      glVertexAttribDivisor(static_cast<GLuint>(3 + c), 1);
+    for (GLuint a = 3; a <= 7; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
     }
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(offsetof(MeshInstance, color)));
-    glVertexAttribDivisor(7, 1);
+    pointAtInstances(0);
   }
 
   glGenVertexArrays(1, &roadVao_);
@@ -305,21 +301,56 @@ void Renderer::setSceneUniforms(const Shader& shader, const DrawList& list, cons
   }
 }
 
+// The bound VAO's per-instance attributes, from the instance at byte `offset` of its buffer on.
+void Renderer::pointAtInstances(std::size_t offset) {
+  for (std::size_t c = 0; c < 4; ++c)
+    glVertexAttribPointer(static_cast<GLuint>(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(offset + offsetof(MeshInstance, model) + sizeof(Vec4) * c));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(offset + offsetof(MeshInstance, color)));
+}
+
+// Whether a light shaded per pixel reaches the unit shape placed by `model` (its corners are at
+// most half of each axis' length from its centre).
+bool Renderer::inPixelLightReach(const Mat4& model) const {
+  const Vec3 centre(model[3]);
+  const float radius = 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2])));
+  for (int k = lights_.far; k < lights_.count; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    if (glm::length(lights_.positions[i] - centre) < lights_.ranges[i] + radius) return true;
+  }
+  return false;
+}
+
 void Renderer::drawPrimitives(const DrawList& list) {
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {
     const auto& instances = list.meshes[s];
     if (instances.empty()) continue;
     auto& p = primitives_[s];
+    // A shape no short light reaches looks the same from the per-vertex program, which costs a
+    // software GL far less per pixel: those go first, the lit ones after them in the same buffer.
+    sorted_.assign(instances.begin(), instances.end());
+    const auto lit = std::stable_partition(sorted_.begin(), sorted_.end(), [&](const MeshInstance& i) { return !inPixelLightReach(i.model); });
+    const auto unlitCount = static_cast<std::size_t>(lit - sorted_.begin());
     // A mirroring model turns its triangles' winding round: such a batch keeps both faces.
-    const bool mirrored = std::any_of(instances.begin(), instances.end(),
+    const bool mirrored = std::any_of(sorted_.begin(), sorted_.end(),
                                       [](const MeshInstance& i) { return glm::determinant(glm::mat3(i.model)) < 0.0f; });
     if (mirrored) glDisable(GL_CULL_FACE);
     glBindVertexArray(p.vao);
-    growBuffer(p.instances, p.instanceCapacity, instances.size() * sizeof(MeshInstance));
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data());
-    glDrawArraysInstanced(GL_TRIANGLES, 0, p.vertexCount, static_cast<GLsizei>(instances.size()));
+    growBuffer(p.instances, p.instanceCapacity, sorted_.size() * sizeof(MeshInstance));
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sorted_.size() * sizeof(MeshInstance)), sorted_.data());
+    if (unlitCount > 0) {
+      vertexLit_->use();
+      pointAtInstances(0);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, p.vertexCount, static_cast<GLsizei>(unlitCount));
+      ++drawCalls_;
+    }
+    if (unlitCount < sorted_.size()) {
+      pixelLit_->use();
+      pointAtInstances(unlitCount * sizeof(MeshInstance));
+      glDrawArraysInstanced(GL_TRIANGLES, 0, p.vertexCount, static_cast<GLsizei>(sorted_.size() - unlitCount));
+      ++drawCalls_;
+    }
     if (mirrored) glEnable(GL_CULL_FACE);
-    ++drawCalls_;
   }
 }
 
@@ -410,7 +441,6 @@ void Renderer::render(const DrawList& list, const ScreenFit& fit) {
     setSceneUniforms(*pixelLit_, list, viewProjection);
     // The road and the shapes are opaque; blending them would only cost a software renderer.
     glDisable(GL_BLEND);
-    (lights_.count > lights_.far ? *pixelLit_ : *vertexLit_).use();
     // Closed shapes show only their front faces (wound counter-clockwise seen from outside); a
     // view that mirrors, as a left-handed one does, shows them clockwise on screen.
     glFrontFace(glm::determinant(glm::mat3(viewProjection)) > 0.0f ? GL_CW : GL_CCW);
