@@ -29,6 +29,8 @@ layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform vec3 uCamera;
+uniform vec4 uSky;
+uniform vec2 uFog;
 uniform int uFarLights;
 uniform vec3 uLightPosition[LIGHTS];
 uniform vec3 uLightColor[LIGHTS];
@@ -38,7 +40,7 @@ out vec3 vWorld;
 out vec4 vColor;
 out vec3 vLight;
 out vec4 vShaded;
-out float vDistance;
+out float vFog;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -54,8 +56,10 @@ void main() {
   }
   vColor = iColor * aVertexColor;
   vLight = light;
-  vShaded = vec4(vColor.rgb * light, vColor.a);
-  vDistance = length(vWorld - uCamera);
+  // Fog per vertex: the distance hardly bends across a road strip or a shape's face, and a
+  // software GL then spends next to nothing per pixel of the road.
+  vFog = clamp((length(vWorld - uCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  vShaded = vec4(mix(vColor.rgb * light, uSky.rgb, vFog), vColor.a);
   gl_Position = uViewProjection * world;
 }
 )";
@@ -63,13 +67,9 @@ void main() {
 const char* kVertexLitFragment = R"(#version 300 es
 precision highp float;
 in vec4 vShaded;
-in float vDistance;
-uniform vec4 uSky;
-uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
-  float fog = clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(vShaded.rgb, uSky.rgb, fog), vShaded.a);
+  fragColor = vShaded;
 }
 )";
 
@@ -80,9 +80,8 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 in vec3 vLight;
-in float vDistance;
+in float vFog;
 uniform vec4 uSky;
-uniform vec2 uFog;
 uniform int uFarLights;
 uniform int uNearLights;
 uniform vec3 uLightPosition[LIGHTS];
@@ -101,8 +100,7 @@ void main() {
     light += uLightColor[k] * fall * fall * (0.4 + 0.6 * max(dot(n, d) / max(len, 1e-6), 0.0));
   }
   vec3 color = vColor.rgb * light;
-  float fog = clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(color, uSky.rgb, fog), vColor.a);
+  fragColor = vec4(mix(color, uSky.rgb, vFog), vColor.a);
 }
 )";
 
@@ -176,15 +174,11 @@ Renderer::Renderer()
     glVertexAttrib4f(2, 1, 1, 1, 1);
     glGenBuffers(1, &p.instances);
     glBindBuffer(GL_ARRAY_BUFFER, p.instances);
-    for (int c = 0; c < 4; ++c) {
-      glEnableVertexAttribArray(static_cast<GLuint>(3 + c));
-      glVertexAttribPointer(static_cast<GLuint>(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                            reinterpret_cast<void*>(offsetof(MeshInstance, model) + sizeof(Vec4) * static_cast<std::size_t>(c)));
-      glVertexAttribDivisor(static_cast<GLuint>(3 + c), 1);
+    for (GLuint a = 3; a <= 7; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
     }
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(offsetof(MeshInstance, color)));
-    glVertexAttribDivisor(7, 1);
+    pointAtInstances(0);
   }
 
   glGenVertexArrays(1, &roadVao_);
@@ -307,16 +301,56 @@ void Renderer::setSceneUniforms(const Shader& shader, const DrawList& list, cons
   }
 }
 
+// The bound VAO's per-instance attributes, from the instance at byte `offset` of its buffer on.
+void Renderer::pointAtInstances(std::size_t offset) {
+  for (std::size_t c = 0; c < 4; ++c)
+    glVertexAttribPointer(static_cast<GLuint>(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(offset + offsetof(MeshInstance, model) + sizeof(Vec4) * c));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(offset + offsetof(MeshInstance, color)));
+}
+
+// Whether a light shaded per pixel reaches the unit shape placed by `model` (its corners are at
+// most half of each axis' length from its centre).
+bool Renderer::inPixelLightReach(const Mat4& model) const {
+  const Vec3 centre(model[3]);
+  const float radius = 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2])));
+  for (int k = lights_.far; k < lights_.count; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    if (glm::length(lights_.positions[i] - centre) < lights_.ranges[i] + radius) return true;
+  }
+  return false;
+}
+
 void Renderer::drawPrimitives(const DrawList& list) {
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {
     const auto& instances = list.meshes[s];
     if (instances.empty()) continue;
     auto& p = primitives_[s];
+    // A shape no short light reaches looks the same from the per-vertex program, which costs a
+    // software GL far less per pixel: those go first, the lit ones after them in the same buffer.
+    sorted_.assign(instances.begin(), instances.end());
+    const auto lit = std::stable_partition(sorted_.begin(), sorted_.end(), [&](const MeshInstance& i) { return !inPixelLightReach(i.model); });
+    const auto unlitCount = static_cast<std::size_t>(lit - sorted_.begin());
+    // A mirroring model turns its triangles' winding round: such a batch keeps both faces.
+    const bool mirrored = std::any_of(sorted_.begin(), sorted_.end(),
+                                      [](const MeshInstance& i) { return glm::determinant(glm::mat3(i.model)) < 0.0f; });
+    if (mirrored) glDisable(GL_CULL_FACE);
     glBindVertexArray(p.vao);
-    growBuffer(p.instances, p.instanceCapacity, instances.size() * sizeof(MeshInstance));
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data());
-    glDrawArraysInstanced(GL_TRIANGLES, 0, p.vertexCount, static_cast<GLsizei>(instances.size()));
-    ++drawCalls_;
+    growBuffer(p.instances, p.instanceCapacity, sorted_.size() * sizeof(MeshInstance));
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sorted_.size() * sizeof(MeshInstance)), sorted_.data());
+    if (unlitCount > 0) {
+      vertexLit_->use();
+      pointAtInstances(0);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, p.vertexCount, static_cast<GLsizei>(unlitCount));
+      ++drawCalls_;
+    }
+    if (unlitCount < sorted_.size()) {
+      pixelLit_->use();
+      pointAtInstances(unlitCount * sizeof(MeshInstance));
+      glDrawArraysInstanced(GL_TRIANGLES, 0, p.vertexCount, static_cast<GLsizei>(sorted_.size() - unlitCount));
+      ++drawCalls_;
+    }
+    if (mirrored) glEnable(GL_CULL_FACE);
   }
 }
 
@@ -391,7 +425,7 @@ void Renderer::render(const DrawList& list, const ScreenFit& fit) {
   glClearColor(list.sky.r, list.sky.g, list.sky.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
 
   // A shake moves the picture, not the camera: a shift in clip space by the offset in pixels.
   const Vec2 shift(2.0f * list.shake.x / std::max(list.screenSize.x, 1.0f), 2.0f * list.shake.y / std::max(list.screenSize.y, 1.0f));
@@ -407,8 +441,12 @@ void Renderer::render(const DrawList& list, const ScreenFit& fit) {
     setSceneUniforms(*pixelLit_, list, viewProjection);
     // The road and the shapes are opaque; blending them would only cost a software renderer.
     glDisable(GL_BLEND);
-    (lights_.count > lights_.far ? *pixelLit_ : *vertexLit_).use();
+    // Closed shapes show only their front faces (wound counter-clockwise seen from outside); a
+    // view that mirrors, as a left-handed one does, shows them clockwise on screen.
+    glFrontFace(glm::determinant(glm::mat3(viewProjection)) > 0.0f ? GL_CW : GL_CCW);
+    glEnable(GL_CULL_FACE);
     drawPrimitives(list);  // cars first: the road under them then fails the depth test early
+    glDisable(GL_CULL_FACE);
     drawRoad(list);
     glEnable(GL_BLEND);
     drawQuads(worldText_, list.worldText, viewProjection, true);

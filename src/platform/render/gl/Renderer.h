@@ -48,6 +48,9 @@ class Renderer {
     std::size_t instanceCapacity = 0;
   };
   void drawPrimitives(const DrawList& list);
+  void pointAtInstances(std::size_t offset);
+  bool inPixelLightReach(const Mat4& model) const;
+  std::vector<MeshInstance> sorted_;  // this frame's instances of one shape, vertex-lit ones first
   void drawRoad(const DrawList& list);
   struct QuadBatch {
     GLuint vao = 0, vertices = 0;
