@@ -53,9 +53,14 @@ test('hold, slide right and release steer the car; the retry button tapped by to
     assert.equal(over.mode, 'normal');
     await log.framesLater(3);
 
-    // Find the retry button where it is drawn and tap its middle.
-    const image = decodePng(await page.screenshot({ type: 'png' }));
-    const button = findPixels(image, isRetryBlue, { y0: 0.3, y1: 0.8 });
+    // Find the retry button where it is drawn and tap its middle. It pops in on the real clock, so
+    // a slow machine may show it still growing: look again until it has its size.
+    let button;
+    for (let look = 0; look < 30; ++look) {
+      button = findPixels(decodePng(await page.screenshot({ type: 'png' })), isRetryBlue, { y0: 0.3, y1: 0.8 });
+      if (button.count > 20000) break;
+      await log.framesLater(5);
+    }
     assert.ok(button.count > 20000, `the retry button is on the screen: ${button.count} pixels of its blue`);
     const tapX = (button.box.minX + button.box.maxX) / 2 / phone.deviceScaleFactor;
     const tapY = (button.box.minY + button.box.maxY) / 2 / phone.deviceScaleFactor;

@@ -125,6 +125,9 @@ export async function gameSession({ uncapped = false, browserFlags = [] } = {}) 
       const context = await browser.createBrowserContext();
       contexts.push(context);
       const page = await context.newPage();
+      // A loaded machine (CI on two cores, several test files at once) can take far longer than
+      // puppeteer's 30 s to load the page; the page's own state says when it has started.
+      page.setDefaultNavigationTimeout(180_000);
       if (emulate) {
         await page.setViewport(emulate);
         if (emulate.isMobile) await page.setUserAgent(phoneAgent);
