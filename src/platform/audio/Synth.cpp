@@ -5,7 +5,7 @@
 
 namespace engine {
 
-float SoundClip::peak() const {
+float peakOf(std::span<const float> samples) {
   float p = 0.0f;
   for (float s : samples) p = std::max(p, std::fabs(s));
   return p;

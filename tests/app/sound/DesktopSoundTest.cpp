@@ -10,6 +10,7 @@
 
 #include "app/ProgramRun.h"
 #include "app/XServer.h"
+#include "platform/audio/SoundClip.h"
 
 namespace {
 
@@ -34,18 +35,12 @@ Heard playInWindow(const std::string& arguments) {
   return heard;
 }
 
-float peakOf(const std::vector<float>& samples) {
-  float p = 0.0f;
-  for (float s : samples) p = std::max(p, std::fabs(s));
-  return p;
-}
-
 TEST(DesktopSound, TheWindowPlaysTheEngineAndQuitsCleanly) {
   REQUIRE_X_SERVER();
   const Heard heard = playInWindow("");
   ASSERT_EQ(heard.run.status, 0) << heard.run.output;
   ASSERT_GT(heard.samples.size(), 4410u) << "the device ran";
-  const float peak = peakOf(heard.samples);
+  const float peak = engine::peakOf(heard.samples);
   EXPECT_GT(peak, 0.05f) << "sound came out";
   EXPECT_LT(peak, 1.0f) << "and never clipped";
 }
@@ -55,7 +50,7 @@ TEST(DesktopSound, MuteKeepsItSilent) {
   const Heard heard = playInWindow("--mute");
   ASSERT_EQ(heard.run.status, 0) << heard.run.output;
   ASSERT_GT(heard.samples.size(), 4410u) << "the device still ran";
-  EXPECT_EQ(peakOf(heard.samples), 0.0f);
+  EXPECT_EQ(engine::peakOf(heard.samples), 0.0f);
 }
 
 }  // namespace

@@ -23,17 +23,11 @@ std::vector<float> render(Mixer& mixer, int frames, int channels = 1) {
   return out;
 }
 
-float loudest(const std::vector<float>& v) {
-  float p = 0.0f;
-  for (float s : v) p = std::max(p, std::fabs(s));
-  return p;
-}
-
 TEST(Mixer, PlaysAClipOnceAtItsOwnRateThenFallsSilent) {
   Mixer mixer(1000);
   const int clip = mixer.addClip(ramp(100));
   const auto before = render(mixer, 10);
-  EXPECT_EQ(loudest(before), 0.0f) << "nothing asked yet";
+  EXPECT_EQ(peakOf(before), 0.0f) << "nothing asked yet";
   mixer.play(clip, 1.0f, 1.0f);
   const auto out = render(mixer, 200);
   // The mixer's master gain is 0.8; quiet samples pass the limiter unchanged.
@@ -57,11 +51,11 @@ TEST(Mixer, MutedItWritesSilenceAndDropsOneShotsButKeepsTheLoopRunning) {
   mixer.setMuted(true);
   mixer.play(clip, 1.0f, 1.0f);
   mixer.setLoop(clip, 1.0f, 1.0f);
-  EXPECT_EQ(loudest(render(mixer, 300)), 0.0f);
+  EXPECT_EQ(peakOf(render(mixer, 300)), 0.0f);
   mixer.setMuted(false);
   const auto out = render(mixer, 50);
-  EXPECT_GT(loudest(out), 0.0f) << "the loop sounds again";
-  EXPECT_LT(loudest(out), 0.8f * 0.5f) << "but the knock asked while muted never plays";
+  EXPECT_GT(peakOf(out), 0.0f) << "the loop sounds again";
+  EXPECT_LT(peakOf(out), 0.8f * 0.5f) << "but the knock asked while muted never plays";
 }
 
 TEST(Mixer, ALoopGlidesToItsNewGainInsteadOfJumping) {
@@ -100,7 +94,7 @@ TEST(Mixer, ManyLoudVoicesBendBelowFullScale) {
   loud.samples.assign(100, 1.0f);
   const int clip = mixer.addClip(loud);
   for (int i = 0; i < Mixer::kVoices; ++i) mixer.play(clip, 1.0f, 1.0f);
-  const float peak = loudest(render(mixer, 50));
+  const float peak = peakOf(render(mixer, 50));
   EXPECT_GT(peak, 0.95f);
   EXPECT_LT(peak, 1.0f);
 }
@@ -111,7 +105,7 @@ TEST(Mixer, UnknownClipsAreIgnored) {
   mixer.play(5, 1.0f, 1.0f);
   mixer.play(-1, 1.0f, 1.0f);
   mixer.setLoop(7, 1.0f, 1.0f);
-  EXPECT_EQ(loudest(render(mixer, 20)), 0.0f);
+  EXPECT_EQ(peakOf(render(mixer, 20)), 0.0f);
 }
 
 TEST(Synth, NoiseIsTheSameEveryTimeAndFillsItsRange) {
