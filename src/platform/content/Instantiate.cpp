@@ -1,6 +1,8 @@
 #include "platform/content/Instantiate.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/content/ComponentRegistry.h"
@@ -10,19 +12,65 @@
 namespace engine {
 namespace {
 
+// Originals to clones, sorted by the original for lookup once the tree is built.
+template <class T>
+class ClonePairs {
+ public:
+  void add(T* original, T* clone) { list_.emplace_back(original, clone); }
+  void sort() {
+    std::sort(list_.begin(), list_.end(), [](const auto& a, const auto& b) { return std::less<T*>()(a.first, b.first); });
+  }
+  T* find(T* original) const {
+    auto it = std::lower_bound(list_.begin(), list_.end(), original,
+                               [](const auto& p, T* key) { return std::less<T*>()(p.first, key); });
+    return it != list_.end() && it->first == original ? it->second : original;
+  }
+  void clear() { list_.clear(); }
+
+ private:
+  std::vector<std::pair<T*, T*>> list_;
+};
+
 class TreeCloneMap : public CloneMap {
  public:
-  SceneObject* mapObject(SceneObject* original) const override {
-    auto it = objects.find(original);
-    return it == objects.end() ? original : it->second;
+  SceneObject* mapObject(SceneObject* original) const override { return objects.find(original); }
+  Component* mapComponent(Component* original) const override { return components.find(original); }
+  void clear() {
+    objects.clear();
+    components.clear();
+    pairs.clear();
   }
-  Component* mapComponent(Component* original) const override {
-    auto it = components.find(original);
-    return it == components.end() ? original : it->second;
+  ClonePairs<SceneObject> objects;
+  ClonePairs<Component> components;
+  std::vector<std::pair<Component*, const Component*>> pairs;  // clone, original; in tree order
+};
+
+// The maps of finished clones keep their storage for the next ones. A clone's creation steps
+// may clone again, so each clone in progress holds its own.
+class ScratchMap {
+ public:
+  ScratchMap() {
+    if (spare().empty()) {
+      map_ = std::make_unique<TreeCloneMap>();
+    } else {
+      map_ = std::move(spare().back());
+      spare().pop_back();
+    }
   }
-  std::unordered_map<SceneObject*, SceneObject*> objects;
-  std::unordered_map<Component*, Component*> components;
-  std::vector<std::pair<Component*, const Component*>> pairs;
+  ~ScratchMap() {
+    map_->clear();
+    spare().push_back(std::move(map_));
+  }
+  ScratchMap(const ScratchMap&) = delete;
+  ScratchMap& operator=(const ScratchMap&) = delete;
+  TreeCloneMap& operator*() const { return *map_; }
+
+ private:
+  static std::vector<std::unique_ptr<TreeCloneMap>>& spare() {
+    static std::vector<std::unique_ptr<TreeCloneMap>> maps;
+    return maps;
+  }
+  std::unique_ptr<TreeCloneMap> map_;
 };
 
 SceneObject& cloneTree(const SceneObject& original, Transform* parent, TreeCloneMap& map) {
@@ -35,7 +83,7 @@ SceneObject& cloneTree(const SceneObject& original, Transform* parent, TreeClone
   to.setLocalPosition(from.localPosition());
   to.setLocalRotation(from.localRotation());
   to.setLocalScale(from.localScale());
-  map.objects[const_cast<SceneObject*>(&original)] = &clone;
+  map.objects.add(const_cast<SceneObject*>(&original), &clone);
 
   const auto& registry = ComponentRegistry::instance();
   for (const auto& c : original.components()) {
@@ -45,7 +93,7 @@ SceneObject& cloneTree(const SceneObject& original, Transform* parent, TreeClone
       continue;
     }
     Component& copy = clone.attach(info->create());
-    map.components[c.get()] = &copy;
+    map.components.add(c.get(), &copy);
     map.pairs.emplace_back(&copy, c.get());
   }
   for (const Transform* child : from.children()) cloneTree(child->sceneObject(), &to, map);
@@ -54,6 +102,8 @@ SceneObject& cloneTree(const SceneObject& original, Transform* parent, TreeClone
 
 SceneObject& cloneWithFields(const SceneObject& original, Transform* parent, TreeCloneMap& map) {
   SceneObject& clone = cloneTree(original, parent, map);
+  map.objects.sort();
+  map.components.sort();
   const auto& registry = ComponentRegistry::instance();
   for (auto& [dst, src] : map.pairs) registry.copyFields(*dst, *src, map);
   return clone;
@@ -66,8 +116,8 @@ SceneObject& instantiate(const SceneObject& original, Transform* parent) {
   Ref<SceneObject> result;
   {
     World::DeferredCreation deferred(world);
-    TreeCloneMap map;
-    SceneObject& clone = cloneWithFields(original, parent, map);
+    ScratchMap map;
+    SceneObject& clone = cloneWithFields(original, parent, *map);
     if (!parent) {
       clone.transform().setLocalPosition(original.transform().position());
       clone.transform().setLocalRotation(original.transform().rotation());
@@ -83,8 +133,8 @@ SceneObject& instantiate(const SceneObject& original, const Vec3& position, cons
   Ref<SceneObject> result;
   {
     World::DeferredCreation deferred(world);
-    TreeCloneMap map;
-    SceneObject& clone = cloneWithFields(original, parent, map);
+    ScratchMap map;
+    SceneObject& clone = cloneWithFields(original, parent, *map);
     clone.transform().setPosition(position);
     clone.transform().setRotation(rotation);
     result = &clone;
