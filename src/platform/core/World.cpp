@@ -31,6 +31,14 @@ void sortByExecutionOrder(std::vector<Ref<Component>>& list) {
   });
 }
 
+// A drained batch gives its buffer back to the queue it was swapped out of, unless the queue
+// has grown a buffer of its own meanwhile, so the next batch reuses the storage.
+template <class T>
+void returnBuffer(std::vector<T>& batch, std::vector<T>& queue) {
+  batch.clear();
+  if (queue.empty() && queue.capacity() < batch.capacity()) queue.swap(batch);
+}
+
 template <class F>
 void forEachInTree(SceneObject& root, F&& f) {
   f(root);
@@ -151,9 +159,10 @@ World::DeferredCreation::~DeferredCreation() {
   if (cancelled_) {
     for (auto& r : list)
       if (Component* c = r.get()) c->pendingCreation_ = false;
-    return;
+  } else {
+    world_.runCreation(list);
   }
-  world_.runCreation(list);
+  returnBuffer(list, world_.deferred_);
 }
 
 void World::DeferredCreation::cancel() { cancelled_ = true; }
@@ -285,8 +294,7 @@ void World::compactUpdatables() {
       c->inUpdatables_ = false;
       addUpdatable(*c);
     }
-    adds.clear();
-    if (updatableAdds_.empty()) updatableAdds_.swap(adds);  // keeps the buffer for the next frame
+    returnBuffer(adds, updatableAdds_);
   }
 }
 
@@ -489,10 +497,12 @@ void World::processDestroyQueue() {
       auto& list = c->object_->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }
+    returnBuffer(components, componentDestroyQueue_);
     std::vector<Ref<SceneObject>> objects;
     objects.swap(destroyQueue_);
     for (auto& r : objects)
       if (SceneObject* o = r.get()) destroyImmediate(*o);
+    returnBuffer(objects, destroyQueue_);
   }
 }
 
