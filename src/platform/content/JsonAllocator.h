@@ -1,16 +1,13 @@
 #pragma once
 #include <cstddef>
 
+#include "platform/core/BlockPool.h"
+
 namespace engine {
 
-namespace detail {
-void* jsonAllocate(std::size_t bytes);
-void jsonDeallocate(void* block, std::size_t bytes) noexcept;
-}  // namespace detail
-
 // Storage for content JSON trees. A parsed scene is tens of thousands of small map nodes, arrays
-// and strings made one after the other and freed together; they come from per-size free lists
-// carved out of large blocks instead of one heap call each.
+// and strings made one after the other and freed together; they come from the block pool
+// instead of one heap call each.
 template <class T>
 struct JsonAllocator {
   using value_type = T;
@@ -19,8 +16,8 @@ struct JsonAllocator {
   template <class U>
   JsonAllocator(const JsonAllocator<U>&) noexcept {}
 
-  T* allocate(std::size_t n) { return static_cast<T*>(detail::jsonAllocate(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) noexcept { detail::jsonDeallocate(p, n * sizeof(T)); }
+  T* allocate(std::size_t n) { return static_cast<T*>(detail::poolAllocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { detail::poolFree(p, n * sizeof(T)); }
 
   template <class U>
   bool operator==(const JsonAllocator<U>&) const noexcept {

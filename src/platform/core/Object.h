@@ -1,5 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
+
+#include "platform/core/BlockPool.h"
 
 namespace engine {
 
@@ -21,6 +25,13 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Objects come and go all through play (every traffic car is a tree of them), so their
+  // storage is reused from the block pool; the handle table, not the address, tells them apart.
+  static void* operator new(std::size_t size) { return detail::poolAllocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { detail::poolFree(p, size); }
+  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept { ::operator delete(p, size, a); }
 
   std::uint32_t handleSlot() const { return slot_; }
   std::uint32_t handleGeneration() const { return generation_; }

@@ -1,6 +1,7 @@
 // References that read as empty once their target is destroyed.
 #include <gtest/gtest.h>
 
+#include "Sanitizers.h"
 #include "TestComponents.h"
 
 namespace engine::test {
@@ -49,17 +50,28 @@ TEST(Ref, EmptinessAndEquality) {
   EXPECT_THROW((void)toA->name(), DeadReference);
 }
 
-TEST(Ref, ReusedSlotDoesNotReviveAnOldReference) {
+TEST(Ref, ReusedSlotAndStorageDoNotReviveAnOldReference) {
   TestWorld world;
   auto& first = world.createObject("first");
+  auto& firstRecorder = addRecorder(first, 0);
   Ref<SceneObject> old(first);
+  Ref<Component> oldRecorder(firstRecorder);
   const auto slot = first.handleSlot();
+  const void* storage = &first;
+  const void* recorderStorage = &firstRecorder;
   world.destroyImmediate(first);
-  // The freed slot goes to the next object made.
+  // The freed slot goes to the next object made, and so does the freed storage.
   auto& second = world.createObject("second");
+  auto& secondRecorder = addRecorder(second, 0);
   EXPECT_EQ(second.handleSlot(), slot);
+  if (!BR_TESTS_UNDER_ASAN) {
+    EXPECT_EQ(static_cast<const void*>(&second), storage);
+    EXPECT_EQ(static_cast<const void*>(&secondRecorder), recorderStorage);
+  }
   EXPECT_FALSE(old);
+  EXPECT_FALSE(oldRecorder);
   EXPECT_FALSE(old == Ref<SceneObject>(second));
+  EXPECT_FALSE(oldRecorder == Ref<Component>(secondRecorder));
 }
 
 TEST(Ref, ResetEmptiesIt) {

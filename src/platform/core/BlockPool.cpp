@@ -1,4 +1,4 @@
-#include "platform/content/JsonAllocator.h"
+#include "platform/core/BlockPool.h"
 
 #include <array>
 #include <mutex>
@@ -10,25 +10,22 @@ namespace engine::detail {
 // GCC says so by __SANITIZE_ADDRESS__, clang only through __has_feature.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define BR_JSON_POOL_OFF 1
+#define BR_BLOCK_POOL_OFF 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__) || defined(BR_JSON_POOL_OFF)
-// Under the address sanitizer every block is its own heap block, so misuse is still caught.
-void* jsonAllocate(std::size_t bytes) { return ::operator new(bytes); }
-void jsonDeallocate(void* block, std::size_t) noexcept { ::operator delete(block); }
+#if defined(__SANITIZE_ADDRESS__) || defined(BR_BLOCK_POOL_OFF)
+// Under the address sanitizer every block is its own heap block, so a use after free is still
+// caught instead of reading a reused block.
+void* poolAllocate(std::size_t bytes) { return ::operator new(bytes); }
+void poolFree(void* block, std::size_t) noexcept { ::operator delete(block); }
 #else
 namespace {
 
-// Blocks up to kLargest bytes come from the pool in steps of kGrain; larger ones (long arrays)
-// go to the heap as usual.
 constexpr std::size_t kGrain = 16;
-constexpr std::size_t kLargest = 256;
-constexpr std::size_t kClasses = kLargest / kGrain;
+constexpr std::size_t kClasses = kLargestPooledBlock / kGrain;
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
-// Freed blocks are reused for later trees and never go back to the heap: content is read at
-// start-up and lives as long as the game. The chunks are listed so that they stay reachable.
+// The chunks are listed so that they stay reachable.
 std::mutex chunkMutex;
 std::vector<void*>* chunks = nullptr;
 
@@ -64,8 +61,8 @@ void* carve(ThreadPool& p, std::size_t bytes) {
 
 }  // namespace
 
-void* jsonAllocate(std::size_t bytes) {
-  if (bytes == 0 || bytes > kLargest) return ::operator new(bytes);
+void* poolAllocate(std::size_t bytes) {
+  if (bytes == 0 || bytes > kLargestPooledBlock) return ::operator new(bytes);
   const std::size_t k = (bytes - 1) / kGrain;
   ThreadPool& p = pool;
   if (FreeBlock* b = p.free[k]) {
@@ -75,9 +72,9 @@ void* jsonAllocate(std::size_t bytes) {
   return carve(p, (k + 1) * kGrain);
 }
 
-void jsonDeallocate(void* block, std::size_t bytes) noexcept {
+void poolFree(void* block, std::size_t bytes) noexcept {
   if (!block) return;
-  if (bytes == 0 || bytes > kLargest) {
+  if (bytes == 0 || bytes > kLargestPooledBlock) {
     ::operator delete(block);
     return;
   }
