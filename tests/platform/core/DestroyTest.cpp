@@ -83,6 +83,32 @@ TEST(Destroy, ImmediateDestructionRunsTheStepsAtOnce) {
   EXPECT_FALSE(ref);
 }
 
+TEST(Destroy, ObjectsMadeAfterATreeIsFreedStartBare) {
+  TestWorld world;
+  // Freed objects leave their storage to the next ones made: none of it may show through.
+  for (int round = 0; round < 3; ++round) {
+    auto& parent = world.createObject("parent");
+    for (int i = 0; i < 4; ++i) {
+      auto& child = world.createObject("child", &parent.transform());
+      addRecorder(child, 0);
+      addRecorder(child, 100);
+    }
+    addRecorder(parent, 0);
+    ASSERT_EQ(parent.transform().childCount(), 4u);
+    ASSERT_EQ(parent.components().size(), 1u);
+    world.destroyImmediate(parent);
+    auto& fresh = world.createObject("fresh");
+    auto& freshChild = world.createObject("freshChild", &fresh.transform());
+    EXPECT_TRUE(fresh.components().empty()) << round;
+    EXPECT_TRUE(freshChild.components().empty()) << round;
+    ASSERT_EQ(fresh.transform().childCount(), 1u) << round;
+    EXPECT_EQ(&fresh.transform().child(0), &freshChild.transform());
+    EXPECT_EQ(freshChild.transform().childCount(), 0u);
+    world.destroyImmediate(fresh);
+  }
+  EXPECT_EQ(world.objectCount(), 0u);
+}
+
 TEST(Destroy, InactiveObjectsNeverCreatedGetNoSteps) {
   TestWorld world;
   auto& o = world.createObject("o");
