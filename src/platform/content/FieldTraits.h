@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/content/JsonAllocator.h"
 #include "platform/content/ReadContext.h"
+#include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -27,8 +27,9 @@
 // (ENGINE_ENUM), records by a static describe(engine::Fields<Record>&).
 namespace engine {
 
-// Content trees: nlohmann's JSON with its nodes from the content pool (see JsonAllocator).
-using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, double, JsonAllocator>;
+// Content trees: nlohmann's JSON with its nodes from the block pool. A parsed scene is tens of
+// thousands of small map nodes, arrays and strings made one after the other and freed together.
+using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, double, PoolAllocator>;
 
 template <class T>
 class Fields;

@@ -13,3 +13,26 @@ void* poolAllocate(std::size_t bytes);
 void poolFree(void* block, std::size_t bytes) noexcept;
 
 }  // namespace engine::detail
+
+namespace engine {
+
+// A container's storage from the block pool, for containers made and dropped all through play
+// (the content JSON trees, the listener lists of events).
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) { return static_cast<T*>(detail::poolAllocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { detail::poolFree(p, n * sizeof(T)); }
+
+  template <class U>
+  bool operator==(const PoolAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+}  // namespace engine

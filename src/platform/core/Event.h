@@ -3,6 +3,8 @@
 #include <deque>
 #include <functional>
 
+#include "platform/core/BlockPool.h"
+
 namespace engine {
 
 // A listener list raised synchronously; listeners run in the order they were added. A raise
@@ -22,7 +24,8 @@ class Event {
   void clear() { listeners_.clear(); }
 
  private:
-  std::deque<Listener> listeners_;
+  // Objects with events come and go with play, so the list's storage comes from the block pool.
+  std::deque<Listener, PoolAllocator<Listener>> listeners_;
 };
 
 }  // namespace engine

@@ -1,6 +1,4 @@
 // Content JSON trees built on the block pool read the same as the library's own.
-#include "platform/content/JsonAllocator.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -11,7 +9,7 @@
 namespace engine {
 namespace {
 
-TEST(JsonAllocator, ContentTreesReadAsTheLibrarysOwn) {
+TEST(ContentJson, TreesReadAsTheLibrarysOwn) {
   std::string text = R"({"objects": [)";
   for (int i = 0; i < 300; ++i)
     text += (i ? "," : "") + std::string(R"({"id": "o)") + std::to_string(i) + R"(", "name": "a name longer than a short string", )" +
