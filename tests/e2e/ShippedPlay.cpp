@@ -41,8 +41,8 @@ OtherCarGenerator& ShippedPlay::generator() const { return *manager().otherCarGe
 engine::PathFollower& ShippedPlay::playerFollower() const { return *manager().mainCarFollower; }
 
 void ShippedPlay::clearTraffic() {
-  for (engine::Transform* t : std::vector<engine::Transform*>(generator().generateCenterPoint->transform().children()))
-    scene.world.destroyImmediate(t->sceneObject());
+  const auto& cars = generator().generateCenterPoint->transform().children();
+  for (engine::Transform* t : std::vector<engine::Transform*>(cars.begin(), cars.end())) scene.world.destroyImmediate(t->sceneObject());
 }
 
 OtherCar3& ShippedPlay::carAhead(float dz, int x) {

@@ -86,6 +86,7 @@ SceneObject& cloneTree(const SceneObject& original, Transform* parent, TreeClone
   map.objects.add(const_cast<SceneObject*>(&original), &clone);
 
   const auto& registry = ComponentRegistry::instance();
+  clone.reserveComponents(original.components().size());
   for (const auto& c : original.components()) {
     const ComponentTypeInfo* info = registry.find(*c);
     if (!info) {

@@ -24,7 +24,6 @@ void SceneObject::componentsChanged() {
 SceneObject::~SceneObject() {
   // Components go first: their destructors may still look at the object.
   components_.clear();
-  world_->keepListStorage(*this);
 }
 
 SceneObject* SceneObject::parentObject() const {

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentCast.h"
 #include "platform/core/Object.h"
@@ -52,8 +53,12 @@ class SceneObject : public Object {
     return ref;
   }
   Component& attach(std::unique_ptr<Component> component);
+  // Room for this many components, so a clone fills its list in one go.
+  void reserveComponents(std::size_t count) { components_.reserve(count); }
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Objects come and go all through play: the list's storage is pooled.
+  using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+  const ComponentList& components() const { return components_; }
   // Changes whenever a component is added to this object or goes from it, and no two objects
   // ever share one: a component lookup cached with it stays good while it is the same.
   std::uint64_t componentStamp() const { return componentStamp_; }
@@ -127,7 +132,7 @@ class SceneObject : public Object {
   World* world_;
   std::string name_;
   Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool template_ = false;

@@ -22,7 +22,7 @@ bool Transform::isChildOf(const Transform& ancestor) const {
 }
 
 int Transform::siblingIndex() const {
-  const auto& list = parent_ ? parent_->children_ : std::vector<Transform*>();
+  const auto& list = parent_ ? parent_->children_ : ChildList();
   if (parent_) {
     auto it = std::find(list.begin(), list.end(), this);
     return it == list.end() ? 0 : static_cast<int>(it - list.begin());

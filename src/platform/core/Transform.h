@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/math/Rotation.h"
 #include "platform/math/Vector.h"
 
@@ -21,7 +22,8 @@ class Transform {
   Transform* parent() const { return parent_; }
   // keepWorldPose: the object stays where it is in the world; otherwise its local values stay.
   void setParent(Transform* newParent, bool keepWorldPose = true);
-  const std::vector<Transform*>& children() const { return children_; }
+  using ChildList = std::vector<Transform*, PoolAllocator<Transform*>>;  // pooled: objects come and go
+  const ChildList& children() const { return children_; }
   std::size_t childCount() const { return children_.size(); }
   Transform& child(std::size_t index) const { return *children_.at(index); }
   int siblingIndex() const;
@@ -94,7 +96,7 @@ class Transform {
   mutable Vec3 worldScale_{1.0f};
   mutable bool worldStale_ = true;
   mutable bool inverseStale_ = true;
-  std::vector<Transform*> children_;
+  ChildList children_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = identityRotation();
   Vec3 localScale_{1.0f};

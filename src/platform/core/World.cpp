@@ -96,7 +96,6 @@ void World::applySettings(const ProjectSettings& settings) {
 SceneObject& World::makeObject(std::string name, Transform* parent, bool isTemplate) {
   auto object = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject& o = *object;
-  reuseListStorage(o);
   o.template_ = isTemplate || (parent && parent->sceneObject().isTemplate());
   o.index_ = objects_.size();
   objects_.push_back(std::move(object));
@@ -108,30 +107,6 @@ SceneObject& World::makeObject(std::string name, Transform* parent, bool isTempl
     roots_.push_back(&o);
   }
   return o;
-}
-
-namespace {
-template <class T>
-void keepStorage(std::vector<T>& list, std::vector<std::vector<T>>& spare) {
-  list.clear();
-  if (list.capacity() > 0) spare.push_back(std::move(list));
-}
-template <class T>
-void reuseStorage(std::vector<T>& list, std::vector<std::vector<T>>& spare) {
-  if (spare.empty()) return;
-  list.swap(spare.back());
-  spare.pop_back();
-}
-}  // namespace
-
-void World::keepListStorage(SceneObject& object) {
-  keepStorage(object.components_, spareComponentLists_);
-  keepStorage(object.transform_.children_, spareChildLists_);
-}
-
-void World::reuseListStorage(SceneObject& object) {
-  reuseStorage(object.components_, spareComponentLists_);
-  reuseStorage(object.transform_.children_, spareChildLists_);
 }
 
 SceneObject& World::createObject(std::string name, Transform* parent) { return makeObject(std::move(name), parent, false); }

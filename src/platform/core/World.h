@@ -155,9 +155,6 @@ class World {
   };
 
   SceneObject& makeObject(std::string name, Transform* parent, bool isTemplate);
-  // A freed object's emptied component and child lists keep their storage for the next object.
-  void keepListStorage(SceneObject& object);
-  void reuseListStorage(SceneObject& object);
   void registerComponent(Component& component);
   void runCreation(std::vector<Ref<Component>>& components);
   void refreshActivation(Component& component);
@@ -185,8 +182,6 @@ class World {
   ProjectSettings settings_;
   Vec2 screenSize_{1080.0f, 1920.0f};
   std::vector<std::unique_ptr<SceneObject>> objects_;  // owner of every object
-  std::vector<std::vector<std::unique_ptr<Component>>> spareComponentLists_;
-  std::vector<std::vector<Transform*>> spareChildLists_;
   std::vector<SceneObject*> roots_;                    // scene roots in order
   std::uint64_t hierarchyVersion_ = 1;
   std::vector<std::unique_ptr<System>> systems_;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/math/Color.h"
 #include "platform/text/TextLayout.h"
 
@@ -115,7 +116,8 @@ class WorldTextMesh {
 
   TextLayout layout_;
   std::vector<TextCharacterInfo> characters_;
-  std::vector<SubMesh> subMeshes_{1};
+  // Texts come and go with the labels over traffic cars: the list's storage is pooled.
+  std::vector<SubMesh, PoolAllocator<SubMesh>> subMeshes_{1};
 };
 
 }  // namespace engine
