@@ -1,5 +1,6 @@
 // Heap allocations in the frames of normal play that put a traffic car on the road, per car
-// (whatever else those frames do is counted with it).
+// (whatever else those frames do is counted with it); and in the frames right after them, where
+// the new cars run their first step.
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
@@ -16,20 +17,26 @@ int trafficCars() {
 
 void BM_TrafficSpawnAllocations(benchmark::State& state) {
   app::Session& session = bench::normalPlaySession();
-  std::size_t allocations = 0;
+  std::size_t allocations = 0, nextFrameAllocations = 0;
   std::int64_t spawned = 0;
+  bool spawnedBefore = false;
   for (auto _ : state) {
     const int before = trafficCars();
     const std::size_t count = bench::allocationCount();
     session.step();
     const int after = trafficCars();
-    if (after > before) {
-      allocations += bench::allocationCount() - count;
+    const std::size_t made = bench::allocationCount() - count;
+    if (spawnedBefore) nextFrameAllocations += made;
+    spawnedBefore = after > before;
+    if (spawnedBefore) {
+      allocations += made;
       spawned += after - before;
     }
   }
+  const double cars = spawned ? double(spawned) : 1.0;
   state.counters["cars spawned"] = double(spawned);
-  state.counters["allocs/spawned car"] = spawned ? double(allocations) / double(spawned) : 0.0;
+  state.counters["allocs/spawned car"] = double(allocations) / cars;
+  state.counters["allocs/spawned car, next frame"] = double(nextFrameAllocations) / cars;
 }
 BENCHMARK(BM_TrafficSpawnAllocations)->Iterations(20000);
 
