@@ -111,11 +111,6 @@ void OtherCarGenerator::forgetCarTemplateList() {
 std::pair<OtherCar3*, engine::PathFollower*> OtherCarGenerator::generateOtherCar2(std::int32_t argLevel,
                                                                                   float splineDistance, float setSpeed,
                                                                                   std::optional<std::int32_t> posX) {
-  struct Placing {
-    float distance;
-    engine::Ref<engine::PathFollower> follower;
-  };
-  Placing placing{splineDistance, {}};
   if (!carTemplateListBuilt) buildCarTemplateList();
   if (carTemplateList.empty()) {
     engine::logError("OtherCarGenerator: carTemplates has no active car body template; no traffic is made");
@@ -135,7 +130,6 @@ std::pair<OtherCar3*, engine::PathFollower*> OtherCarGenerator::generateOtherCar
   root.transform().setLocalPosition(engine::Vec3(0.0f));
   root.setName(otherCarName(generateCount));
   OtherCar3& car = *root.getComponent<OtherCar3>();
-  placing.follower = &follower;
   follower.automaticStartPosition = false;
   follower.setPath(targetSpline.get());
   car.speed = setSpeed;
@@ -170,10 +164,9 @@ std::pair<OtherCar3*, engine::PathFollower*> OtherCarGenerator::generateOtherCar
   car.objectText = &label;
   label.sceneObject().setActive(false);
 
-  // Every rebuild of the road puts the car back at its distance.
-  follower.pathRebuilt.add([placing] {
-    if (placing.follower) placing.follower->placeAtDistance(placing.distance);
-  });
+  // Every rebuild of the road puts the car back at its distance. Only the follower raises its
+  // own event, so it is alive whenever this runs; the two captures fit in the listener itself.
+  follower.pathRebuilt.add([&follower, splineDistance] { follower.placeAtDistance(splineDistance); });
   return {&car, &follower};
 }
 
