@@ -31,7 +31,7 @@ class Object {
   static void* operator new(std::size_t size) { return detail::poolAllocate(size); }
   static void operator delete(void* p, std::size_t size) noexcept { detail::poolFree(p, size); }
   static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
-  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept { ::operator delete(p, size, a); }
+  static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
   std::uint32_t handleSlot() const { return slot_; }
   std::uint32_t handleGeneration() const { return generation_; }

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "Sanitizers.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 namespace {
@@ -55,6 +57,24 @@ TEST(BlockPool, AFreedBlockServesTheNextRequestOfItsSize) {
       EXPECT_EQ(again, freed) << c.freed;
       detail::poolFree(again, c.freed);
     }
+  }
+}
+
+// Objects take their storage from the pool; one that asks for more than its 16 bytes of alignment
+// still gets it.
+TEST(BlockPool, ObjectsKeepTheirAlignment) {
+  struct Plain : Object {
+    char bytes[40];
+  };
+  struct alignas(64) Wide : Object {
+    char bytes[100];
+  };
+  std::vector<std::unique_ptr<Object>> objects;
+  for (int i = 0; i < 4; ++i) {
+    objects.push_back(std::make_unique<Plain>());
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(objects.back().get()) % 16, 0u);
+    objects.push_back(std::make_unique<Wide>());
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(objects.back().get()) % 64, 0u);
   }
 }
 
