@@ -3,6 +3,7 @@
 
 #include "../core/TestComponents.h"
 #include "TestContent.h"
+#include "platform/content/ComponentRegistry.h"
 #include "platform/content/Instantiate.h"
 
 namespace engine::test {
@@ -173,5 +174,48 @@ TEST(Instantiate, TemplateFromContentClonesWithItsFields) {
   EXPECT_TRUE(f.isActiveAndEnabled());
 }
 
+// Clones the car template from its creation step, so one clone is made inside another.
+class TestCloneOnCreate : public Component {
+  ENGINE_COMPONENT(TestCloneOnCreate, 0)
+ public:
+  static inline SceneObject* car = nullptr;
+  Ref<SceneObject> inside;  // scene data: a child of this object's own tree
+  Ref<SceneObject> made;
+  void onCreate() override {
+    if (car) made = &instantiate(*car);
+  }
+};
+
+TEST(Instantiate, ACloneMadeByACloneStepMapsItsOwnTree) {
+  CarTemplate t;
+  SceneObject& trailer = t.world.createTemplateObject("Trailer");
+  SceneObject& hitch = t.world.createObject("Hitch", &trailer.transform());
+  auto& cloner = trailer.addComponent<TestCloneOnCreate>();
+  cloner.inside = &hitch;
+  auto& hitchLinker = hitch.addComponent<TestLinker>();
+  hitchLinker.inside = &trailer;
+  hitchLinker.outside = &t.outside;
+  TestCloneOnCreate::car = &t.root;
+  for (int round = 0; round < 2; ++round) {
+    SceneObject& copy = instantiate(trailer);
+    SceneObject& copiedHitch = copy.transform().child(0).sceneObject();
+    auto* copiedCloner = copy.getComponent<TestCloneOnCreate>();
+    EXPECT_EQ(copiedCloner->inside.get(), &copiedHitch) << round;
+    EXPECT_EQ(copiedHitch.getComponent<TestLinker>()->inside.get(), &copy) << round;
+    EXPECT_EQ(copiedHitch.getComponent<TestLinker>()->outside.get(), &t.outside) << round;
+    // The car made inside points into its own clone, not into the trailer's or the template.
+    SceneObject* car = copiedCloner->made.get();
+    ASSERT_NE(car, nullptr) << round;
+    SceneObject& wheel = car->transform().child(0).sceneObject();
+    EXPECT_EQ(car->getComponent<TestLinker>()->inside.get(), &wheel) << round;
+    EXPECT_EQ(wheel.getComponent<TestLinker>()->outside.get(), car) << round;
+  }
+  TestCloneOnCreate::car = nullptr;
+}
+
 }  // namespace
 }  // namespace engine::test
+
+ENGINE_REGISTER_COMPONENT(engine::test::TestCloneOnCreate, [](engine::Fields<engine::test::TestCloneOnCreate>& f) {
+  f.field("inside", &engine::test::TestCloneOnCreate::inside);
+})
