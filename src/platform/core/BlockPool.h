@@ -5,10 +5,11 @@ namespace engine::detail {
 
 // Small blocks (up to kLargestPooledBlock bytes) from per-size free lists carved out of large
 // chunks: what is made and freed again and again (content JSON nodes, scene objects and their
-// components as traffic comes and goes) reuses freed blocks instead of one heap call each.
+// components as traffic comes and goes, timed sequences' frames) reuses freed blocks instead of
+// one heap call each, and a new peak takes a heap call only once per chunk.
 // Freed blocks never go back to the heap. Larger blocks are plain heap blocks. A block must be
 // freed with the size it was asked for. Blocks are aligned to 16 bytes.
-inline constexpr std::size_t kLargestPooledBlock = 1024;
+inline constexpr std::size_t kLargestPooledBlock = 4096;
 void* poolAllocate(std::size_t bytes);
 void poolFree(void* block, std::size_t bytes) noexcept;
 

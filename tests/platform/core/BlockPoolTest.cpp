@@ -19,7 +19,7 @@ namespace {
 TEST(BlockPool, BlocksOfEverySizeAreAlignedAndApart) {
   std::vector<std::pair<char*, std::size_t>> blocks;
   std::set<char*> starts;
-  for (std::size_t size : {1, 8, 15, 16, 17, 32, 48, 100, 255, 256, 257, 1000, 1024, 1025, 70000}) {
+  for (std::size_t size : {1, 8, 15, 16, 17, 32, 48, 100, 255, 256, 257, 1000, 1024, 1025, 4096, 4097, 70000}) {
     for (int copy = 0; copy < 3; ++copy) {
       auto* p = static_cast<char*>(detail::poolAllocate(size));
       EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u) << size;
@@ -42,8 +42,14 @@ TEST(BlockPool, AFreedBlockServesTheNextRequestOfItsSize) {
     bool reused;
   };
   const Case cases[] = {
-      {100, 100, true}, {100, 97, true},  {100, 112, true},   {100, 113, false},
-      {16, 1, true},    {1024, 1009, true}, {1024, 1025, false}, {40, 24, false},
+      {100, 100, true},
+      {100, 97, true},
+      {100, 112, true},
+      {100, 113, false},
+      {16, 1, true},
+      {40, 24, false},
+      {detail::kLargestPooledBlock, detail::kLargestPooledBlock - 15, true},
+      {detail::kLargestPooledBlock, detail::kLargestPooledBlock + 1, false},  // a heap block
   };
   for (const Case& c : cases) {
     void* freed = detail::poolAllocate(c.freed);
