@@ -14,6 +14,20 @@ namespace {
 // a separation there that the face axes did not already find.
 constexpr float kParallelSlack = 1e-6f;
 
+// Limits within which enclosingBounds is sure to enclose the made box. Columns at most this far
+// from perpendicular (squared cosine) tilt the made axes by at most about three times the cosine
+// (3e-3) off the columns' own directions; the margin takes ten times that of the box's size, and
+// a share of the centre's magnitude for rounding there. The lengths keep every product finite
+// and the made axes clear of their near-zero fallbacks.
+constexpr float kSkewCosineSq = 1e-6f;
+constexpr float kMinColumnLengthSq = 1e-8f;
+constexpr float kMaxColumnLengthSq = 1e12f;
+constexpr float kMaxHalfExtent = 1e12f;
+constexpr float kAxisMargin = 1e-2f;
+constexpr float kCenterMargin = 1e-5f;
+
+float sumOfMagnitudes(const Vec3& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
+
 }  // namespace
 
 Obb makeObb(const Vec3& center, const Vec3& halfExtents, const Quat& rotation) {
@@ -53,10 +67,41 @@ Obb makeObb(const Mat4& m, const Vec3& localCenter, const Vec3& localHalfExtents
   return box;
 }
 
+bool isFinite(const Aabb& b) {
+  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
+         std::isfinite(b.max.y) && std::isfinite(b.max.z);
+}
+
 Aabb boundsOf(const Obb& box) {
   const Vec3& h = box.halfExtents;
   const Vec3 r = glm::abs(box.axis[0]) * h.x + glm::abs(box.axis[1]) * h.y + glm::abs(box.axis[2]) * h.z;
   return {box.center - r, box.center + r};
+}
+
+std::optional<Aabb> enclosingBounds(const Mat4& m, const Vec3& localCenter, const Vec3& localHalfExtents) {
+  const Vec3 h = glm::abs(localHalfExtents);
+  // Written so that a NaN fails every test.
+  if (!(h.x <= kMaxHalfExtent && h.y <= kMaxHalfExtent && h.z <= kMaxHalfExtent)) return std::nullopt;
+  const Vec3 column[3] = {Vec3(m[0]), Vec3(m[1]), Vec3(m[2])};
+  float lengthSq[3];
+  for (int i = 0; i < 3; ++i) {
+    lengthSq[i] = glm::dot(column[i], column[i]);
+    if (!(lengthSq[i] >= kMinColumnLengthSq && lengthSq[i] <= kMaxColumnLengthSq)) return std::nullopt;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int k = (i + 1) % 3;
+    const float d = glm::dot(column[i], column[k]);
+    if (!(d * d <= kSkewCosineSq * lengthSq[i] * lengthSq[k])) return std::nullopt;
+  }
+  const Vec3 center = Vec3(m * Vec4(localCenter, 1.0f));
+  // The length of a column is at most the sum of its magnitudes.
+  const float size = h.x * sumOfMagnitudes(column[0]) + h.y * sumOfMagnitudes(column[1]) +
+                     h.z * sumOfMagnitudes(column[2]);
+  const Vec3 r = glm::abs(column[0]) * h.x + glm::abs(column[1]) * h.y + glm::abs(column[2]) * h.z +
+                 Vec3(kAxisMargin * size + kCenterMargin * sumOfMagnitudes(center));
+  const Aabb bounds{center - r, center + r};
+  if (!isFinite(bounds)) return std::nullopt;
+  return bounds;
 }
 
 bool overlaps(const Obb& a, const Obb& b) {

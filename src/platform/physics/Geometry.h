@@ -47,6 +47,15 @@ Obb makeObb(const Mat4& localToWorld, const Vec3& localCenter, const Vec3& local
 
 Aabb boundsOf(const Obb& box);
 
+// No NaN or infinity in either corner.
+bool isFinite(const Aabb& box);
+
+// Bounds that enclose boundsOf(makeObb(localToWorld, localCenter, localHalfExtents)) with a small
+// margin, found without making the box (no square roots). Nothing when the matrix skews or
+// scales too far for the margin to be sure, or the result would not be finite.
+std::optional<Aabb> enclosingBounds(const Mat4& localToWorld, const Vec3& localCenter,
+                                    const Vec3& localHalfExtents);
+
 // True when the boxes share at least one point (touching counts), by the separating-axis test.
 bool overlaps(const Obb& a, const Obb& b);
 

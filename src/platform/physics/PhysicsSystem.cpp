@@ -25,7 +25,6 @@ void PhysicsSystem::add(Collider& c) {
   c.slot_ = static_cast<std::uint32_t>(colliders_.size());
   ++c.registration_;
   c.bodyVersion_ = 0;
-  c.stepBoxKnown_ = false;  // the new proxy has no pose yet
   colliders_.push_back(&c);
   // Room for as many contact events as the collision world keeps, so steps do not grow it.
   if (deliveries_.capacity() < 2 * colliders_.size()) deliveries_.reserve(4 * colliders_.size());
@@ -54,7 +53,12 @@ void PhysicsSystem::syncColliders() {
       c->bodyId_ = body ? body->handleSlot() + 1 : 0;
       c->bodyVersion_ = bodyVersion_;
     }
-    if (c->refreshStepBox()) contacts_.setPose(c->proxy_, c->stepBox() ? *c->stepBox() : unplaced());
+    Vec3 center;
+    Vec3 size;
+    if (c->localBox(center, size))
+      contacts_.place(c->proxy_, c->transform().localToWorldMatrix(), center, size * 0.5f);
+    else
+      contacts_.setPose(c->proxy_, unplaced());
     contacts_.setFilter(c->proxy_, ProxyFilter{c->sceneObject().layer(), c->isTrigger, c->bodyId_});
   }
 }
