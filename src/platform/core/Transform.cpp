@@ -72,7 +72,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
 }
 
 void Transform::markSubtreeDirty() {
-  worldStale_ = inverseStale_ = true;
+  worldStale_ = rotationStale_ = inverseStale_ = true;
   for (Transform* c : children_) c->markDirty();
 }
 
@@ -81,15 +81,24 @@ void Transform::refreshWorld() const {
   if (parent_) {
     parent_->refreshWorld();
     world_ = parent_->world_ * localMatrix();
-    worldRotation_ = parent_->worldRotation_ * localRotation_;
-    worldScale_ = parent_->worldScale_ * localScale_;
   } else {
     world_ = localMatrix();
-    worldRotation_ = localRotation_;
-    worldScale_ = localScale_;
   }
   worldStale_ = false;
   inverseStale_ = true;
+}
+
+void Transform::refreshRotation() const {
+  if (!rotationStale_) return;
+  if (parent_) {
+    parent_->refreshRotation();
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  rotationStale_ = false;
 }
 
 Vec3 Transform::position() const {
@@ -100,7 +109,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(const Vec3& world) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world); }
 
 Quat Transform::rotation() const {
-  refreshWorld();
+  refreshRotation();
   return worldRotation_;
 }
 
@@ -118,7 +127,7 @@ void Transform::setEulerAngles(const Vec3& degrees) {
 }
 
 Vec3 Transform::lossyScale() const {
-  refreshWorld();
+  refreshRotation();
   return worldScale_;
 }
 

@@ -78,26 +78,31 @@ class Transform {
   friend class SceneObject;
   friend class World;
 
-  // World values are cached; a change marks this transform and its subtree stale. A stale
-  // transform's descendants are always stale too, so marking stops at the first stale one.
+  // World values are cached, the matrix apart from the rotation and scale, since most readers
+  // (the physics step) want only the matrix. A change marks this transform and its subtree
+  // stale. For each of the two, a stale transform's descendants are stale too, so marking
+  // stops at the first transform where both are.
   void markDirty() {
-    if (!worldStale_) markSubtreeDirty();
+    if (!worldStale_ || !rotationStale_) markSubtreeDirty();
   }
   void markSubtreeDirty();
   void refreshWorld() const;
+  void refreshRotation() const;
 
+  // What a refresh reads first, together.
   SceneObject* owner_;
   Transform* parent_ = nullptr;
-  mutable Mat4 world_{1.0f};
-  mutable Mat4 inverseWorld_{1.0f};
-  mutable Quat worldRotation_ = identityRotation();
-  mutable Vec3 worldScale_{1.0f};
   mutable bool worldStale_ = true;
+  mutable bool rotationStale_ = true;  // worldRotation_ and worldScale_
   mutable bool inverseStale_ = true;
-  std::vector<Transform*> children_;
+  mutable Mat4 world_{1.0f};
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = identityRotation();
   Vec3 localScale_{1.0f};
+  mutable Quat worldRotation_ = identityRotation();
+  mutable Vec3 worldScale_{1.0f};
+  std::vector<Transform*> children_;
+  mutable Mat4 inverseWorld_{1.0f};
 };
 
 }  // namespace engine

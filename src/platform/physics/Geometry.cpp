@@ -80,26 +80,27 @@ Aabb boundsOf(const Obb& box) {
 
 std::optional<Aabb> enclosingBounds(const Mat4& m, const Vec3& localCenter, const Vec3& localHalfExtents) {
   const Vec3 h = glm::abs(localHalfExtents);
-  // Written so that a NaN fails every test.
-  if (!(h.x <= kMaxHalfExtent && h.y <= kMaxHalfExtent && h.z <= kMaxHalfExtent)) return std::nullopt;
-  const Vec3 column[3] = {Vec3(m[0]), Vec3(m[1]), Vec3(m[2])};
-  float lengthSq[3];
-  for (int i = 0; i < 3; ++i) {
-    lengthSq[i] = glm::dot(column[i], column[i]);
-    if (!(lengthSq[i] >= kMinColumnLengthSq && lengthSq[i] <= kMaxColumnLengthSq)) return std::nullopt;
-  }
-  for (int i = 0; i < 3; ++i) {
-    const int k = (i + 1) % 3;
-    const float d = glm::dot(column[i], column[k]);
-    if (!(d * d <= kSkewCosineSq * lengthSq[i] * lengthSq[k])) return std::nullopt;
-  }
+  const Vec3 c0(m[0]);
+  const Vec3 c1(m[1]);
+  const Vec3 c2(m[2]);
+  const float l0 = glm::dot(c0, c0);
+  const float l1 = glm::dot(c1, c1);
+  const float l2 = glm::dot(c2, c2);
+  const float d01 = glm::dot(c0, c1);
+  const float d12 = glm::dot(c1, c2);
+  const float d20 = glm::dot(c2, c0);
+  // All tests at once, without branching on each; written so that a NaN fails them.
+  const bool sound = (h.x <= kMaxHalfExtent) & (h.y <= kMaxHalfExtent) & (h.z <= kMaxHalfExtent) &
+                     (l0 >= kMinColumnLengthSq) & (l0 <= kMaxColumnLengthSq) & (l1 >= kMinColumnLengthSq) &
+                     (l1 <= kMaxColumnLengthSq) & (l2 >= kMinColumnLengthSq) & (l2 <= kMaxColumnLengthSq) &
+                     (d01 * d01 <= kSkewCosineSq * l0 * l1) & (d12 * d12 <= kSkewCosineSq * l1 * l2) &
+                     (d20 * d20 <= kSkewCosineSq * l2 * l0);
+  if (!sound) return std::nullopt;
   const Vec3 center = Vec3(m * Vec4(localCenter, 1.0f));
-  // The length of a column is at most the sum of its magnitudes.
-  const float size = h.x * sumOfMagnitudes(column[0]) + h.y * sumOfMagnitudes(column[1]) +
-                     h.z * sumOfMagnitudes(column[2]);
-  const Vec3 r = glm::abs(column[0]) * h.x + glm::abs(column[1]) * h.y + glm::abs(column[2]) * h.z +
-                 Vec3(kAxisMargin * size + kCenterMargin * sumOfMagnitudes(center));
-  const Aabb bounds{center - r, center + r};
+  const Vec3 r = glm::abs(c0) * h.x + glm::abs(c1) * h.y + glm::abs(c2) * h.z;
+  // The sum of r is that of every column's magnitudes times its extent: at least the box's size.
+  const float margin = kAxisMargin * (r.x + r.y + r.z) + kCenterMargin * sumOfMagnitudes(center);
+  const Aabb bounds{center - (r + margin), center + (r + margin)};
   if (!isFinite(bounds)) return std::nullopt;
   return bounds;
 }
