@@ -46,6 +46,6 @@ void Collider::onDeactivate() {
   if (PhysicsSystem* physics = world().findSystem<PhysicsSystem>()) physics->remove(*this);
 }
 
-void Collider::onParentChanged() { bodyVersion_ = 0; }
+void Collider::onParentChanged() { bodyKnown_ = false; }
 
 }  // namespace engine

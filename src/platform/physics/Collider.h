@@ -57,8 +57,8 @@ class Collider : public Component {
   CollisionWorld::ProxyId proxy_ = kNoProxy;
   std::uint32_t slot_ = 0;             // index in the system's collider list
   std::uint32_t registration_ = 0;     // bumped each time the collider joins the system
-  std::uint64_t bodyVersion_ = 0;      // system's rigid-body version the cached body is for
   std::uint32_t bodyId_ = 0;           // cached attached body: 0 none, else its handle slot + 1
+  bool bodyKnown_ = false;             // false: look the body up again at the next step
 };
 
 }  // namespace engine

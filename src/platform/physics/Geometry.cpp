@@ -28,6 +28,9 @@ constexpr float kCenterMargin = 1e-5f;
 
 float sumOfMagnitudes(const Vec3& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
 
+// Per component without a branch (glm::abs branches on the sign, which a rotation makes random).
+Vec3 magnitudes(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
 }  // namespace
 
 Obb makeObb(const Vec3& center, const Vec3& halfExtents, const Quat& rotation) {
@@ -79,7 +82,7 @@ Aabb boundsOf(const Obb& box) {
 }
 
 std::optional<Aabb> enclosingBounds(const Mat4& m, const Vec3& localCenter, const Vec3& localHalfExtents) {
-  const Vec3 h = glm::abs(localHalfExtents);
+  const Vec3 h = magnitudes(localHalfExtents);
   const Vec3 c0(m[0]);
   const Vec3 c1(m[1]);
   const Vec3 c2(m[2]);
@@ -97,7 +100,7 @@ std::optional<Aabb> enclosingBounds(const Mat4& m, const Vec3& localCenter, cons
                      (d20 * d20 <= kSkewCosineSq * l2 * l0);
   if (!sound) return std::nullopt;
   const Vec3 center = Vec3(m * Vec4(localCenter, 1.0f));
-  const Vec3 r = glm::abs(c0) * h.x + glm::abs(c1) * h.y + glm::abs(c2) * h.z;
+  const Vec3 r = magnitudes(c0) * h.x + magnitudes(c1) * h.y + magnitudes(c2) * h.z;
   // The sum of r is that of every column's magnitudes times its extent: at least the box's size.
   const float margin = kAxisMargin * (r.x + r.y + r.z) + kCenterMargin * sumOfMagnitudes(center);
   const Aabb bounds{center - (r + margin), center + (r + margin)};
