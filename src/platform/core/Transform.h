@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <vector>
 
 #include "platform/math/Rotation.h"
@@ -32,7 +33,10 @@ class Transform {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
+  // Setting the value it has, bit for bit, leaves the world values as they are (the screen UI
+  // is placed again every frame, mostly where it was).
   void setLocalPosition(const Vec3& p) {
+    if (sameBits(p, localPosition_)) return;
     localPosition_ = p;
     markDirty();
   }
@@ -41,6 +45,7 @@ class Transform {
     markDirty();
   }
   void setLocalScale(const Vec3& s) {
+    if (sameBits(s, localScale_)) return;
     localScale_ = s;
     markDirty();
   }
@@ -86,22 +91,23 @@ class Transform {
     if (!worldStale_ || !rotationStale_) markSubtreeDirty();
   }
   void markSubtreeDirty();
+  static bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
   void refreshWorld() const;
   void refreshRotation() const;
 
-  // What a refresh reads first, together.
+  // What marking and a refresh read first, together.
   SceneObject* owner_;
   Transform* parent_ = nullptr;
   mutable bool worldStale_ = true;
   mutable bool rotationStale_ = true;  // worldRotation_ and worldScale_
   mutable bool inverseStale_ = true;
+  std::vector<Transform*> children_;
   mutable Mat4 world_{1.0f};
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = identityRotation();
   Vec3 localScale_{1.0f};
   mutable Quat worldRotation_ = identityRotation();
   mutable Vec3 worldScale_{1.0f};
-  std::vector<Transform*> children_;
   mutable Mat4 inverseWorld_{1.0f};
 };
 
