@@ -70,11 +70,6 @@ Obb makeObb(const Mat4& m, const Vec3& localCenter, const Vec3& localHalfExtents
   return box;
 }
 
-bool isFinite(const Aabb& b) {
-  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
-         std::isfinite(b.max.y) && std::isfinite(b.max.z);
-}
-
 Aabb boundsOf(const Obb& box) {
   const Vec3& h = box.halfExtents;
   const Vec3 r = glm::abs(box.axis[0]) * h.x + glm::abs(box.axis[1]) * h.y + glm::abs(box.axis[2]) * h.z;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <optional>
 
 #include "platform/math/Ray.h"
@@ -48,7 +49,10 @@ Obb makeObb(const Mat4& localToWorld, const Vec3& localCenter, const Vec3& local
 Aabb boundsOf(const Obb& box);
 
 // No NaN or infinity in either corner.
-bool isFinite(const Aabb& box);
+inline bool isFinite(const Aabb& b) {
+  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
+         std::isfinite(b.max.y) && std::isfinite(b.max.z);
+}
 
 // Bounds that enclose boundsOf(makeObb(localToWorld, localCenter, localHalfExtents)) with a small
 // margin, found without making the box (no square roots). Nothing when the matrix skews or
