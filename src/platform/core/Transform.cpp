@@ -73,7 +73,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
 
 void Transform::markSubtreeDirty() {
   worldStale_ = rotationStale_ = inverseStale_ = true;
-  for (Transform* c : children_) c->markDirty();
+  for (Transform* c : children_) c->markWorldDirty();
 }
 
 void Transform::refreshWorld() const {
@@ -131,13 +131,16 @@ Vec3 Transform::lossyScale() const {
   return worldScale_;
 }
 
-Mat4 Transform::localMatrix() const {
-  Mat4 m = glm::mat4_cast(localRotation_);
-  m[0] *= localScale_.x;
-  m[1] *= localScale_.y;
-  m[2] *= localScale_.z;
-  m[3] = Vec4(localPosition_, 1.0f);
-  return m;
+const Mat4& Transform::localMatrix() const {
+  if (localStale_) {
+    local_ = glm::mat4_cast(localRotation_);
+    local_[0] *= localScale_.x;
+    local_[1] *= localScale_.y;
+    local_[2] *= localScale_.z;
+    local_[3] = Vec4(localPosition_, 1.0f);
+    localStale_ = false;
+  }
+  return local_;
 }
 
 const Mat4& Transform::localToWorldMatrix() const {

@@ -64,7 +64,7 @@ class Transform {
   void setEulerAngles(const Vec3& degrees);
   Vec3 lossyScale() const;
 
-  Mat4 localMatrix() const;
+  const Mat4& localMatrix() const;
   const Mat4& localToWorldMatrix() const;
   const Mat4& worldToLocalMatrix() const;
 
@@ -86,8 +86,13 @@ class Transform {
   // World values are cached, the matrix apart from the rotation and scale, since most readers
   // (the physics step) want only the matrix. A change marks this transform and its subtree
   // stale. For each of the two, a stale transform's descendants are stale too, so marking
-  // stops at the first transform where both are.
+  // stops at the first transform where both are. The local matrix is cached too: a child that
+  // only follows its parent keeps it.
   void markDirty() {
+    localStale_ = true;
+    markWorldDirty();
+  }
+  void markWorldDirty() {
     if (!worldStale_ || !rotationStale_) markSubtreeDirty();
   }
   void markSubtreeDirty();
@@ -101,8 +106,10 @@ class Transform {
   mutable bool worldStale_ = true;
   mutable bool rotationStale_ = true;  // worldRotation_ and worldScale_
   mutable bool inverseStale_ = true;
+  mutable bool localStale_ = true;
   std::vector<Transform*> children_;
   mutable Mat4 world_{1.0f};
+  mutable Mat4 local_{1.0f};
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = identityRotation();
   Vec3 localScale_{1.0f};
