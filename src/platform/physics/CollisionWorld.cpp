@@ -13,12 +13,6 @@ template <typename T>
 bool sameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
-
-// The position first: it tells two objects apart soonest.
-bool samePlacement(const Mat4& m, const Vec3& center, const Vec3& half, const Mat4& otherM, const Vec3& otherCenter,
-                   const Vec3& otherHalf) {
-  return sameBits(m[3], otherM[3]) && sameBits(m, otherM) && sameBits(center, otherCenter) && sameBits(half, otherHalf);
-}
 }  // namespace
 
 CollisionWorld::ProxyId CollisionWorld::create(const Obb& pose, const ProxyFilter& filter, std::uint64_t order) {
@@ -85,39 +79,22 @@ void CollisionWorld::place(ProxyId id, const Mat4& localToWorld, const Vec3& loc
   p.localHalfExtents = localHalfExtents;
   p.placed = true;
   p.poseMade = false;
-  // Colliders of one object with one box (a mesh's and the box fitted to it) are placed one
-  // after the other: the one before may have worked these bounds out already.
-  const Proxy* before = lastPlaced_ < proxies_.size() && lastPlaced_ != id ? &proxies_[lastPlaced_] : nullptr;
-  if (before && before->placed &&
-      samePlacement(localToWorld, localCenter, localHalfExtents, before->localToWorld, before->localCenter,
-                    before->localHalfExtents)) {
-    p.broadBounds = before->broadBounds;
-  } else if (const auto around = enclosingBounds(localToWorld, localCenter, localHalfExtents)) {
+  if (const auto around = enclosingBounds(localToWorld, localCenter, localHalfExtents)) {
     p.broadBounds = *around;
   } else {
     made(id);
     p.broadBounds = p.poseBounds;
   }
-  lastPlaced_ = id;
   syncBroadPhase(id);
 }
 
 const CollisionWorld::Proxy& CollisionWorld::made(ProxyId id) const {
   const Proxy& p = proxies_[id];
-  if (p.poseMade) return p;
-  // The same box as the one made last when both are placed alike (see place).
-  const Proxy* before = lastMade_ < proxies_.size() && lastMade_ != id ? &proxies_[lastMade_] : nullptr;
-  if (before && before->placed && before->poseMade &&
-      samePlacement(p.localToWorld, p.localCenter, p.localHalfExtents, before->localToWorld, before->localCenter,
-                    before->localHalfExtents)) {
-    p.pose = before->pose;
-    p.poseBounds = before->poseBounds;
-  } else {
+  if (!p.poseMade) {
     p.pose = makeObb(p.localToWorld, p.localCenter, p.localHalfExtents);
     p.poseBounds = boundsOf(p.pose);
-    lastMade_ = id;
+    p.poseMade = true;
   }
-  p.poseMade = true;
   return p;
 }
 

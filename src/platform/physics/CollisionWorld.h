@@ -106,8 +106,6 @@ class CollisionWorld {
 
   CollisionMatrix matrix_ = ProjectSettings::allCollide();
   std::vector<Proxy> proxies_;
-  ProxyId lastPlaced_ = 0xFFFFFFFFu;        // the proxy placed last, whose bounds the next may share
-  mutable ProxyId lastMade_ = 0xFFFFFFFFu;  // the proxy whose pose was made last
   std::vector<ProxyId> freeIds_;
   SweepAndPrune broadPhase_;
   std::vector<Pair> current_;

@@ -36,9 +36,10 @@ void PhysicsSystem::remove(Collider& c) {
   contacts_.destroy(c.proxy_);
   owners_[c.proxy_] = nullptr;
   c.proxy_ = Collider::kNoProxy;
-  // Kept in the order they joined, so colliders of one object stay side by side (see place).
-  colliders_.erase(colliders_.begin() + c.slot_);
-  for (std::size_t i = c.slot_; i < colliders_.size(); ++i) colliders_[i]->slot_ = static_cast<std::uint32_t>(i);
+  Collider* last = colliders_.back();
+  colliders_[c.slot_] = last;
+  last->slot_ = c.slot_;
+  colliders_.pop_back();
 }
 
 void PhysicsSystem::bodiesChanged(SceneObject& top) {

@@ -69,7 +69,7 @@ class PhysicsSystem : public System {
   void deliver(World& world, const Party& self, const Party& other, ContactPhase phase);
 
   CollisionWorld contacts_;
-  std::vector<Collider*> colliders_;                    // registered colliders, in the order they joined
+  std::vector<Collider*> colliders_;                    // registered colliders, any order
   std::vector<Collider*> owners_;                       // proxy id -> collider
   std::vector<Delivery> deliveries_;
 };

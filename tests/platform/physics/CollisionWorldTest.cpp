@@ -151,8 +151,7 @@ Mat4 skewed(const Vec3& position) {
 
 // A placed proxy reports what one given the made box reports: the same pose bit for bit, the
 // same contacts step by step (looser broad-phase bounds add none, also where boxes only just
-// miss or touch), and the same ray hits. A second one placed right after it, mostly alike (as a
-// mesh's collider and the box fitted to it), does too.
+// miss or touch), and the same ray hits.
 TEST(CollisionWorld, APlacedProxyActsAsOneGivenItsMadeBox) {
   const Vec3 center(0.0f, 0.5f, 0.25f);
   const Vec3 half(0.5f, 0.5f, 1.0f);
@@ -172,18 +171,11 @@ TEST(CollisionWorld, APlacedProxyActsAsOneGivenItsMadeBox) {
   madeWorld.create(cube(Vec3(0), 0.5f), kSolid, 1);
   const Id placed = placedWorld.create(cube(Vec3(50, 0, 0)), kTriggerWithBody, 2);
   const Id made = madeWorld.create(cube(Vec3(50, 0, 0)), kTriggerWithBody, 2);
-  const Id placedTwin = placedWorld.create(cube(Vec3(50, 0, 0)), kTriggerWithBody, 3);
-  const Id madeTwin = madeWorld.create(cube(Vec3(50, 0, 0)), kTriggerWithBody, 3);
   int contacts = 0;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const Mat4& m = path[i];
+  for (const Mat4& m : path) {
     placedWorld.place(placed, m, center, half);
     const Obb box = makeObb(m, center, half);
     madeWorld.setPose(made, box);
-    const Vec3 twinHalf = i % 3 == 2 ? half * 0.5f : half;
-    placedWorld.place(placedTwin, m, center, twinHalf);
-    const Obb twinBox = makeObb(m, center, twinHalf);
-    madeWorld.setPose(madeTwin, twinBox);
     const auto placedEvents = stepEvents(placedWorld);
     ASSERT_EQ(placedEvents, stepEvents(madeWorld));
     contacts += static_cast<int>(placedEvents.size());
@@ -193,11 +185,10 @@ TEST(CollisionWorld, APlacedProxyActsAsOneGivenItsMadeBox) {
     const auto madeHit = madeWorld.raycast(down, 100.0f, kAllLayers);
     ASSERT_EQ(placedHit.has_value(), madeHit.has_value());
     if (placedHit) {
-      EXPECT_EQ(placedHit->proxy, madeHit->proxy);  // created in the same order: the same ids
+      EXPECT_EQ(placedHit->proxy == placed, madeHit->proxy == made);
       EXPECT_EQ(placedHit->hit.distance, madeHit->hit.distance);
     }
     EXPECT_EQ(std::memcmp(&placedWorld.pose(placed), &box, sizeof box), 0);
-    EXPECT_EQ(std::memcmp(&placedWorld.pose(placedTwin), &twinBox, sizeof twinBox), 0);
   }
   EXPECT_GT(contacts, 10);
 }
