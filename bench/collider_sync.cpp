@@ -1,6 +1,7 @@
 // One physics step over trigger boxes that stand still or all move: a collider whose world
-// matrix and box are unchanged keeps its box instead of working it out again (the figure with
-// every car moving is the cost of the step before that).
+// matrix and box are unchanged is passed over, and a moved one's box is only made when the broad
+// phase pairs it with a collider it may touch (the figure with every car moving was the cost of
+// making every box each step before that).
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -72,8 +72,8 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
 }
 
 void Transform::markSubtreeDirty() {
-  worldStale_ = inverseStale_ = true;
-  for (Transform* c : children_) c->markDirty();
+  worldStale_ = rotationStale_ = inverseStale_ = true;
+  for (Transform* c : children_) c->markWorldDirty();
 }
 
 void Transform::refreshWorld() const {
@@ -81,15 +81,24 @@ void Transform::refreshWorld() const {
   if (parent_) {
     parent_->refreshWorld();
     world_ = parent_->world_ * localMatrix();
-    worldRotation_ = parent_->worldRotation_ * localRotation_;
-    worldScale_ = parent_->worldScale_ * localScale_;
   } else {
     world_ = localMatrix();
-    worldRotation_ = localRotation_;
-    worldScale_ = localScale_;
   }
   worldStale_ = false;
   inverseStale_ = true;
+}
+
+void Transform::refreshRotation() const {
+  if (!rotationStale_) return;
+  if (parent_) {
+    parent_->refreshRotation();
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  rotationStale_ = false;
 }
 
 Vec3 Transform::position() const {
@@ -100,7 +109,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(const Vec3& world) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world); }
 
 Quat Transform::rotation() const {
-  refreshWorld();
+  refreshRotation();
   return worldRotation_;
 }
 
@@ -118,17 +127,20 @@ void Transform::setEulerAngles(const Vec3& degrees) {
 }
 
 Vec3 Transform::lossyScale() const {
-  refreshWorld();
+  refreshRotation();
   return worldScale_;
 }
 
-Mat4 Transform::localMatrix() const {
-  Mat4 m = glm::mat4_cast(localRotation_);
-  m[0] *= localScale_.x;
-  m[1] *= localScale_.y;
-  m[2] *= localScale_.z;
-  m[3] = Vec4(localPosition_, 1.0f);
-  return m;
+const Mat4& Transform::localMatrix() const {
+  if (localStale_) {
+    local_ = glm::mat4_cast(localRotation_);
+    local_[0] *= localScale_.x;
+    local_[1] *= localScale_.y;
+    local_[2] *= localScale_.z;
+    local_[3] = Vec4(localPosition_, 1.0f);
+    localStale_ = false;
+  }
+  return local_;
 }
 
 const Mat4& Transform::localToWorldMatrix() const {

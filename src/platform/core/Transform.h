@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <vector>
 
 #include "platform/core/BlockPool.h"
@@ -34,7 +35,10 @@ class Transform {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
+  // Setting the value it has, bit for bit, leaves the world values as they are (the screen UI
+  // is placed again every frame, mostly where it was).
   void setLocalPosition(const Vec3& p) {
+    if (sameBits(p, localPosition_)) return;
     localPosition_ = p;
     markDirty();
   }
@@ -43,6 +47,7 @@ class Transform {
     markDirty();
   }
   void setLocalScale(const Vec3& s) {
+    if (sameBits(s, localScale_)) return;
     localScale_ = s;
     markDirty();
   }
@@ -61,7 +66,7 @@ class Transform {
   void setEulerAngles(const Vec3& degrees);
   Vec3 lossyScale() const;
 
-  Mat4 localMatrix() const;
+  const Mat4& localMatrix() const;
   const Mat4& localToWorldMatrix() const;
   const Mat4& worldToLocalMatrix() const;
 
@@ -80,26 +85,39 @@ class Transform {
   friend class SceneObject;
   friend class World;
 
-  // World values are cached; a change marks this transform and its subtree stale. A stale
-  // transform's descendants are always stale too, so marking stops at the first stale one.
+  // World values are cached, the matrix apart from the rotation and scale, since most readers
+  // (the physics step) want only the matrix. A change marks this transform and its subtree
+  // stale. For each of the two, a stale transform's descendants are stale too, so marking
+  // stops at the first transform where both are. The local matrix is cached too: a child that
+  // only follows its parent keeps it.
   void markDirty() {
-    if (!worldStale_) markSubtreeDirty();
+    localStale_ = true;
+    markWorldDirty();
+  }
+  void markWorldDirty() {
+    if (!worldStale_ || !rotationStale_) markSubtreeDirty();
   }
   void markSubtreeDirty();
+  static bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
   void refreshWorld() const;
+  void refreshRotation() const;
 
+  // What marking and a refresh read first, together.
   SceneObject* owner_;
   Transform* parent_ = nullptr;
-  mutable Mat4 world_{1.0f};
-  mutable Mat4 inverseWorld_{1.0f};
-  mutable Quat worldRotation_ = identityRotation();
-  mutable Vec3 worldScale_{1.0f};
   mutable bool worldStale_ = true;
+  mutable bool rotationStale_ = true;  // worldRotation_ and worldScale_
   mutable bool inverseStale_ = true;
+  mutable bool localStale_ = true;
   ChildList children_;
+  mutable Mat4 world_{1.0f};
+  mutable Mat4 local_{1.0f};
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = identityRotation();
   Vec3 localScale_{1.0f};
+  mutable Quat worldRotation_ = identityRotation();
+  mutable Vec3 worldScale_{1.0f};
+  mutable Mat4 inverseWorld_{1.0f};
 };
 
 }  // namespace engine

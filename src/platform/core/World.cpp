@@ -70,7 +70,8 @@ World::~World() {
   sequences_.clear();
   sequenceAdds_.clear();
   // Tear down without running steps: the process or test is done with this world.
-  updatables_.clear();
+  frameUpdatables_.clear();
+  lateUpdatables_.clear();
   roots_.clear();
   for (auto& o : objects_) o->transform_.children_.clear();
   objects_.clear();
@@ -242,6 +243,30 @@ namespace {
 bool keyBefore(int order, std::uint64_t creation, int otherOrder, std::uint64_t otherCreation) {
   return order != otherOrder ? order < otherOrder : creation < otherCreation;
 }
+
+template <typename List>
+auto findUpdatable(List& list, int order, std::uint64_t creation) {
+  return std::lower_bound(list.begin(), list.end(), std::pair{order, creation}, [](const auto& u, const auto& key) {
+    return keyBefore(u.order, u.creation, key.first, key.second);
+  });
+}
+
+template <typename List>
+void insertUpdatable(List& list, int order, std::uint64_t creation, Component& c) {
+  auto it = findUpdatable(list, order, creation);
+  // The same component may still sit there emptied, removed earlier in this frame.
+  if (it == list.end() || it->order != order || it->creation != creation) it = list.insert(it, {order, creation, nullptr});
+  it->component = &c;
+}
+
+// True when the component was there.
+template <typename List>
+bool emptyUpdatable(List& list, int order, std::uint64_t creation, const Component& c) {
+  auto it = findUpdatable(list, order, creation);
+  if (it == list.end() || it->component != &c) return false;
+  it->component = nullptr;
+  return true;
+}
 }  // namespace
 
 void World::addUpdatable(Component& c) {
@@ -251,16 +276,13 @@ void World::addUpdatable(Component& c) {
     updatableAdds_.push_back(&c);
     return;
   }
-  const int order = c.type().executionOrder;
-  const std::uint64_t creation = c.creationIndex();
-  auto it = std::lower_bound(updatables_.begin(), updatables_.end(), Updatable{order, creation, nullptr},
-                             [](const Updatable& a, const Updatable& b) { return keyBefore(a.order, a.creation, b.order, b.creation); });
-  // The same component may still sit there emptied, removed earlier in this frame.
-  if (it == updatables_.end() || it->order != order || it->creation != creation)
-    it = updatables_.insert(it, Updatable{order, creation, nullptr});
   const ComponentType& type = c.type();
+  const int order = type.executionOrder;
+  const std::uint64_t creation = c.creationIndex();
+  // A type whose steps are not known for sure (a subclass of a registered one) is in both.
   const bool known = type.exact && typeid(c) == *type.exact;
-  *it = Updatable{order, creation, &c, !known || type.hasFrame, !known || type.hasLateFrame};
+  if (!known || type.hasFrame) insertUpdatable(frameUpdatables_, order, creation, c);
+  if (!known || type.hasLateFrame) insertUpdatable(lateUpdatables_, order, creation, c);
 }
 
 void World::removeUpdatable(Component& c) {
@@ -274,17 +296,16 @@ void World::removeUpdatable(Component& c) {
   // Emptied in place so an ongoing pass keeps its indices; compacted before the next pass.
   const int order = c.type().executionOrder;
   const std::uint64_t creation = c.creationIndex();
-  auto it = std::lower_bound(updatables_.begin(), updatables_.end(), Updatable{order, creation, nullptr},
-                             [](const Updatable& a, const Updatable& b) { return keyBefore(a.order, a.creation, b.order, b.creation); });
-  if (it != updatables_.end() && it->component == &c) {
-    it->component = nullptr;
-    updatablesDirty_ = true;
-  }
+  const bool inFrame = emptyUpdatable(frameUpdatables_, order, creation, c);
+  const bool inLate = emptyUpdatable(lateUpdatables_, order, creation, c);
+  if (inFrame || inLate) updatablesDirty_ = true;
 }
 
 void World::compactUpdatables() {
   if (updatablesDirty_) {
-    std::erase_if(updatables_, [](const Updatable& u) { return u.component == nullptr; });
+    const auto empty = [](const Updatable& u) { return u.component == nullptr; };
+    std::erase_if(frameUpdatables_, empty);
+    std::erase_if(lateUpdatables_, empty);
     updatablesDirty_ = false;
   }
   if (!updatableAdds_.empty()) {
@@ -301,11 +322,10 @@ void World::compactUpdatables() {
 void World::runUpdatables(bool late) {
   compactUpdatables();
   iteratingUpdatables_ = true;
-  const std::size_t count = updatables_.size();
+  const std::vector<Updatable>& list = late ? lateUpdatables_ : frameUpdatables_;
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const Updatable& u = updatables_[i];
-    if (!(late ? u.lateFrame : u.frame)) continue;
-    Component* c = u.component;
+    Component* c = list[i].component;
     if (!c || !c->activated_) continue;
     if (late) guarded(*c, "onLateFrame", [c] { c->onLateFrame(); });
     else guarded(*c, "onFrame", [c] { c->onFrame(); });

@@ -198,10 +198,11 @@ class World {
     int order;
     std::uint64_t creation;
     Component* component;
-    bool frame = true;  // has the step: others are passed over without touching them
-    bool lateFrame = true;
   };
-  std::vector<Updatable> updatables_;  // sorted by order, then creation
+  // One list per step, sorted by order, then creation; a component is only in the lists of the
+  // steps it has, so a pass never touches the many that have neither.
+  std::vector<Updatable> frameUpdatables_;
+  std::vector<Updatable> lateUpdatables_;
   std::vector<Component*> updatableAdds_;
   bool iteratingUpdatables_ = false;
   bool updatablesDirty_ = false;

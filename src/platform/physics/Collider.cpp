@@ -1,7 +1,5 @@
 #include "platform/physics/Collider.h"
 
-#include <cstring>
-
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -15,25 +13,6 @@ std::optional<Obb> Collider::worldBox() const {
   Vec3 size;
   if (!localBox(center, size)) return std::nullopt;
   return makeObb(transform().localToWorldMatrix(), center, size * 0.5f);
-}
-
-bool Collider::refreshStepBox() {
-  Vec3 center;
-  Vec3 size;
-  const bool placed = localBox(center, size);
-  const Mat4& world = transform().localToWorldMatrix();
-  // Compared bit for bit: the box is a function of exactly these.
-  const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-  if (stepBoxKnown_ && placed == stepBoxPlaced_ &&
-      (!placed || (same(world, stepBoxWorld_) && same(center, stepBoxCenter_) && same(size, stepBoxSize_))))
-    return false;
-  if (placed) stepBox_ = makeObb(world, center, size * 0.5f);
-  stepBoxWorld_ = world;
-  stepBoxCenter_ = center;
-  stepBoxSize_ = size;
-  stepBoxPlaced_ = placed;
-  stepBoxKnown_ = true;
-  return true;
 }
 
 Aabb Collider::bounds() const {
@@ -67,6 +46,6 @@ void Collider::onDeactivate() {
   if (PhysicsSystem* physics = world().findSystem<PhysicsSystem>()) physics->remove(*this);
 }
 
-void Collider::onParentChanged() { bodyVersion_ = 0; }
+void Collider::onParentChanged() { bodyKnown_ = false; }
 
 }  // namespace engine

@@ -54,23 +54,11 @@ class Collider : public Component {
   friend class PhysicsSystem;
   static constexpr std::uint32_t kNoProxy = 0xFFFFFFFFu;
 
-  // Brings the world box up to date for a physics step; false when it is as it was (the same
-  // local box and world matrix), so the pose handed over last time still holds.
-  bool refreshStepBox();
-  // The box as of the last refreshStepBox, or null when there is none.
-  const Obb* stepBox() const { return stepBoxPlaced_ ? &stepBox_ : nullptr; }
-
   CollisionWorld::ProxyId proxy_ = kNoProxy;
   std::uint32_t slot_ = 0;             // index in the system's collider list
   std::uint32_t registration_ = 0;     // bumped each time the collider joins the system
-  std::uint64_t bodyVersion_ = 0;      // system's rigid-body version the cached body is for
   std::uint32_t bodyId_ = 0;           // cached attached body: 0 none, else its handle slot + 1
-  Obb stepBox_;
-  Vec3 stepBoxCenter_{0.0f};
-  Vec3 stepBoxSize_{0.0f};
-  Mat4 stepBoxWorld_{1.0f};            // the world matrix the box was made from
-  bool stepBoxKnown_ = false;          // false: work it out at the next step whatever happened
-  bool stepBoxPlaced_ = false;
+  bool bodyKnown_ = false;             // false: look the body up again at the next step
 };
 
 }  // namespace engine

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace engine {
 
 namespace {
-bool isFinite(const Aabb& b) {
-  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
-         std::isfinite(b.max.y) && std::isfinite(b.max.z);
+// Compared bit for bit: the pose is a function of exactly these.
+template <typename T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 }  // namespace
 
@@ -30,13 +32,12 @@ CollisionWorld::ProxyId CollisionWorld::create(const Obb& pose, const ProxyFilte
     }
   }
   Proxy& p = proxies_[id];
-  p.pose = pose;
   p.filter = filter;
   p.order = order;
   p.alive = true;
   p.enabled = true;
   p.inBroadPhase = false;
-  syncBroadPhase(id);
+  setPose(id, pose);
   return id;
 }
 
@@ -57,8 +58,44 @@ void CollisionWorld::setEnabled(ProxyId id, bool enabled) {
 
 void CollisionWorld::setPose(ProxyId id, const Obb& pose) {
   if (!isAlive(id)) return;
-  proxies_[id].pose = pose;
+  Proxy& p = proxies_[id];
+  p.pose = pose;
+  p.poseBounds = boundsOf(pose);
+  p.broadBounds = p.poseBounds;
+  p.placed = false;
+  p.poseMade = true;
   syncBroadPhase(id);
+}
+
+void CollisionWorld::place(ProxyId id, const Mat4& localToWorld, const Vec3& localCenter,
+                           const Vec3& localHalfExtents) {
+  if (!isAlive(id)) return;
+  Proxy& p = proxies_[id];
+  if (p.placed && sameBits(p.localToWorld, localToWorld) && sameBits(p.localCenter, localCenter) &&
+      sameBits(p.localHalfExtents, localHalfExtents))
+    return;
+  p.localToWorld = localToWorld;
+  p.localCenter = localCenter;
+  p.localHalfExtents = localHalfExtents;
+  p.placed = true;
+  p.poseMade = false;
+  if (const auto around = enclosingBounds(localToWorld, localCenter, localHalfExtents)) {
+    p.broadBounds = *around;
+  } else {
+    made(id);
+    p.broadBounds = p.poseBounds;
+  }
+  syncBroadPhase(id);
+}
+
+const CollisionWorld::Proxy& CollisionWorld::made(ProxyId id) const {
+  const Proxy& p = proxies_[id];
+  if (!p.poseMade) {
+    p.pose = makeObb(p.localToWorld, p.localCenter, p.localHalfExtents);
+    p.poseBounds = boundsOf(p.pose);
+    p.poseMade = true;
+  }
+  return p;
 }
 
 void CollisionWorld::setFilter(ProxyId id, const ProxyFilter& filter) {
@@ -67,9 +104,9 @@ void CollisionWorld::setFilter(ProxyId id, const ProxyFilter& filter) {
 
 void CollisionWorld::syncBroadPhase(ProxyId id) {
   Proxy& p = proxies_[id];
-  const Aabb box = boundsOf(p.pose);
+  const Aabb& box = p.broadBounds;
   // A pose with a NaN or infinity in it cannot be sorted; such a proxy touches nothing
-  // until it gets a sound pose again.
+  // until it gets a sound pose again. Looser bounds are only ever made finite.
   const bool wanted = p.alive && p.enabled && isFinite(box);
   if (wanted && p.inBroadPhase) {
     broadPhase_.update(id, box);
@@ -97,7 +134,11 @@ bool CollisionWorld::pairCounts(ProxyId a, ProxyId b) const {
 void CollisionWorld::step() {
   current_.clear();
   broadPhase_.forEachOverlap([this](ProxyId x, ProxyId y) {
-    if (!pairCounts(x, y) || !overlaps(proxies_[x].pose, proxies_[y].pose)) return;
+    if (!pairCounts(x, y)) return;
+    // The broad phase may hold looser bounds: the boxes' own bounds must meet as well.
+    const Proxy& px = made(x);
+    const Proxy& py = made(y);
+    if (!px.poseBounds.overlaps(py.poseBounds) || !overlaps(px.pose, py.pose)) return;
     const std::uint64_t ox = proxies_[x].order;
     const std::uint64_t oy = proxies_[y].order;
     if (ox < oy || (ox == oy && x < y))
@@ -142,7 +183,10 @@ std::optional<CollisionWorld::WorldRayHit> CollisionWorld::raycast(const Ray& ra
     const Proxy& p = proxies_[id];
     if (!p.inBroadPhase || (layers & layerBit(p.filter.layer)) == 0)
       continue;
-    const auto enter = raycastBounds(boundsOf(p.pose), unit.origin, inv, bestDistance);
+    // A ray that misses the looser bounds misses the box: it need not be made.
+    if (!p.poseMade && !raycastBounds(p.broadBounds, unit.origin, inv, bestDistance)) continue;
+    made(id);
+    const auto enter = raycastBounds(p.poseBounds, unit.origin, inv, bestDistance);
     if (!enter) continue;
     const auto hit = engine::raycast(p.pose, unit, bestDistance);
     if (!hit) continue;

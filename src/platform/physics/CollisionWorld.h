@@ -49,10 +49,14 @@ class CollisionWorld {
   // after it is enabled again begins anew.
   void setEnabled(ProxyId id, bool enabled);
   void setPose(ProxyId id, const Obb& pose);
+  // The pose as a box in an object's local space placed by the object's local-to-world matrix.
+  // The world box, makeObb of these, is made only once a step's pair or a ray needs it; until
+  // then the broad phase holds looser bounds around it. Placing it as it was changes nothing.
+  void place(ProxyId id, const Mat4& localToWorld, const Vec3& localCenter, const Vec3& localHalfExtents);
   void setFilter(ProxyId id, const ProxyFilter& filter);
 
   bool isAlive(ProxyId id) const { return id < proxies_.size() && proxies_[id].alive; }
-  const Obb& pose(ProxyId id) const { return proxies_[id].pose; }
+  const Obb& pose(ProxyId id) const { return made(id).pose; }
   const ProxyFilter& filter(ProxyId id) const { return proxies_[id].filter; }
   std::uint64_t order(ProxyId id) const { return proxies_[id].order; }
 
@@ -73,12 +77,19 @@ class CollisionWorld {
 
  private:
   struct Proxy {
-    Obb pose;
+    mutable Obb pose;
+    mutable Aabb poseBounds;     // boundsOf(pose)
+    Aabb broadBounds;            // what the broad phase holds: poseBounds, or bounds around them
+    Mat4 localToWorld{1.0f};     // the placement the pose is made from, while `placed`
+    Vec3 localCenter{0.0f};
+    Vec3 localHalfExtents{0.0f};
     ProxyFilter filter;
     std::uint64_t order = 0;
     bool alive = false;
     bool enabled = false;
     bool inBroadPhase = false;
+    bool placed = false;
+    mutable bool poseMade = true;
   };
   struct Pair {
     std::uint64_t orderA;  // orderA < orderB
@@ -88,6 +99,8 @@ class CollisionWorld {
     bool operator<(const Pair& o) const { return orderA != o.orderA ? orderA < o.orderA : orderB < o.orderB; }
   };
 
+  // The proxy with its pose made.
+  const Proxy& made(ProxyId id) const;
   void syncBroadPhase(ProxyId id);
   void forgetContacts(ProxyId id);
 

@@ -14,6 +14,23 @@ namespace {
 // a separation there that the face axes did not already find.
 constexpr float kParallelSlack = 1e-6f;
 
+// Limits within which enclosingBounds is sure to enclose the made box. Columns at most this far
+// from perpendicular (squared cosine) tilt the made axes by at most about three times the cosine
+// (3e-3) off the columns' own directions; the margin takes ten times that of the box's size, and
+// a share of the centre's magnitude for rounding there. The lengths keep every product finite
+// and the made axes clear of their near-zero fallbacks.
+constexpr float kSkewCosineSq = 1e-6f;
+constexpr float kMinColumnLengthSq = 1e-8f;
+constexpr float kMaxColumnLengthSq = 1e12f;
+constexpr float kMaxHalfExtent = 1e12f;
+constexpr float kAxisMargin = 1e-2f;
+constexpr float kCenterMargin = 1e-5f;
+
+float sumOfMagnitudes(const Vec3& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
+
+// Per component without a branch (glm::abs branches on the sign, which a rotation makes random).
+Vec3 magnitudes(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
 }  // namespace
 
 Obb makeObb(const Vec3& center, const Vec3& halfExtents, const Quat& rotation) {
@@ -57,6 +74,33 @@ Aabb boundsOf(const Obb& box) {
   const Vec3& h = box.halfExtents;
   const Vec3 r = glm::abs(box.axis[0]) * h.x + glm::abs(box.axis[1]) * h.y + glm::abs(box.axis[2]) * h.z;
   return {box.center - r, box.center + r};
+}
+
+std::optional<Aabb> enclosingBounds(const Mat4& m, const Vec3& localCenter, const Vec3& localHalfExtents) {
+  const Vec3 h = magnitudes(localHalfExtents);
+  const Vec3 c0(m[0]);
+  const Vec3 c1(m[1]);
+  const Vec3 c2(m[2]);
+  const float l0 = glm::dot(c0, c0);
+  const float l1 = glm::dot(c1, c1);
+  const float l2 = glm::dot(c2, c2);
+  const float d01 = glm::dot(c0, c1);
+  const float d12 = glm::dot(c1, c2);
+  const float d20 = glm::dot(c2, c0);
+  // All tests at once, without branching on each; written so that a NaN fails them.
+  const bool sound = (h.x <= kMaxHalfExtent) & (h.y <= kMaxHalfExtent) & (h.z <= kMaxHalfExtent) &
+                     (l0 >= kMinColumnLengthSq) & (l0 <= kMaxColumnLengthSq) & (l1 >= kMinColumnLengthSq) &
+                     (l1 <= kMaxColumnLengthSq) & (l2 >= kMinColumnLengthSq) & (l2 <= kMaxColumnLengthSq) &
+                     (d01 * d01 <= kSkewCosineSq * l0 * l1) & (d12 * d12 <= kSkewCosineSq * l1 * l2) &
+                     (d20 * d20 <= kSkewCosineSq * l2 * l0);
+  if (!sound) return std::nullopt;
+  const Vec3 center = Vec3(m * Vec4(localCenter, 1.0f));
+  const Vec3 r = magnitudes(c0) * h.x + magnitudes(c1) * h.y + magnitudes(c2) * h.z;
+  // The sum of r is that of every column's magnitudes times its extent: at least the box's size.
+  const float margin = kAxisMargin * (r.x + r.y + r.z) + kCenterMargin * sumOfMagnitudes(center);
+  const Aabb bounds{center - (r + margin), center + (r + margin)};
+  if (!isFinite(bounds)) return std::nullopt;
+  return bounds;
 }
 
 bool overlaps(const Obb& a, const Obb& b) {

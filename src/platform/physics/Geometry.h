@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <optional>
 
 #include "platform/math/Ray.h"
@@ -46,6 +47,18 @@ Obb makeObb(const Vec3& center, const Vec3& halfExtents, const Quat& rotation);
 Obb makeObb(const Mat4& localToWorld, const Vec3& localCenter, const Vec3& localHalfExtents);
 
 Aabb boundsOf(const Obb& box);
+
+// No NaN or infinity in either corner.
+inline bool isFinite(const Aabb& b) {
+  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
+         std::isfinite(b.max.y) && std::isfinite(b.max.z);
+}
+
+// Bounds that enclose boundsOf(makeObb(localToWorld, localCenter, localHalfExtents)) with a small
+// margin, found without making the box (no square roots). Nothing when the matrix skews or
+// scales too far for the margin to be sure, or the result would not be finite.
+std::optional<Aabb> enclosingBounds(const Mat4& localToWorld, const Vec3& localCenter,
+                                    const Vec3& localHalfExtents);
 
 // True when the boxes share at least one point (touching counts), by the separating-axis test.
 bool overlaps(const Obb& a, const Obb& b);

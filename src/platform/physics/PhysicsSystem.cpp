@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsSystem.h"
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/RigidBody.h"
@@ -24,8 +25,7 @@ void PhysicsSystem::add(Collider& c) {
   owners_[c.proxy_] = &c;
   c.slot_ = static_cast<std::uint32_t>(colliders_.size());
   ++c.registration_;
-  c.bodyVersion_ = 0;
-  c.stepBoxKnown_ = false;  // the new proxy has no pose yet
+  c.bodyKnown_ = false;
   colliders_.push_back(&c);
   // Room for as many contact events as the collision world keeps, so steps do not grow it.
   if (deliveries_.capacity() < 2 * colliders_.size()) deliveries_.reserve(4 * colliders_.size());
@@ -42,6 +42,12 @@ void PhysicsSystem::remove(Collider& c) {
   colliders_.pop_back();
 }
 
+void PhysicsSystem::bodiesChanged(SceneObject& top) {
+  for (const auto& component : top.components())
+    if (Collider* c = componentAs<Collider>(component.get())) c->bodyKnown_ = false;
+  for (Transform* child : top.transform().children()) bodiesChanged(child->sceneObject());
+}
+
 bool PhysicsSystem::Party::current() const {
   const Collider* c = collider.get();
   return c && c->proxy_ != Collider::kNoProxy && c->registration_ == registration;
@@ -49,12 +55,17 @@ bool PhysicsSystem::Party::current() const {
 
 void PhysicsSystem::syncColliders() {
   for (Collider* c : colliders_) {
-    if (c->bodyVersion_ != bodyVersion_) {
+    if (!c->bodyKnown_) {
       const RigidBody* body = c->attachedRigidBody();
       c->bodyId_ = body ? body->handleSlot() + 1 : 0;
-      c->bodyVersion_ = bodyVersion_;
+      c->bodyKnown_ = true;
     }
-    if (c->refreshStepBox()) contacts_.setPose(c->proxy_, c->stepBox() ? *c->stepBox() : unplaced());
+    Vec3 center;
+    Vec3 size;
+    if (c->localBox(center, size))
+      contacts_.place(c->proxy_, c->transform().localToWorldMatrix(), center, size * 0.5f);
+    else
+      contacts_.setPose(c->proxy_, unplaced());
     contacts_.setFilter(c->proxy_, ProxyFilter{c->sceneObject().layer(), c->isTrigger, c->bodyId_});
   }
 }

@@ -48,7 +48,8 @@ class PhysicsSystem : public System {
   // Called by the components.
   void add(Collider& collider);
   void remove(Collider& collider);
-  void bodiesChanged() { ++bodyVersion_; }
+  // A rigid body came or went on `top`: the colliders there and below look theirs up again.
+  void bodiesChanged(SceneObject& top);
 
  private:
   // One side of a contact as it was when the step found it; a callback may since have
@@ -71,7 +72,6 @@ class PhysicsSystem : public System {
   std::vector<Collider*> colliders_;                    // registered colliders, any order
   std::vector<Collider*> owners_;                       // proxy id -> collider
   std::vector<Delivery> deliveries_;
-  std::uint64_t bodyVersion_ = 1;
 };
 
 }  // namespace engine

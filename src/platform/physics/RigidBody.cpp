@@ -17,10 +17,11 @@ ENGINE_REGISTER_COMPONENT(engine::RigidBody, [](engine::Fields<engine::RigidBody
 
 namespace engine {
 
-// Colliders cache which body they belong to; a body appearing or going invalidates that.
-void RigidBody::onCreate() { world().system<PhysicsSystem>().bodiesChanged(); }
+// Colliders cache which body they belong to; a body appearing or going changes that for the
+// colliders on its object and below.
+void RigidBody::onCreate() { world().system<PhysicsSystem>().bodiesChanged(sceneObject()); }
 void RigidBody::onDestroy() {
-  if (PhysicsSystem* physics = world().findSystem<PhysicsSystem>()) physics->bodiesChanged();
+  if (PhysicsSystem* physics = world().findSystem<PhysicsSystem>()) physics->bodiesChanged(sceneObject());
 }
 
 }  // namespace engine

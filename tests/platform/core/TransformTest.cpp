@@ -39,6 +39,26 @@ TEST(Transform, WorldValuesComeFromTheParentChain) {
   expectNear(t.up(), {0, 1, 0}, "up");
 }
 
+// The matrix and the rotation are kept apart: whichever of them was read last, a change further
+// up reaches both, however the reads and changes interleave.
+TEST(Transform, EveryWorldValueFollowsAChangeWhicheverWasReadBefore) {
+  Rig r;
+  Transform& parent = r.parent.transform();
+  const Transform& child = r.child.transform();
+  expectNear(child.eulerAngles(), {0, 180, 0}, "rotation read first");
+  parent.setLocalEulerAngles({0, 0, 0});
+  expectNear(child.position(), {10, 2, 6}, "position after the parent turned");
+  expectNear(child.eulerAngles(), {0, 90, 0}, "rotation after the parent turned");
+  parent.setLocalScale(Vec3(1.0f));
+  expectNear(child.position(), {10, 1, 3}, "position after the parent shrank");
+  parent.setLocalEulerAngles({0, 90, 0});
+  expectNear(child.lossyScale(), Vec3(1.0f), "scale read alone");
+  expectNear(child.forward(), {0, 0, -1}, "forward read alone");
+  parent.setLocalPosition({0, 0, 0});
+  expectNear(child.eulerAngles(), {0, 180, 0}, "rotation after the parent moved");
+  expectNear(child.transformPoint({0, 0, 0}), {3, 1, 0}, "position after the parent moved");
+}
+
 TEST(Transform, PointAndDirectionConversions) {
   Rig r;
   const Transform& p = r.parent.transform();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "CaseName.h"
+#include "Placement.h"
 #include "platform/physics/CollisionWorld.h"
 
 namespace engine {
@@ -139,6 +141,56 @@ TEST(CollisionWorld, APoseWithNaNTouchesNothingUntilItIsSoundAgain) {
   EXPECT_FALSE(world.raycast({Vec3(5, 0, 0), Vec3(-1, 0, 0)}, 100.0f, kAllLayers)->proxy == other);
   world.setPose(other, cube(Vec3(1, 0, 0)));
   EXPECT_EQ(stepEvents(world), (std::vector<Event>{{trigger, other, P::begin}}));
+}
+
+Mat4 skewed(const Vec3& position) {
+  Mat4 m = test::placement(Vec3(0.0f), Vec3(1.0f), position);
+  m[1] = Vec4(0.6f, 1.0f, 0.0f, 0.0f);
+  return m;
+}
+
+// A placed proxy reports what one given the made box reports: the same pose bit for bit, the
+// same contacts step by step (looser broad-phase bounds add none, also where boxes only just
+// miss or touch), and the same ray hits.
+TEST(CollisionWorld, APlacedProxyActsAsOneGivenItsMadeBox) {
+  const Vec3 center(0.0f, 0.5f, 0.25f);
+  const Vec3 half(0.5f, 0.5f, 1.0f);
+  std::vector<Mat4> path;
+  for (int i = 0; i <= 40; ++i) {
+    const float x = -3.0f + 0.15f * static_cast<float>(i);
+    path.push_back(i % 5 == 4 ? skewed({x, 0.0f, 0.0f}) : test::placement({0.0f, 7.0f * i, 0.0f}, {1.0f, 1.0f, 0.5f + 0.1f * i}, {x, 0.0f, 0.0f}));
+  }
+  // Faces just touching and just apart, where only the boxes themselves can tell.
+  path.push_back(test::placement(Vec3(0.0f), Vec3(1.0f), {-1.0f, 0.0f, -0.25f}));
+  path.push_back(test::placement(Vec3(0.0f), Vec3(1.0f), {-1.0f - 1e-3f, 0.0f, -0.25f}));
+  path.push_back(test::placement({0.0f, 90.0f, 0.0f}, Vec3(1.0f), {0.0f, 0.0f, 1.0f + 1e-3f}));
+
+  CollisionWorld placedWorld;
+  CollisionWorld madeWorld;
+  placedWorld.create(cube(Vec3(0), 0.5f), kSolid, 1);
+  madeWorld.create(cube(Vec3(0), 0.5f), kSolid, 1);
+  const Id placed = placedWorld.create(cube(Vec3(50, 0, 0)), kTriggerWithBody, 2);
+  const Id made = madeWorld.create(cube(Vec3(50, 0, 0)), kTriggerWithBody, 2);
+  int contacts = 0;
+  for (const Mat4& m : path) {
+    placedWorld.place(placed, m, center, half);
+    const Obb box = makeObb(m, center, half);
+    madeWorld.setPose(made, box);
+    const auto placedEvents = stepEvents(placedWorld);
+    ASSERT_EQ(placedEvents, stepEvents(madeWorld));
+    contacts += static_cast<int>(placedEvents.size());
+    // The ray comes first: the pose of a box the step did not pair is still unmade.
+    const Ray down{Vec3(m[3]) + Vec3(0.1f, 10.0f, 0.3f), Vec3(0, -1, 0)};
+    const auto placedHit = placedWorld.raycast(down, 100.0f, kAllLayers);
+    const auto madeHit = madeWorld.raycast(down, 100.0f, kAllLayers);
+    ASSERT_EQ(placedHit.has_value(), madeHit.has_value());
+    if (placedHit) {
+      EXPECT_EQ(placedHit->proxy == placed, madeHit->proxy == made);
+      EXPECT_EQ(placedHit->hit.distance, madeHit->hit.distance);
+    }
+    EXPECT_EQ(std::memcmp(&placedWorld.pose(placed), &box, sizeof box), 0);
+  }
+  EXPECT_GT(contacts, 10);
 }
 
 TEST(CollisionWorld, RaycastFindsTheNearestProxyOnTheMaskedLayers) {

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "CaseName.h"
+#include "Placement.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/Geometry.h"
 
@@ -12,6 +14,7 @@ namespace {
 
 constexpr float kEps = 1e-5f;
 constexpr float kRoot2 = 1.41421356f;
+const float kInf = std::numeric_limits<float>::infinity();
 
 void expectNear(const Vec3& a, const Vec3& b, float eps = kEps) {
   EXPECT_NEAR(a.x, b.x, eps);
@@ -46,12 +49,7 @@ TEST(Obb, FromAMatrixTakesScaleIntoTheExtentsAndStaysOrthonormal) {
       {Vec3(1, 0, 1), Vec3(0.5f, 0, 0.5f)},   // flattened to nothing along y
   };
   for (const auto& c : cases) {
-    Mat4 m = glm::mat4_cast(fromEuler(10, 20, 30));
-    m[0] *= c.scale.x;
-    m[1] *= c.scale.y;
-    m[2] *= c.scale.z;
-    m[3] = Vec4(5, 6, 7, 1);
-    const Obb box = makeObb(m, Vec3(0), Vec3(0.5f));
+    const Obb box = makeObb(test::placement(Vec3(10, 20, 30), c.scale, Vec3(5, 6, 7)), Vec3(0), Vec3(0.5f));
     expectNear(box.center, Vec3(5, 6, 7));
     expectNear(box.halfExtents, c.expectedHalf);
     for (int i = 0; i < 3; ++i) {
@@ -60,6 +58,81 @@ TEST(Obb, FromAMatrixTakesScaleIntoTheExtentsAndStaysOrthonormal) {
     }
   }
 }
+
+bool encloses(const Aabb& outer, const Aabb& inner) {
+  return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
+         outer.max.x >= inner.max.x && outer.max.y >= inner.max.y && outer.max.z >= inner.max.z;
+}
+
+TEST(EnclosingBounds, EncloseTheMadeBoxesBoundsAndStayCloseToThem) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> angle(0.0f, 360.0f);
+  std::uniform_real_distribution<float> logScale(-2.0f, 2.0f);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  int placed = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const auto sign = [&] { return unit(random) < 0.0f ? -1.0f : 1.0f; };
+    Vec3 scale(sign() * std::pow(10.0f, logScale(random)), sign() * std::pow(10.0f, logScale(random)),
+               sign() * std::pow(10.0f, logScale(random)));
+    if (i % 3 == 0) scale = Vec3(scale.x);  // uniform, as most objects are
+    const float reach = std::pow(10.0f, 1.5f * logScale(random) + 2.0f);  // up to a million away
+    Mat4 m = test::placement({angle(random), angle(random), angle(random)}, scale,
+                       Vec3(unit(random), unit(random), unit(random)) * reach);
+    // Every fourth sits under a parent: skewed when the parent's scale is not uniform.
+    if (i % 4 == 1) m = test::placement({angle(random), angle(random), 0.0f}, Vec3(1.0f, 1.0f + unit(random) * 0.5f, 1.0f),
+                                  Vec3(unit(random) * 50.0f)) * m;
+    const Vec3 center(unit(random), unit(random), unit(random));
+    const Vec3 half(unit(random) * 3.0f, unit(random), unit(random) * 5.0f);
+    const auto around = enclosingBounds(m, center, half);
+    if (i % 4 != 1) {
+      ASSERT_TRUE(around) << "a rotation and a scale do not skew: case " << i;
+    }
+    if (!around) continue;
+    ++placed;
+    const Aabb exact = boundsOf(makeObb(m, center, half));
+    ASSERT_TRUE(encloses(*around, exact)) << "case " << i;
+    // Close enough to keep the broad phase's pairs few.
+    const Vec3 looser = around->extents() - exact.extents();
+    const float size = glm::length(exact.extents()) + 1e-3f * glm::length(exact.center());
+    EXPECT_LE(std::max({looser.x, looser.y, looser.z}), 0.05f * size) << "case " << i;
+  }
+  EXPECT_GT(placed, 15000);
+}
+
+struct RefusedPlacement {
+  const char* name;
+  Mat4 matrix;
+  Vec3 half;
+};
+
+Mat4 sheared() {
+  Mat4 m(1.0f);
+  m[1] = Vec4(0.1f, 1.0f, 0.0f, 0.0f);
+  return m;
+}
+Mat4 withColumn(int column, const Vec4& value) {
+  Mat4 m(1.0f);
+  m[column] = value;
+  return m;
+}
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const RefusedPlacement kRefused[] = {
+    {"sheared", sheared(), Vec3(1)},
+    {"flattened to nothing", withColumn(1, Vec4(0.0f)), Vec3(1)},
+    {"NaN in the rotation", withColumn(2, Vec4(0, kNaN, 1, 0)), Vec3(1)},
+    {"infinite position", withColumn(3, Vec4(kInf, 0, 0, 1)), Vec3(1)},
+    {"NaN size", Mat4(1.0f), Vec3(1, kNaN, 1)},
+    {"huge scale", withColumn(0, Vec4(1e7f, 0, 0, 0)), Vec3(1)},
+};
+
+class EnclosingBoundsRefusal : public ::testing::TestWithParam<RefusedPlacement> {};
+
+TEST_P(EnclosingBoundsRefusal, LeavesItToTheMadeBox) {
+  EXPECT_FALSE(enclosingBounds(GetParam().matrix, Vec3(0), GetParam().half));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EnclosingBoundsRefusal, ::testing::ValuesIn(kRefused), test::CaseName());
 
 struct OverlapCase {
   const char* name;
@@ -120,7 +193,6 @@ struct RayCase {
 
 // Against a box at (0, 0, 10) with half extents (1, 1, 2), turned 90 degrees about y so its
 // local z runs along world x.
-const float kInf = std::numeric_limits<float>::infinity();
 const RayCase kRayCases[] = {
     {"head on", {Vec3(0), Vec3(0, 0, 1)}, kInf, true, 9.0f, Vec3(0, 0, -1)},
     {"unnormalised direction", {Vec3(0), Vec3(0, 0, 5)}, kInf, true, 9.0f, Vec3(0, 0, -1)},

@@ -128,6 +128,34 @@ TEST_F(PhysicsScene, CollidersOfOneBodyNeverTouchEachOther) {
   EXPECT_EQ(step(), Log{});
 }
 
+// Which body a collider belongs to is kept between steps; a body that comes or goes on an object
+// changes it for the colliders there and below (and only there), and so does a new parent.
+TEST_F(PhysicsScene, ABodyThatComesOrGoesChangesWhichPairsCountBelowIt) {
+  SceneObject& car = world.createObject("car");
+  SceneObject& sensor = box("sensor", 0, true, false, &car.transform()).sceneObject();
+  box("wall", 0.5f, false, false);
+  SceneObject& other = world.createObject("other");
+  box("far", 5, true, false, &other.transform());
+  box("pole", 5.4f, false, true);  // has a body: far meets it all along
+  const Log farAndPole{"far continue pole", "pole continue far"};
+  step();
+  EXPECT_EQ(step(), farAndPole);
+
+  RigidBody& body = car.addComponent<RigidBody>();
+  EXPECT_EQ(step(), (Log{"sensor begin wall", "wall begin sensor", "far continue pole", "pole continue far"}));
+  EXPECT_EQ(step(), (Log{"sensor continue wall", "wall continue sensor", "far continue pole", "pole continue far"}));
+  world.destroy(body);  // at the end of the next frame
+  EXPECT_EQ(step().size(), 4u);
+  EXPECT_EQ(step(), (Log{"sensor end wall", "wall end sensor", "far continue pole", "pole continue far"}));
+  EXPECT_EQ(step(), farAndPole);
+
+  car.addComponent<RigidBody>();
+  EXPECT_EQ(step().size(), 4u);
+  // Moved from under the body to under an object without one.
+  sensor.transform().setParent(&other.transform(), true);
+  EXPECT_EQ(step(), (Log{"sensor end wall", "wall end sensor", "far continue pole", "pole continue far"}));
+}
+
 TEST_F(PhysicsScene, DisablingRaisesNoEndAndEnablingAgainBegins) {
   box("Trigger", 0, true, true);
   BoxCollider& other = box("Other", 0.5f, false, false);
