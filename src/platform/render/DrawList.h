@@ -24,6 +24,12 @@ struct MeshInstance {
   Color color;
 };
 
+// A sphere around the unit shape placed by `model` has this radius about model's origin: its
+// corners are at most half of each axis' length from its centre.
+inline float unitShapeRadius(const Mat4& model) {
+  return 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2])));
+}
+
 struct ColoredVertex {
   Vec3 position{0.0f};
   Vec3 normal{0.0f, 1.0f, 0.0f};
@@ -46,25 +52,31 @@ struct PointLightInfo {
   float range = 10.0f;
 };
 
-// A stretch of a road's triangles: a run of its vertices and a sphere around them.
-struct RoadChunk {
+// Indices [first, first + count) of an index list.
+struct IndexRange {
   std::uint32_t first = 0, count = 0;
+};
+
+// A stretch of a road's triangles, in two cuts, and a sphere around them. `fine` cuts the surface
+// across into strips, so a light of short reach shows as a pool when lit per vertex; `coarse`
+// lays it as one band, the same picture where no light reaches (the rest of the road's light
+// does not change across it).
+struct RoadChunk {
+  IndexRange fine, coarse;
   Vec3 centre{0.0f};
   float radius = 0.0f;
 };
 
 // A road's triangles, built once per path version and kept by the collector. `version` is unique
-// over all builds, so the renderer uploads a road again only when it was rebuilt.
+// over all builds, so the renderer uploads a road again only when it was rebuilt. The fine cuts of
+// all chunks come first in `indices`, in chunk order, then the coarse ones, so neighbouring chunks
+// of the same cut draw as one run.
 struct RoadMesh {
   static constexpr int kSectionsPerChunk = 32;
   std::vector<ColoredVertex> vertices;
-  std::vector<RoadChunk> chunks;  // in vertex order, covering every vertex
+  std::vector<std::uint32_t> indices;  // triangles
+  std::vector<RoadChunk> chunks;       // in order along the road
   std::uint64_t version = 0;
-};
-
-// Vertices [first, first + count) of the roads laid end to end in the order of DrawList::roads.
-struct VertexRange {
-  std::uint32_t first = 0, count = 0;
 };
 
 struct DrawList {
@@ -80,7 +92,9 @@ struct DrawList {
 
   std::array<std::vector<MeshInstance>, kPrimitiveShapeCount> meshes;  // by PrimitiveShape
   std::vector<const RoadMesh*> roads;    // owned by the collector; valid until its next collect
-  std::vector<VertexRange> roadRanges;   // the stretches of the roads the camera can see
+  // The stretches of the roads the camera can see: ranges of the roads' index lists laid end to
+  // end in the order of `roads`.
+  std::vector<IndexRange> roadRanges;
   std::vector<QuadVertex> worldText;     // triangles, world space
   // World-space labels turned into screen pixels (origin bottom left), drawn over the 3D scene.
   std::vector<QuadVertex> labels;

@@ -1,6 +1,8 @@
 #include "platform/render/PrimitiveMeshes.h"
 
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace engine {
 namespace {
@@ -54,13 +56,26 @@ std::vector<MeshVertex> cylinder() {
   return v;
 }
 
+// The triangles' corners, each distinct one kept once.
+IndexedMesh weld(const std::vector<MeshVertex>& triangles) {
+  IndexedMesh mesh;
+  std::map<std::array<float, 6>, std::uint16_t> seen;
+  for (const MeshVertex& v : triangles) {
+    const std::array<float, 6> key{v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z};
+    const auto [it, added] = seen.try_emplace(key, static_cast<std::uint16_t>(mesh.vertices.size()));
+    if (added) mesh.vertices.push_back(v);
+    mesh.indices.push_back(it->second);
+  }
+  return mesh;
+}
+
 }  // namespace
 
-std::vector<MeshVertex> primitiveMesh(PrimitiveShape shape) {
+IndexedMesh primitiveMesh(PrimitiveShape shape) {
   switch (shape) {
-    case PrimitiveShape::sphere: return sphere();
-    case PrimitiveShape::cylinder: return cylinder();
-    default: return box();
+    case PrimitiveShape::sphere: return weld(sphere());
+    case PrimitiveShape::cylinder: return weld(cylinder());
+    default: return weld(box());
   }
 }
 

@@ -20,6 +20,22 @@ std::size_t countColor(const std::vector<ColoredVertex>& v, const Color& c) {
   return static_cast<std::size_t>(std::count_if(v.begin(), v.end(), [&](const ColoredVertex& x) { return x.color == c; }));
 }
 
+// The corners of the triangles of the given index ranges, three a triangle.
+std::vector<ColoredVertex> corners(const RoadMesh& road, const std::vector<IndexRange>& ranges) {
+  std::vector<ColoredVertex> out;
+  for (const IndexRange& r : ranges)
+    for (std::uint32_t k = r.first; k < r.first + r.count; ++k) out.push_back(road.vertices.at(road.indices.at(k)));
+  return out;
+}
+
+enum class Cut { fine, coarse };
+// The whole road's triangles in one cut.
+std::vector<ColoredVertex> triangles(const RoadMesh& road, Cut cut) {
+  std::vector<IndexRange> ranges;
+  for (const RoadChunk& c : road.chunks) ranges.push_back(cut == Cut::fine ? c.fine : c.coarse);
+  return corners(road, ranges);
+}
+
 TEST(RoadMesh, AStraightRoadLiesAcrossItsPathWithEdgesAndDashedLanes) {
   Spline straight;
   const Vec3 points[] = {{0, 2, 0}, {0, 2, 300}};
@@ -35,15 +51,31 @@ TEST(RoadMesh, AStraightRoadLiesAcrossItsPathWithEdgesAndDashedLanes) {
   style.runOut = 0.0f;
   RoadMesh road;
   buildRoadMesh(straight, style, road);
-  const std::vector<ColoredVertex>& mesh = road.vertices;
+  const std::vector<ColoredVertex> mesh = triangles(road, Cut::fine);
+  const std::vector<ColoredVertex> coarse = triangles(road, Cut::coarse);
 
   const std::size_t sections = 100;  // 300 / 3
   EXPECT_EQ(countColor(mesh, style.surfaceColor), sections * 6 * 6) << "the 18 units between the stripes in strips of 3";
-  EXPECT_EQ(countColor(mesh, style.edgeColor), sections * 12) << "one stripe each side";
-  EXPECT_EQ(countColor(mesh, style.vergeColor), sections * 12);
-  EXPECT_EQ(countColor(mesh, style.markColor), 20u * 3u * 6u) << "20 dashes of 15 units on each of the three lane lines";
+  EXPECT_EQ(countColor(coarse, style.surfaceColor), sections * 6) << "the coarse cut: one band between the stripes";
+  for (const auto* cut : {&mesh, &coarse}) {
+    EXPECT_EQ(countColor(*cut, style.edgeColor), sections * 12) << "one stripe each side";
+    EXPECT_EQ(countColor(*cut, style.vergeColor), sections * 12);
+    EXPECT_EQ(countColor(*cut, style.markColor), 20u * 3u * 6u) << "20 dashes of 15 units on each of the three lane lines";
+  }
+  EXPECT_LT(road.vertices.size(), mesh.size() / 3) << "neighbouring pieces share their corners";
 
-  for (const ColoredVertex& v : mesh) {
+  // Both cuts cover the same ground: the same area of surface.
+  const auto surfaceArea = [&](const std::vector<ColoredVertex>& t) {
+    float area = 0.0f;
+    for (std::size_t k = 0; k + 2 < t.size(); k += 3)
+      if (t[k].color == style.surfaceColor)
+        area += 0.5f * glm::length(glm::cross(t[k + 1].position - t[k].position, t[k + 2].position - t[k].position));
+    return area;
+  };
+  EXPECT_NEAR(surfaceArea(mesh), 18.0f * 300.0f, 1.0f);
+  EXPECT_NEAR(surfaceArea(coarse), 18.0f * 300.0f, 1.0f);
+
+  for (const ColoredVertex& v : road.vertices) {
     EXPECT_NEAR(glm::length(v.normal - Vec3(0, 1, 0)), 0.0f, 1e-5f);
     EXPECT_GE(v.position.z, -1e-3f);
     EXPECT_LE(v.position.z, 300.0f + 1e-3f);
@@ -80,7 +112,7 @@ TEST(RoadMesh, ABendKeepsTheWidthSquareToTheCurveAndAClosedLoopMeetsItself) {
   style.laneCount = 1;
   RoadMesh road;
   buildRoadMesh(loop, style, road);
-  const std::vector<ColoredVertex>& mesh = road.vertices;
+  const std::vector<ColoredVertex> mesh = triangles(road, Cut::fine);
   ASSERT_FALSE(mesh.empty());
   EXPECT_EQ(countColor(mesh, style.vergeColor), 0u);
   EXPECT_EQ(countColor(mesh, style.markColor), 0u) << "one lane has no lane lines";
@@ -104,7 +136,7 @@ TEST(RoadMesh, AnOpenRoadRunsOnStraightBeyondBothEnds) {
   style.runOut = 60.0f;
   RoadMesh road;
   buildRoadMesh(line, style, road);
-  const std::vector<ColoredVertex>& mesh = road.vertices;
+  const std::vector<ColoredVertex> mesh = triangles(road, Cut::coarse);
   float minZ = 1e9f, maxX = -1e9f;
   for (const ColoredVertex& v : mesh) {
     if (!(v.color == style.surfaceColor)) continue;
@@ -119,7 +151,7 @@ TEST(RoadMesh, AnOpenRoadRunsOnStraightBeyondBothEnds) {
   EXPECT_TRUE(dashBehindStart);
 }
 
-TEST(RoadMesh, ChunksCoverTheVerticesInOrderAndBoundThem) {
+TEST(RoadMesh, ChunksCoverTheTrianglesInOrderInBothCutsAndBoundThem) {
   Spline loop;
   const Vec3 points[] = {{0, 0, 0}, {300, 5, 200}, {0, -5, 400}, {-300, 0, 200}};
   loop.build(points, true);
@@ -127,14 +159,17 @@ TEST(RoadMesh, ChunksCoverTheVerticesInOrderAndBoundThem) {
   buildRoadMesh(loop, RoadStyle{}, road);
   ASSERT_GT(road.chunks.size(), 3u);
   std::uint32_t next = 0;
-  for (const RoadChunk& c : road.chunks) {
-    EXPECT_EQ(c.first, next) << "contiguous, in order";
-    EXPECT_GT(c.count, 0u);
-    next = c.first + c.count;
-    for (std::uint32_t k = c.first; k < next; ++k)
-      EXPECT_LE(glm::length(road.vertices[k].position - c.centre), c.radius + 1e-3f);
-  }
-  EXPECT_EQ(next, road.vertices.size());
+  for (const Cut cut : {Cut::fine, Cut::coarse})
+    for (const RoadChunk& c : road.chunks) {
+      const IndexRange& r = cut == Cut::fine ? c.fine : c.coarse;
+      EXPECT_EQ(r.first, next) << "contiguous, in order, the fine cut first";
+      EXPECT_GT(r.count, 0u);
+      EXPECT_EQ(r.count % 3, 0u);
+      next = r.first + r.count;
+      for (const ColoredVertex& v : corners(road, {r})) EXPECT_LE(glm::length(v.position - c.centre), c.radius + 1e-3f);
+    }
+  EXPECT_EQ(next, road.indices.size());
+  for (const std::uint32_t i : road.indices) EXPECT_LT(i, road.vertices.size());
 }
 
 TEST(RoadMesh, NothingForAnEmptyCurveOrAZeroWidth) {
@@ -143,6 +178,7 @@ TEST(RoadMesh, NothingForAnEmptyCurveOrAZeroWidth) {
   mesh.vertices.resize(5);
   buildRoadMesh(empty, RoadStyle{}, mesh);
   EXPECT_TRUE(mesh.vertices.empty());
+  EXPECT_TRUE(mesh.indices.empty());
   EXPECT_TRUE(mesh.chunks.empty());
   Spline line;
   const Vec3 points[] = {{0, 0, 0}, {0, 0, 50}};
@@ -170,6 +206,7 @@ TEST(RoadMesh, ARoadTooBigToHoldIsRefusedBeforeAnythingIsAllocated) {
     RoadMesh mesh;
     EXPECT_THROW(buildRoadMesh(line, *style, mesh), std::length_error);
     EXPECT_EQ(mesh.vertices.capacity(), 0u);
+    EXPECT_EQ(mesh.indices.capacity(), 0u);
   }
   Spline long20km;
   const Vec3 ends[] = {{0, 0, 0}, {0, 0, 20000}};
@@ -256,30 +293,43 @@ TEST(SceneCollector, ARoadIsRebuiltWhenItsPathOrStyleChangesAndHiddenByADisabled
   EXPECT_TRUE(list.roads.empty()) << "an inactive path shows no road";
 }
 
-TEST(SceneCollector, AFrameDrawsOnlyTheStretchOfRoadTheCameraSees) {
-  RenderScene scene(R"(
+// Each surface triangle of a straight road along z: where along the road (z) and how wide across.
+std::vector<Vec2> surfacePieces(const std::vector<ColoredVertex>& t) {
+  std::vector<Vec2> out;
+  for (std::size_t k = 0; k + 2 < t.size(); k += 3) {
+    if (!(t[k].color == RoadStyle{}.surfaceColor)) continue;
+    float x0 = 1e9f, x1 = -1e9f, z = 0.0f;
+    for (std::size_t c = k; c < k + 3; ++c) {
+      x0 = std::min(x0, t[c].position.x);
+      x1 = std::max(x1, t[c].position.x);
+      z += t[c].position.z / 3.0f;
+    }
+    out.push_back({z, x1 - x0});
+  }
+  return out;
+}
+
+constexpr const char* kLongRoad = R"(
     {"id": "road", "name": "Road", "components": [{"type": "Path", "points": [[0, 0, 0], [0, 0, 4000]]}]},
     {"name": "Car", "components": [{"type": "PathFollower", "path": "@road"}]},
-    {"name": "Camera", "position": [0, 6, 1000], "components": [{"type": "Camera", "farClip": 3000}]})");
+    {"name": "Camera", "position": [0, 6, 1000], "components": [{"type": "Camera", "farClip": 3000}]})";
+
+TEST(SceneCollector, AFrameDrawsOnlyTheStretchOfRoadTheCameraSees) {
+  RenderScene scene(kLongRoad);
   SceneCollector collector;
   DrawList list;
   collector.collect(scene.world, list);
   ASSERT_EQ(list.roads.size(), 1u);
-  const auto& vertices = list.roads[0]->vertices;
-  const auto shownZ = [&](float& lo, float& hi) {
-    lo = 1e9f, hi = -1e9f;
-    std::size_t count = 0;
-    for (const VertexRange& r : list.roadRanges)
-      for (std::uint32_t k = r.first; k < r.first + r.count; ++k) {
-        lo = std::min(lo, vertices[k].position.z);
-        hi = std::max(hi, vertices[k].position.z);
-        ++count;
-      }
-    return count;
-  };
-  float lo, hi;
+  const RoadMesh& road = *list.roads[0];
+  float lo = 1e9f, hi = -1e9f;
+  const std::vector<ColoredVertex> shown = corners(road, list.roadRanges);
+  for (const ColoredVertex& v : shown) {
+    lo = std::min(lo, v.position.z);
+    hi = std::max(hi, v.position.z);
+  }
   ASSERT_EQ(list.roadRanges.size(), 1u) << "one stretch ahead, one draw call";
-  EXPECT_LT(shownZ(lo, hi), vertices.size() / 3);
+  EXPECT_LT(shown.size(), triangles(road, Cut::coarse).size() / 3);
+  for (const Vec2 piece : surfacePieces(shown)) EXPECT_GT(piece.y, 30.0f) << "no light: each section's surface in one band";
   EXPECT_GT(lo, 1000.0f - 200.0f) << "little behind the camera";
   EXPECT_GT(hi, 1000.0f + list.fogEnd - 10.0f) << "up to the end of the fog";
   EXPECT_LT(hi, 1000.0f + list.fogEnd + 200.0f) << "nothing lost in the fog";
@@ -290,6 +340,25 @@ TEST(SceneCollector, AFrameDrawsOnlyTheStretchOfRoadTheCameraSees) {
   collector.collect(scene.world, list);
   EXPECT_TRUE(list.roadRanges.empty());
   EXPECT_EQ(list.batchCount(), 0u);
+}
+
+TEST(SceneCollector, TheRoadIsCutIntoStripsOnlyWhereALightReachesIt) {
+  RenderScene scene(std::string(kLongRoad) + R"(,
+    {"name": "Lamp", "position": [0, 3, 1150], "components": [{"type": "Light", "range": 12}]})");
+  SceneCollector collector;
+  DrawList list;
+  collector.collect(scene.world, list);
+  ASSERT_EQ(list.roads.size(), 1u);
+  const RoadMesh& road = *list.roads[0];
+  // Around the lamp the surface is in strips of at most 3 units, far from it one band a section.
+  float widestNear = 0.0f, narrowestFar = 1e9f;
+  for (const Vec2 piece : surfacePieces(corners(road, list.roadRanges))) {
+    if (std::fabs(piece.x - 1150.0f) < 12.0f) widestNear = std::max(widestNear, piece.y);
+    if (std::fabs(piece.x - 1150.0f) > 200.0f) narrowestFar = std::min(narrowestFar, piece.y);
+  }
+  EXPECT_LE(widestNear, 3.0f) << "strips under the light";
+  EXPECT_GT(narrowestFar, 30.0f) << "one band far from it";
+  EXPECT_EQ(list.roadRanges.size(), 3u) << "coarse, fine around the lamp, coarse again";
 }
 
 TEST(RoadSurface, ContentRefusesNegativeSizes) {

@@ -43,8 +43,8 @@ class Renderer {
 
  private:
   struct PrimitiveBuffers {
-    GLuint vao = 0, vertices = 0, instances = 0;
-    GLsizei vertexCount = 0;
+    GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+    GLsizei indexCount = 0;
     std::size_t instanceCapacity = 0;
   };
   void drawPrimitives(const DrawList& list);
@@ -64,10 +64,10 @@ class Renderer {
   std::unique_ptr<Shader> pixelLit_;   // short lights per pixel: the shapes
   std::unique_ptr<Shader> quad_;
   std::array<PrimitiveBuffers, kPrimitiveShapeCount> primitives_;
-  GLuint roadVao_ = 0, roadVertices_ = 0;
-  std::size_t roadCapacity_ = 0;
-  std::vector<std::uint64_t> roadVersions_;  // the roads in the buffer, in order
-  GLsizei roadVertexCount_ = 0;
+  GLuint roadVao_ = 0, roadVertices_ = 0, roadIndices_ = 0;
+  std::size_t roadCapacity_ = 0, roadIndexCapacity_ = 0;
+  std::vector<std::uint64_t> roadVersions_;  // the roads in the buffers, in order
+  GLsizei roadIndexCount_ = 0;
   QuadBatch worldText_, labels_, ui_;
   struct Lights {
     std::array<Vec3, kMaxLights> positions{}, colors{};
