@@ -57,20 +57,24 @@ struct IndexRange {
   std::uint32_t first = 0, count = 0;
 };
 
-// A stretch of a road's triangles, in two cuts, and a sphere around them. `fine` cuts the surface
-// across into strips, so a light of short reach shows as a pool when lit per vertex; `coarse`
-// lays it as one band, the same picture where no light reaches (the rest of the road's light
-// does not change across it).
+// A stretch of a road's triangles, in three cuts, and a sphere around them. `fine` cuts the
+// surface across into strips, so a light of short reach shows as a pool when lit per vertex;
+// `coarse` lays it as one band, the same picture where no light reaches (the rest of the road's
+// light does not change across it); `far` lays it as one band in pieces a few sections long,
+// which stray from the sections under them by at most `farSag` (infinite where they would cover
+// the lane marks): the same picture where that is well under a pixel. Its vertices lie in the box
+// of half size `extent` about `centre`, and in the sphere of `radius`.
 struct RoadChunk {
-  IndexRange fine, coarse;
-  Vec3 centre{0.0f};
+  IndexRange fine, coarse, far;
+  Vec3 centre{0.0f}, extent{0.0f};
   float radius = 0.0f;
+  float farSag = 0.0f;
 };
 
 // A road's triangles, built once per path version and kept by the collector. `version` is unique
-// over all builds, so the renderer uploads a road again only when it was rebuilt. The fine cuts of
-// all chunks come first in `indices`, in chunk order, then the coarse ones, so neighbouring chunks
-// of the same cut draw as one run.
+// over all builds, so the renderer uploads a road again only when it was rebuilt. Each cut of all
+// chunks has its own block of vertices and of indices, in chunk order, so neighbouring chunks of
+// the same cut draw as one run over few vertices.
 struct RoadMesh {
   static constexpr int kSectionsPerChunk = 32;
   std::vector<ColoredVertex> vertices;

@@ -1,5 +1,6 @@
 #include "platform/render/PrimitiveMeshes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -23,12 +24,11 @@ std::vector<MeshVertex> box() {
   return v;
 }
 
-std::vector<MeshVertex> sphere() {
+std::vector<MeshVertex> sphere(int rings, int segments) {
   std::vector<MeshVertex> v;
-  const int rings = 10, segments = 16;
   auto point = [&](int r, int s) {
-    const float theta = glm::pi<float>() * static_cast<float>(r) / rings;
-    const float phi = glm::two_pi<float>() * static_cast<float>(s) / segments;
+    const float theta = glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
+    const float phi = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
     const Vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
     return MeshVertex{n * 0.5f, n};
   };
@@ -40,12 +40,11 @@ std::vector<MeshVertex> sphere() {
   return v;
 }
 
-std::vector<MeshVertex> cylinder() {
+std::vector<MeshVertex> cylinder(int segments) {
   std::vector<MeshVertex> v;
-  const int segments = 16;
   for (int s = 0; s < segments; ++s) {
-    const float a0 = glm::two_pi<float>() * static_cast<float>(s) / segments;
-    const float a1 = glm::two_pi<float>() * static_cast<float>(s + 1) / segments;
+    const float a0 = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+    const float a1 = glm::two_pi<float>() * static_cast<float>(s + 1) / static_cast<float>(segments);
     const Vec3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
     const Vec3 p0 = n0 * 0.5f, p1 = n1 * 0.5f;
     const Vec3 up(0, 0.5f, 0);
@@ -71,11 +70,21 @@ IndexedMesh weld(const std::vector<MeshVertex>& triangles) {
 
 }  // namespace
 
-IndexedMesh primitiveMesh(PrimitiveShape shape) {
+IndexedMesh primitiveMesh(PrimitiveShape shape, ShapeDetail detail) {
+  const bool coarse = detail == ShapeDetail::coarse;
   switch (shape) {
-    case PrimitiveShape::sphere: return weld(sphere());
-    case PrimitiveShape::cylinder: return weld(cylinder());
+    case PrimitiveShape::sphere: return weld(coarse ? sphere(5, 8) : sphere(10, 16));
+    case PrimitiveShape::cylinder: return weld(cylinder(coarse ? 8 : 16));
     default: return weld(box());
+  }
+}
+
+float roundRadius(PrimitiveShape shape, const Mat4& model) {
+  const float x = glm::length(Vec3(model[0])), y = glm::length(Vec3(model[1])), z = glm::length(Vec3(model[2]));
+  switch (shape) {
+    case PrimitiveShape::sphere: return 0.5f * std::max({x, y, z});
+    case PrimitiveShape::cylinder: return 0.5f * std::max(x, z);  // round about its y axis
+    default: return 0.0f;
   }
 }
 

@@ -95,6 +95,9 @@ void addUi(World& world, DrawList& out) {
   });
 }
 
+// How far on screen, in pixels, a road's far cut may stray from its sections.
+constexpr float kFarCutPixels = 0.5f;
+
 // Lights that reach nothing in view are dropped; with more left than the shader takes, the ones
 // whose reach comes closest to the camera win.
 void keepNearestLights(DrawList& out) {
@@ -186,16 +189,22 @@ void SceneCollector::addRoads(DrawList& out) {
 
 void SceneCollector::addVisibleStretches(DrawList& out) {
   const ViewVolume view(out);
-  // A chunk no light reaches is lit alike across the road: it takes the coarse cut.
+  // A chunk no light reaches is lit alike across the road: it takes a coarse cut.
   const auto lit = [&](const RoadChunk& c) {
     return std::any_of(out.lights.begin(), out.lights.end(),
                        [&](const PointLightInfo& l) { return glm::length(l.position - c.centre) < l.range + c.radius; });
+  };
+  // Pixels a world unit spans on screen one unit in front of the camera.
+  const float focal = out.projection[1][1] * out.screenSize.y * 0.5f;
+  const auto far = [&](const RoadChunk& c) {
+    const float nearest = glm::length(glm::max(glm::abs(out.cameraPosition - c.centre) - c.extent, Vec3(0.0f)));
+    return c.farSag * focal <= kFarCutPixels * nearest;
   };
   std::uint32_t base = 0;
   for (const RoadMesh* road : out.roads) {
     for (const RoadChunk& c : road->chunks) {
       if (!view.touches(c.centre, c.radius)) continue;
-      const IndexRange& cut = lit(c) ? c.fine : c.coarse;
+      const IndexRange& cut = lit(c) ? c.fine : far(c) ? c.far : c.coarse;
       const std::uint32_t first = base + cut.first;
       if (!out.roadRanges.empty() && out.roadRanges.back().first + out.roadRanges.back().count == first)
         out.roadRanges.back().count += cut.count;

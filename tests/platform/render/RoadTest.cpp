@@ -28,12 +28,32 @@ std::vector<ColoredVertex> corners(const RoadMesh& road, const std::vector<Index
   return out;
 }
 
-enum class Cut { fine, coarse };
+constexpr IndexRange RoadChunk::*kCuts[] = {&RoadChunk::fine, &RoadChunk::coarse, &RoadChunk::far};
+
 // The whole road's triangles in one cut.
-std::vector<ColoredVertex> triangles(const RoadMesh& road, Cut cut) {
+std::vector<ColoredVertex> triangles(const RoadMesh& road, IndexRange RoadChunk::*cut) {
   std::vector<IndexRange> ranges;
-  for (const RoadChunk& c : road.chunks) ranges.push_back(cut == Cut::fine ? c.fine : c.coarse);
+  for (const RoadChunk& c : road.chunks) ranges.push_back(c.*cut);
   return corners(road, ranges);
+}
+
+// Each surface triangle of a road along z: where along the road (z), how wide across (x) and how
+// long along it.
+struct Piece {
+  float z, width, length;
+};
+std::vector<Piece> surfacePieces(const std::vector<ColoredVertex>& t) {
+  std::vector<Piece> out;
+  for (std::size_t k = 0; k + 2 < t.size(); k += 3) {
+    if (!(t[k].color == RoadStyle{}.surfaceColor)) continue;
+    Vec3 lo(t[k].position), hi(lo);
+    for (std::size_t c = k + 1; c < k + 3; ++c) {
+      lo = glm::min(lo, t[c].position);
+      hi = glm::max(hi, t[c].position);
+    }
+    out.push_back({(t[k].position.z + t[k + 1].position.z + t[k + 2].position.z) / 3.0f, hi.x - lo.x, hi.z - lo.z});
+  }
+  return out;
 }
 
 TEST(RoadMesh, AStraightRoadLiesAcrossItsPathWithEdgesAndDashedLanes) {
@@ -51,20 +71,24 @@ TEST(RoadMesh, AStraightRoadLiesAcrossItsPathWithEdgesAndDashedLanes) {
   style.runOut = 0.0f;
   RoadMesh road;
   buildRoadMesh(straight, style, road);
-  const std::vector<ColoredVertex> mesh = triangles(road, Cut::fine);
-  const std::vector<ColoredVertex> coarse = triangles(road, Cut::coarse);
+  const std::vector<ColoredVertex> mesh = triangles(road, &RoadChunk::fine);
+  const std::vector<ColoredVertex> coarse = triangles(road, &RoadChunk::coarse);
+  const std::vector<ColoredVertex> far = triangles(road, &RoadChunk::far);
 
   const std::size_t sections = 100;  // 300 / 3
+  const std::size_t pieces = 25;     // of four sections in the far cut
   EXPECT_EQ(countColor(mesh, style.surfaceColor), sections * 6 * 6) << "the 18 units between the stripes in strips of 3";
   EXPECT_EQ(countColor(coarse, style.surfaceColor), sections * 6) << "the coarse cut: one band between the stripes";
-  for (const auto* cut : {&mesh, &coarse}) {
-    EXPECT_EQ(countColor(*cut, style.edgeColor), sections * 12) << "one stripe each side";
-    EXPECT_EQ(countColor(*cut, style.vergeColor), sections * 12);
+  EXPECT_EQ(countColor(far, style.surfaceColor), pieces * 6);
+  for (const auto& [cut, n] : {std::pair{&mesh, sections}, std::pair{&coarse, sections}, std::pair{&far, pieces}}) {
+    EXPECT_EQ(countColor(*cut, style.edgeColor), n * 12) << "one stripe each side";
+    EXPECT_EQ(countColor(*cut, style.vergeColor), n * 12);
     EXPECT_EQ(countColor(*cut, style.markColor), 20u * 3u * 6u) << "20 dashes of 15 units on each of the three lane lines";
   }
-  EXPECT_LT(road.vertices.size(), mesh.size() / 3) << "neighbouring pieces share their corners";
+  EXPECT_LT(road.vertices.size(), (mesh.size() + coarse.size() + far.size()) / 3) << "neighbouring pieces share their corners";
+  for (const RoadChunk& c : road.chunks) EXPECT_NEAR(c.farSag, 0.0f, 1e-3f) << "straight: the long pieces lie where the short ones do";
 
-  // Both cuts cover the same ground: the same area of surface.
+  // The cuts cover the same ground: the same area of surface.
   const auto surfaceArea = [&](const std::vector<ColoredVertex>& t) {
     float area = 0.0f;
     for (std::size_t k = 0; k + 2 < t.size(); k += 3)
@@ -72,8 +96,7 @@ TEST(RoadMesh, AStraightRoadLiesAcrossItsPathWithEdgesAndDashedLanes) {
         area += 0.5f * glm::length(glm::cross(t[k + 1].position - t[k].position, t[k + 2].position - t[k].position));
     return area;
   };
-  EXPECT_NEAR(surfaceArea(mesh), 18.0f * 300.0f, 1.0f);
-  EXPECT_NEAR(surfaceArea(coarse), 18.0f * 300.0f, 1.0f);
+  for (const auto* cut : {&mesh, &coarse, &far}) EXPECT_NEAR(surfaceArea(*cut), 18.0f * 300.0f, 1.0f);
 
   for (const ColoredVertex& v : road.vertices) {
     EXPECT_NEAR(glm::length(v.normal - Vec3(0, 1, 0)), 0.0f, 1e-5f);
@@ -112,7 +135,7 @@ TEST(RoadMesh, ABendKeepsTheWidthSquareToTheCurveAndAClosedLoopMeetsItself) {
   style.laneCount = 1;
   RoadMesh road;
   buildRoadMesh(loop, style, road);
-  const std::vector<ColoredVertex> mesh = triangles(road, Cut::fine);
+  const std::vector<ColoredVertex> mesh = triangles(road, &RoadChunk::fine);
   ASSERT_FALSE(mesh.empty());
   EXPECT_EQ(countColor(mesh, style.vergeColor), 0u);
   EXPECT_EQ(countColor(mesh, style.markColor), 0u) << "one lane has no lane lines";
@@ -136,7 +159,7 @@ TEST(RoadMesh, AnOpenRoadRunsOnStraightBeyondBothEnds) {
   style.runOut = 60.0f;
   RoadMesh road;
   buildRoadMesh(line, style, road);
-  const std::vector<ColoredVertex> mesh = triangles(road, Cut::coarse);
+  const std::vector<ColoredVertex> mesh = triangles(road, &RoadChunk::coarse);
   float minZ = 1e9f, maxX = -1e9f;
   for (const ColoredVertex& v : mesh) {
     if (!(v.color == style.surfaceColor)) continue;
@@ -159,10 +182,10 @@ TEST(RoadMesh, ChunksCoverTheTrianglesInOrderInBothCutsAndBoundThem) {
   buildRoadMesh(loop, RoadStyle{}, road);
   ASSERT_GT(road.chunks.size(), 3u);
   std::uint32_t next = 0;
-  for (const Cut cut : {Cut::fine, Cut::coarse})
+  for (const auto cut : kCuts)
     for (const RoadChunk& c : road.chunks) {
-      const IndexRange& r = cut == Cut::fine ? c.fine : c.coarse;
-      EXPECT_EQ(r.first, next) << "contiguous, in order, the fine cut first";
+      const IndexRange& r = c.*cut;
+      EXPECT_EQ(r.first, next) << "contiguous, in order, one cut after the other";
       EXPECT_GT(r.count, 0u);
       EXPECT_EQ(r.count % 3, 0u);
       next = r.first + r.count;
@@ -293,22 +316,6 @@ TEST(SceneCollector, ARoadIsRebuiltWhenItsPathOrStyleChangesAndHiddenByADisabled
   EXPECT_TRUE(list.roads.empty()) << "an inactive path shows no road";
 }
 
-// Each surface triangle of a straight road along z: where along the road (z) and how wide across.
-std::vector<Vec2> surfacePieces(const std::vector<ColoredVertex>& t) {
-  std::vector<Vec2> out;
-  for (std::size_t k = 0; k + 2 < t.size(); k += 3) {
-    if (!(t[k].color == RoadStyle{}.surfaceColor)) continue;
-    float x0 = 1e9f, x1 = -1e9f, z = 0.0f;
-    for (std::size_t c = k; c < k + 3; ++c) {
-      x0 = std::min(x0, t[c].position.x);
-      x1 = std::max(x1, t[c].position.x);
-      z += t[c].position.z / 3.0f;
-    }
-    out.push_back({z, x1 - x0});
-  }
-  return out;
-}
-
 constexpr const char* kLongRoad = R"(
     {"id": "road", "name": "Road", "components": [{"type": "Path", "points": [[0, 0, 0], [0, 0, 4000]]}]},
     {"name": "Car", "components": [{"type": "PathFollower", "path": "@road"}]},
@@ -328,8 +335,11 @@ TEST(SceneCollector, AFrameDrawsOnlyTheStretchOfRoadTheCameraSees) {
     hi = std::max(hi, v.position.z);
   }
   ASSERT_EQ(list.roadRanges.size(), 1u) << "one stretch ahead, one draw call";
-  EXPECT_LT(shown.size(), triangles(road, Cut::coarse).size() / 3);
-  for (const Vec2 piece : surfacePieces(shown)) EXPECT_GT(piece.y, 30.0f) << "no light: each section's surface in one band";
+  EXPECT_LT(shown.size(), triangles(road, &RoadChunk::far).size() / 3);
+  for (const Piece& piece : surfacePieces(shown)) {
+    EXPECT_GT(piece.width, 30.0f) << "no light: the surface in one band";
+    EXPECT_GT(piece.length, 11.0f) << "straight: in the far cut's long pieces, even near the camera";
+  }
   EXPECT_GT(lo, 1000.0f - 200.0f) << "little behind the camera";
   EXPECT_GT(hi, 1000.0f + list.fogEnd - 10.0f) << "up to the end of the fog";
   EXPECT_LT(hi, 1000.0f + list.fogEnd + 200.0f) << "nothing lost in the fog";
@@ -352,13 +362,63 @@ TEST(SceneCollector, TheRoadIsCutIntoStripsOnlyWhereALightReachesIt) {
   const RoadMesh& road = *list.roads[0];
   // Around the lamp the surface is in strips of at most 3 units, far from it one band a section.
   float widestNear = 0.0f, narrowestFar = 1e9f;
-  for (const Vec2 piece : surfacePieces(corners(road, list.roadRanges))) {
-    if (std::fabs(piece.x - 1150.0f) < 12.0f) widestNear = std::max(widestNear, piece.y);
-    if (std::fabs(piece.x - 1150.0f) > 200.0f) narrowestFar = std::min(narrowestFar, piece.y);
+  for (const Piece& piece : surfacePieces(corners(road, list.roadRanges))) {
+    if (std::fabs(piece.z - 1150.0f) < 12.0f) widestNear = std::max(widestNear, piece.width);
+    if (std::fabs(piece.z - 1150.0f) > 200.0f) narrowestFar = std::min(narrowestFar, piece.width);
   }
   EXPECT_LE(widestNear, 3.0f) << "strips under the light";
   EXPECT_GT(narrowestFar, 30.0f) << "one band far from it";
   EXPECT_EQ(list.roadRanges.size(), 3u) << "coarse, fine around the lamp, coarse again";
+}
+
+TEST(RoadMesh, TheFarCutStraysOnABendAndIsRefusedOverACrestThatWouldCoverTheMarks) {
+  Spline bend, crest;
+  const Vec3 bendPoints[] = {{0, 0, 0}, {40, 0, 300}, {160, 0, 560}};
+  const Vec3 crestPoints[] = {{0, 0, 0}, {0, 20, 100}, {0, 0, 200}};
+  bend.build(bendPoints, false);
+  crest.build(crestPoints, false);
+  RoadStyle style;
+  style.runOut = 0.0f;
+  RoadMesh road;
+  buildRoadMesh(bend, style, road);
+  float most = 0.0f;
+  for (const RoadChunk& c : road.chunks) most = std::max(most, c.farSag);
+  EXPECT_GT(most, 0.01f);
+  EXPECT_LT(most, 1.0f);
+  buildRoadMesh(crest, style, road);
+  bool refused = false;
+  for (const RoadChunk& c : road.chunks) refused |= std::isinf(c.farSag);
+  EXPECT_TRUE(refused);
+}
+
+TEST(SceneCollector, ABendIsDrawnInShortPiecesNearTheCameraAndLongOnesFarAway) {
+  // A circle of radius 1100 round the origin; the camera on it, looking along it.
+  std::string points;
+  for (int i = 0; i < 96; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / 96.0f;
+    points += (i ? ", [" : "[") + std::to_string(1100.0f * std::cos(a)) + ", 0, " + std::to_string(1100.0f * std::sin(a)) + "]";
+  }
+  RenderScene scene(R"({"id": "road", "name": "Road", "components": [{"type": "Path", "closed": true, "points": [)" + points + R"(]}]},
+    {"name": "Car", "components": [{"type": "PathFollower", "path": "@road"}]},
+    {"name": "Camera", "position": [1100, 8, 0], "components": [{"type": "Camera", "farClip": 3000}]})");
+  SceneCollector collector;
+  DrawList list;
+  collector.collect(scene.world, list);
+  ASSERT_EQ(list.roads.size(), 1u);
+  // The surface's pieces run 3 units along the road in sections, 12 in the far cut's pieces.
+  float longestNear = 0.0f, shortestFar = 1e9f;
+  const std::vector<ColoredVertex> shown = corners(*list.roads[0], list.roadRanges);
+  for (std::size_t k = 0; k + 2 < shown.size(); k += 3) {
+    if (!(shown[k].color == RoadStyle{}.surfaceColor)) continue;
+    const Vec3 a = shown[k].position, b = shown[k + 1].position, c = shown[k + 2].position;
+    const float shortest = std::min({glm::length(b - a), glm::length(c - a), glm::length(c - b)});
+    const float from = glm::length(a - Vec3(1100, 8, 0));
+    if (from < 60.0f) longestNear = std::max(longestNear, shortest);
+    if (from > 420.0f) shortestFar = std::min(shortestFar, shortest);
+  }
+  EXPECT_LT(longestNear, 4.0f);
+  EXPECT_GT(shortestFar, 10.0f);
+  EXPECT_LT(shortestFar, 13.0f);
 }
 
 TEST(RoadSurface, ContentRefusesNegativeSizes) {

@@ -161,28 +161,31 @@ Renderer::Renderer()
       quad_(std::make_unique<Shader>(withSizes(kQuadVertex).c_str(), withSizes(kQuadFragment).c_str())) {
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {
     auto& p = primitives_[s];
-    const IndexedMesh mesh = primitiveMesh(static_cast<PrimitiveShape>(s));
-    p.indexCount = static_cast<GLsizei>(mesh.indices.size());
-    glGenVertexArrays(1, &p.vao);
-    glBindVertexArray(p.vao);
-    glGenBuffers(1, &p.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, p.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &p.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)), mesh.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glVertexAttrib4f(2, 1, 1, 1, 1);
     glGenBuffers(1, &p.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, p.instances);
-    for (GLuint a = 3; a <= 7; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribDivisor(a, 1);
+    for (std::size_t d = 0; d < kShapeDetails; ++d) {
+      ShapeMesh& cut = p.cuts[d];
+      const IndexedMesh mesh = primitiveMesh(static_cast<PrimitiveShape>(s), static_cast<ShapeDetail>(d));
+      cut.indexCount = static_cast<GLsizei>(mesh.indices.size());
+      glGenVertexArrays(1, &cut.vao);
+      glBindVertexArray(cut.vao);
+      glGenBuffers(1, &cut.vertices);
+      glBindBuffer(GL_ARRAY_BUFFER, cut.vertices);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(), GL_STATIC_DRAW);
+      glGenBuffers(1, &cut.indices);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cut.indices);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)), mesh.indices.data(), GL_STATIC_DRAW);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+      glVertexAttrib4f(2, 1, 1, 1, 1);
+      glBindBuffer(GL_ARRAY_BUFFER, p.instances);
+      for (GLuint a = 3; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+      }
+      pointAtInstances(0);
     }
-    pointAtInstances(0);
   }
 
   glGenVertexArrays(1, &roadVao_);
@@ -228,10 +231,12 @@ Renderer::Renderer()
 Renderer::~Renderer() {
   if (abandoned_) return;
   for (auto& p : primitives_) {
-    glDeleteBuffers(1, &p.vertices);
-    glDeleteBuffers(1, &p.indices);
+    for (ShapeMesh& cut : p.cuts) {
+      glDeleteBuffers(1, &cut.vertices);
+      glDeleteBuffers(1, &cut.indices);
+      glDeleteVertexArrays(1, &cut.vao);
+    }
     glDeleteBuffers(1, &p.instances);
-    glDeleteVertexArrays(1, &p.vao);
   }
   glDeleteBuffers(1, &roadVertices_);
   glDeleteBuffers(1, &roadIndices_);
@@ -328,35 +333,49 @@ bool Renderer::inPixelLightReach(const Mat4& model) const {
   return false;
 }
 
+// Whether the unit shape placed by `model` is so small on screen that its coarse cut looks the
+// same. Seen off the middle of the view a shape looks larger, by less than half for any usual field
+// of view: its distance is taken as that much less.
+bool Renderer::smallOnScreen(PrimitiveShape shape, const Mat4& model) const {
+  const float depth = (view_.viewProjection * Vec4(Vec3(model[3]), 1.0f)).w - unitShapeRadius(model);
+  return 2.0f * roundRadius(shape, model) * view_.focalPixels * 1.5f < kCoarseShapePixels * depth;
+}
+
 void Renderer::drawPrimitives(const DrawList& list) {
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {
     const auto& instances = list.meshes[s];
     if (instances.empty()) continue;
     auto& p = primitives_[s];
+    const auto shape = static_cast<PrimitiveShape>(s);
     // A shape no short light reaches looks the same from the per-vertex program, which costs a
     // software GL far less per pixel: those go first, the lit ones after them in the same buffer.
+    // Within each, the shapes small enough for the coarse cut are at the far ends.
     sorted_.assign(instances.begin(), instances.end());
-    const auto lit = std::stable_partition(sorted_.begin(), sorted_.end(), [&](const MeshInstance& i) { return !inPixelLightReach(i.model); });
-    const auto unlitCount = static_cast<std::size_t>(lit - sorted_.begin());
+    const auto litFrom = std::stable_partition(sorted_.begin(), sorted_.end(), [&](const MeshInstance& i) { return !inPixelLightReach(i.model); });
+    auto fineFrom = litFrom, coarseFrom = litFrom;
+    if (p.cuts[0].indexCount != p.cuts[1].indexCount) {
+      fineFrom = std::stable_partition(sorted_.begin(), litFrom, [&](const MeshInstance& i) { return smallOnScreen(shape, i.model); });
+      coarseFrom = std::stable_partition(litFrom, sorted_.end(), [&](const MeshInstance& i) { return !smallOnScreen(shape, i.model); });
+    }
     // A mirroring model turns its triangles' winding round: such a batch keeps both faces.
     const bool mirrored = std::any_of(sorted_.begin(), sorted_.end(),
                                       [](const MeshInstance& i) { return glm::determinant(glm::mat3(i.model)) < 0.0f; });
     if (mirrored) glDisable(GL_CULL_FACE);
-    glBindVertexArray(p.vao);
     growBuffer(p.instances, p.instanceCapacity, sorted_.size() * sizeof(MeshInstance));
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sorted_.size() * sizeof(MeshInstance)), sorted_.data());
-    if (unlitCount > 0) {
-      vertexLit_->use();
-      pointAtInstances(0);
-      glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(unlitCount));
+    const auto draw = [&](std::vector<MeshInstance>::iterator from, std::vector<MeshInstance>::iterator to, const Shader& shader, ShapeDetail detail) {
+      if (from == to) return;
+      const ShapeMesh& cut = p.cuts[static_cast<std::size_t>(detail)];
+      shader.use();
+      glBindVertexArray(cut.vao);
+      pointAtInstances(static_cast<std::size_t>(from - sorted_.begin()) * sizeof(MeshInstance));
+      glDrawElementsInstanced(GL_TRIANGLES, cut.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(to - from));
       ++drawCalls_;
-    }
-    if (unlitCount < sorted_.size()) {
-      pixelLit_->use();
-      pointAtInstances(unlitCount * sizeof(MeshInstance));
-      glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(sorted_.size() - unlitCount));
-      ++drawCalls_;
-    }
+    };
+    draw(sorted_.begin(), fineFrom, *vertexLit_, ShapeDetail::coarse);
+    draw(fineFrom, litFrom, *vertexLit_, ShapeDetail::fine);
+    draw(litFrom, coarseFrom, *pixelLit_, ShapeDetail::fine);
+    draw(coarseFrom, sorted_.end(), *pixelLit_, ShapeDetail::coarse);
     if (mirrored) glEnable(GL_CULL_FACE);
   }
 }
@@ -461,6 +480,7 @@ void Renderer::render(const DrawList& list, const ScreenFit& fit) {
     // view that mirrors, as a left-handed one does, shows them clockwise on screen.
     glFrontFace(glm::determinant(glm::mat3(viewProjection)) > 0.0f ? GL_CW : GL_CCW);
     glEnable(GL_CULL_FACE);
+    view_ = {viewProjection, list.projection[1][1] * fit.area.height * 0.5f};
     drawPrimitives(list);  // cars first: the road under them then fails the depth test early
     glDisable(GL_CULL_FACE);
     drawRoad(list);
