@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "platform/math/Color.h"
@@ -57,18 +58,26 @@ struct IndexRange {
   std::uint32_t first = 0, count = 0;
 };
 
-// A stretch of a road's triangles, in three cuts, and a sphere around them. `fine` cuts the
-// surface across into strips, so a light of short reach shows as a pool when lit per vertex;
-// `coarse` lays it as one band, the same picture where no light reaches (the rest of the road's
-// light does not change across it); `far` lays it as one band in pieces a few sections long,
-// which stray from the sections under them by at most `farSag` (infinite where they would cover
-// the lane marks): the same picture where that is well under a pixel. Its vertices lie in the box
-// of half size `extent` about `centre`, and in the sphere of `radius`.
+// One way a road chunk's surface is laid in a single band across: pieces up to `pieceLength`
+// long, straying from the sections under them by at most `sag` (infinite where they would cover
+// the lane marks).
+struct RoadBandCut {
+  IndexRange range;
+  float sag = 0.0f;
+  float pieceLength = 0.0f;
+};
+
+// A stretch of a road's triangles in several cuts, and the box and sphere round its vertices.
+// `fine` cuts the surface across into strips, so a light of short reach shows as a pool when lit
+// per vertex. The band cuts lay it as one band, the same picture where no light reaches (the rest
+// of the road's light does not change across it): in every section, then in pieces of
+// kRoadBandStrides sections, which look the same where their sag is well under a pixel.
+inline constexpr int kRoadBandStrides[] = {1, 4, 16};
 struct RoadChunk {
-  IndexRange fine, coarse, far;
-  Vec3 centre{0.0f}, extent{0.0f};
+  IndexRange fine;
+  std::array<RoadBandCut, std::size(kRoadBandStrides)> bands;
+  Vec3 centre{0.0f}, extent{0.0f};  // the box: centre and half size
   float radius = 0.0f;
-  float farSag = 0.0f;
 };
 
 // A road's triangles, built once per path version and kept by the collector. `version` is unique

@@ -17,9 +17,6 @@ constexpr float kMarkLift = 0.04f;
 // The surface is lit per vertex, so it is cut across into strips no wider than this: a light of
 // short reach (a car's) still shows as a pool.
 constexpr float kStripWidth = 3.0f;
-// Sections one piece of the far cut spans. Longer pieces would bend the fog, which starts with a
-// kink, visibly across them.
-constexpr int kFarStride = 4;
 // The most memory one road's triangles may take: a road beyond it, absurdly long, wide or
 // fine-cut, is refused before anything is allocated instead of exhausting memory.
 constexpr double kMaxRoadBytes = 240.0e6;
@@ -77,7 +74,8 @@ int chunkCount(int sections) { return (sections + RoadMesh::kSectionsPerChunk - 
 // Lays one cut of every chunk: rows of points every `stride` sections (and at each chunk's end),
 // the surface in `strips` strips between them, then the chunk's dashes. Neighbouring pieces share
 // their rows; a cut's vertices are its own, so a run of its chunks uses a compact block of them.
-void layCut(const Plan& plan, int stride, int strips, RoadMesh& out, IndexRange RoadChunk::*cut) {
+template <class Cut>
+void layCut(const Plan& plan, int stride, int strips, RoadMesh& out, Cut cut) {
   auto& v = out.vertices;
   const RoadStyle& style = plan.style;
   const auto addRow = [&](const Station& s) {
@@ -91,7 +89,7 @@ void layCut(const Plan& plan, int stride, int strips, RoadMesh& out, IndexRange 
   const int sections = static_cast<int>(plan.stations.size()) - 1;
   std::uint32_t a = addRow(plan.stations[0]);
   for (int c = 0; c < chunkCount(sections); ++c) {
-    IndexRange& range = out.chunks[static_cast<std::size_t>(c)].*cut;
+    IndexRange& range = cut(out.chunks[static_cast<std::size_t>(c)]);
     range.first = static_cast<std::uint32_t>(out.indices.size());
     const int chunkEnd = std::min(sections, (c + 1) * RoadMesh::kSectionsPerChunk);
     for (int i = c * RoadMesh::kSectionsPerChunk; i < chunkEnd;) {
@@ -115,20 +113,22 @@ void layCut(const Plan& plan, int stride, int strips, RoadMesh& out, IndexRange 
   }
 }
 
-// How far the far cut's long pieces stray from the sections under them, at either side of the
-// road; infinite where they would sink under the lane marks.
-float farSag(const Plan& plan, int chunkStart, int chunkEnd, float outermost) {
+// How far pieces of `stride` sections stray from the stations under them, square to the pieces
+// (along them the stations may sit a little unevenly, which changes nothing on screen), at the
+// road's middle and its outermost edges; infinite where they would sink under the lane marks.
+float sagOf(const Plan& plan, int stride, int chunkStart, int chunkEnd, float half, float outermost) {
   float sag = 0.0f;
-  for (int a = chunkStart; a < chunkEnd; a += kFarStride) {
-    const int b = std::min(a + kFarStride, chunkEnd);
+  for (int a = chunkStart; a < chunkEnd; a += stride) {
+    const int b = std::min(a + stride, chunkEnd);
     const Station& sa = plan.stations[static_cast<std::size_t>(a)];
     const Station& sb = plan.stations[static_cast<std::size_t>(b)];
     for (int i = a + 1; i < b; ++i) {
       const Station& s = plan.stations[static_cast<std::size_t>(i)];
-      const float t = static_cast<float>(i - a) / static_cast<float>(b - a);
-      for (const float x : {-outermost, outermost}) {
-        const Vec3 off = s.position + s.right * x - glm::mix(sa.position + sa.right * x, sb.position + sb.right * x, t);
-        if (std::fabs(glm::dot(off, s.up)) > kMarkLift * 0.5f) return std::numeric_limits<float>::infinity();
+      for (const float x : {-outermost, -half, 0.0f, half, outermost}) {
+        const Vec3 from = sa.position + sa.right * x, along = sb.position + sb.right * x - from;
+        const Vec3 rel = s.position + s.right * x - from;
+        const Vec3 off = rel - along * (glm::dot(rel, along) / std::max(glm::dot(along, along), 1e-12f));
+        if (std::fabs(x) <= half && std::fabs(glm::dot(off, s.up)) > kMarkLift * 0.5f) return std::numeric_limits<float>::infinity();
         sag = std::max(sag, glm::length(off));
       }
     }
@@ -157,11 +157,13 @@ void buildRoadMesh(const Spline& curve, const RoadStyle& style, RoadMesh& out) {
   const double pairs = (style.vergeWidth > 0.0f ? 2.0 : 0.0) + (edge > 0.0f ? 2.0 : 0.0);
   const float period = style.markLength + style.markGap;
   const double dashes = marks ? std::ceil((end - begin) / period) * (style.laneCount - 1) : 0.0;
-  // The three cuts: rows every section with the surface in strips, rows every section with it in
-  // one band, rows every few sections; each with its own dashes.
-  const double farRows = sections / static_cast<double>(kFarStride) + chunkCount(sections) + 1.0;
-  const double vertices = (sections + 1.0) * (2.0 * pairs + strips + 1.0) + (sections + 1.0 + farRows) * (2.0 * pairs + 2.0) + 12.0 * dashes;
-  const double indices = 6.0 * (sections * (pairs + strips) + (sections + farRows) * (pairs + 1.0) + 3.0 * dashes);
+  // The cuts: rows every section with the surface in strips, then rows every stride of sections
+  // with it in one band; each with its own dashes.
+  double bandRows = 0.0;
+  for (const int stride : kRoadBandStrides) bandRows += sections / static_cast<double>(stride) + chunkCount(sections) + 1.0;
+  const double cuts = 1.0 + static_cast<double>(std::size(kRoadBandStrides));
+  const double vertices = (sections + 1.0) * (2.0 * pairs + strips + 1.0) + bandRows * (2.0 * pairs + 2.0) + 4.0 * cuts * dashes;
+  const double indices = 6.0 * (sections * (pairs + strips) + bandRows * (pairs + 1.0) + cuts * dashes);
   const double bytes = vertices * sizeof(ColoredVertex) + indices * sizeof(std::uint32_t) + (sections + 1.0) * sizeof(Station);
   if (bytes > kMaxRoadBytes)
     throw std::length_error("a road of " + std::to_string(static_cast<long long>(bytes / 1.0e6)) + " MB is more than the " +
@@ -194,7 +196,7 @@ void buildRoadMesh(const Spline& curve, const RoadStyle& style, RoadMesh& out) {
   out.vertices.reserve(static_cast<std::size_t>(vertices));
   out.indices.reserve(static_cast<std::size_t>(indices));
   out.chunks.resize(static_cast<std::size_t>(chunkCount(sections)));
-  layCut(plan, 1, plan.strips, out, &RoadChunk::fine);
+  layCut(plan, 1, plan.strips, out, [](RoadChunk& c) -> IndexRange& { return c.fine; });
   // The bounds come from the fine cut: the others lie on the same stations and dashes.
   const float outermost = half + std::max(style.vergeWidth, 0.0f);
   for (int c = 0; c < chunkCount(sections); ++c) {
@@ -208,11 +210,14 @@ void buildRoadMesh(const Spline& curve, const RoadStyle& style, RoadMesh& out) {
     chunk.centre = (lo + hi) * 0.5f;
     chunk.extent = (hi - lo) * 0.5f;
     chunk.radius = glm::length(chunk.extent);
-    const int chunkStart = c * RoadMesh::kSectionsPerChunk;
-    chunk.farSag = farSag(plan, chunkStart, std::min(sections, chunkStart + RoadMesh::kSectionsPerChunk), outermost);
+    const int chunkStart = c * RoadMesh::kSectionsPerChunk, chunkEnd = std::min(sections, chunkStart + RoadMesh::kSectionsPerChunk);
+    for (std::size_t k = 0; k < std::size(kRoadBandStrides); ++k) {
+      chunk.bands[k].sag = sagOf(plan, kRoadBandStrides[k], chunkStart, chunkEnd, half, outermost);
+      chunk.bands[k].pieceLength = step * static_cast<float>(std::min(kRoadBandStrides[k], chunkEnd - chunkStart));
+    }
   }
-  layCut(plan, 1, 1, out, &RoadChunk::coarse);
-  layCut(plan, kFarStride, 1, out, &RoadChunk::far);
+  for (std::size_t k = 0; k < std::size(kRoadBandStrides); ++k)
+    layCut(plan, kRoadBandStrides[k], 1, out, [k](RoadChunk& c) -> IndexRange& { return c.bands[k].range; });
 }
 
 }  // namespace engine

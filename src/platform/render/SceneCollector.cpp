@@ -95,8 +95,11 @@ void addUi(World& world, DrawList& out) {
   });
 }
 
-// How far on screen, in pixels, a road's far cut may stray from its sections.
-constexpr float kFarCutPixels = 0.5f;
+// How far on screen, in pixels, a road's long pieces may stray from its sections.
+constexpr float kLongPiecePixels = 0.5f;
+// How much of the fog's whole change a piece may bend across the fog's start (a colour step of
+// about one in a hundred between road and sky at most).
+constexpr float kFogKinkShare = 0.015f;
 
 // Lights that reach nothing in view are dropped; with more left than the shader takes, the ones
 // whose reach comes closest to the camera win.
@@ -189,22 +192,31 @@ void SceneCollector::addRoads(DrawList& out) {
 
 void SceneCollector::addVisibleStretches(DrawList& out) {
   const ViewVolume view(out);
-  // A chunk no light reaches is lit alike across the road: it takes a coarse cut.
+  // A chunk no light reaches is lit alike across the road: it takes a band cut.
   const auto lit = [&](const RoadChunk& c) {
     return std::any_of(out.lights.begin(), out.lights.end(),
                        [&](const PointLightInfo& l) { return glm::length(l.position - c.centre) < l.range + c.radius; });
   };
   // Pixels a world unit spans on screen one unit in front of the camera.
   const float focal = out.projection[1][1] * out.screenSize.y * 0.5f;
-  const auto far = [&](const RoadChunk& c) {
+  // The longest pieces that stray well under a pixel from the sections and do not bend the fog,
+  // which starts with a kink, visibly across one.
+  const auto band = [&](const RoadChunk& c) -> const IndexRange& {
     const float nearest = glm::length(glm::max(glm::abs(out.cameraPosition - c.centre) - c.extent, Vec3(0.0f)));
-    return c.farSag * focal <= kFarCutPixels * nearest;
+    const float farthest = glm::length(out.cameraPosition - c.centre) + c.radius;
+    const bool fogStartsAlong = nearest < out.fogStart && out.fogStart < farthest;
+    for (auto k = c.bands.size(); k-- > 1;) {
+      const RoadBandCut& cut = c.bands[k];
+      const bool bendsFog = fogStartsAlong && cut.pieceLength * 0.5f > kFogKinkShare * (out.fogEnd - out.fogStart);
+      if (!bendsFog && cut.sag * focal <= kLongPiecePixels * nearest) return cut.range;
+    }
+    return c.bands[0].range;
   };
   std::uint32_t base = 0;
   for (const RoadMesh* road : out.roads) {
     for (const RoadChunk& c : road->chunks) {
       if (!view.touches(c.centre, c.radius)) continue;
-      const IndexRange& cut = lit(c) ? c.fine : far(c) ? c.far : c.coarse;
+      const IndexRange& cut = lit(c) ? c.fine : band(c);
       const std::uint32_t first = base + cut.first;
       if (!out.roadRanges.empty() && out.roadRanges.back().first + out.roadRanges.back().count == first)
         out.roadRanges.back().count += cut.count;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -28,12 +29,14 @@ std::vector<ColoredVertex> corners(const RoadMesh& road, const std::vector<Index
   return out;
 }
 
-constexpr IndexRange RoadChunk::*kCuts[] = {&RoadChunk::fine, &RoadChunk::coarse, &RoadChunk::far};
+// A chunk's cuts: the fine one, then the band cuts.
+constexpr int kFine = -1;
+const IndexRange& cutOf(const RoadChunk& c, int cut) { return cut == kFine ? c.fine : c.bands.at(static_cast<std::size_t>(cut)).range; }
 
 // The whole road's triangles in one cut.
-std::vector<ColoredVertex> triangles(const RoadMesh& road, IndexRange RoadChunk::*cut) {
+std::vector<ColoredVertex> triangles(const RoadMesh& road, int cut) {
   std::vector<IndexRange> ranges;
-  for (const RoadChunk& c : road.chunks) ranges.push_back(c.*cut);
+  for (const RoadChunk& c : road.chunks) ranges.push_back(cutOf(c, cut));
   return corners(road, ranges);
 }
 
@@ -71,22 +74,31 @@ TEST(RoadMesh, AStraightRoadLiesAcrossItsPathWithEdgesAndDashedLanes) {
   style.runOut = 0.0f;
   RoadMesh road;
   buildRoadMesh(straight, style, road);
-  const std::vector<ColoredVertex> mesh = triangles(road, &RoadChunk::fine);
-  const std::vector<ColoredVertex> coarse = triangles(road, &RoadChunk::coarse);
-  const std::vector<ColoredVertex> far = triangles(road, &RoadChunk::far);
-
+  const std::vector<ColoredVertex> mesh = triangles(road, kFine);
   const std::size_t sections = 100;  // 300 / 3
-  const std::size_t pieces = 25;     // of four sections in the far cut
   EXPECT_EQ(countColor(mesh, style.surfaceColor), sections * 6 * 6) << "the 18 units between the stripes in strips of 3";
-  EXPECT_EQ(countColor(coarse, style.surfaceColor), sections * 6) << "the coarse cut: one band between the stripes";
-  EXPECT_EQ(countColor(far, style.surfaceColor), pieces * 6);
-  for (const auto& [cut, n] : {std::pair{&mesh, sections}, std::pair{&coarse, sections}, std::pair{&far, pieces}}) {
-    EXPECT_EQ(countColor(*cut, style.edgeColor), n * 12) << "one stripe each side";
-    EXPECT_EQ(countColor(*cut, style.vergeColor), n * 12);
-    EXPECT_EQ(countColor(*cut, style.markColor), 20u * 3u * 6u) << "20 dashes of 15 units on each of the three lane lines";
+  std::vector<std::vector<ColoredVertex>> cuts{mesh};
+  // Band cuts: one band between the stripes, in pieces of 1, 4 and 16 sections (the last piece
+  // of each chunk of 32 as long as what is left).
+  const std::size_t pieces[] = {100, 25, 7};
+  for (int k = 0; k < 3; ++k) {
+    cuts.push_back(triangles(road, k));
+    EXPECT_EQ(countColor(cuts.back(), style.surfaceColor), pieces[k] * 6) << "band cut " << k;
   }
-  EXPECT_LT(road.vertices.size(), (mesh.size() + coarse.size() + far.size()) / 3) << "neighbouring pieces share their corners";
-  for (const RoadChunk& c : road.chunks) EXPECT_NEAR(c.farSag, 0.0f, 1e-3f) << "straight: the long pieces lie where the short ones do";
+  for (std::size_t k = 0; k < cuts.size(); ++k) {
+    const std::size_t n = k == 0 ? sections : pieces[k - 1];
+    EXPECT_EQ(countColor(cuts[k], style.edgeColor), n * 12) << "one stripe each side";
+    EXPECT_EQ(countColor(cuts[k], style.vergeColor), n * 12);
+    EXPECT_EQ(countColor(cuts[k], style.markColor), 20u * 3u * 6u) << "20 dashes of 15 units on each of the three lane lines";
+  }
+  // Neighbouring pieces share their rows of points across the road: ten a row in a band cut (the
+  // verges, stripes and surface a pair each), and four a dash.
+  std::set<std::uint32_t> used;
+  for (const RoadChunk& c : road.chunks)
+    for (std::uint32_t k = c.bands[0].range.first; k < c.bands[0].range.first + c.bands[0].range.count; ++k) used.insert(road.indices[k]);
+  EXPECT_EQ(used.size(), (sections + 1) * 10 + 60 * 4);
+  for (const RoadChunk& c : road.chunks)
+    for (const RoadBandCut& b : c.bands) EXPECT_NEAR(b.sag, 0.0f, 1e-3f) << "straight: the long pieces lie where the short ones do";
 
   // The cuts cover the same ground: the same area of surface.
   const auto surfaceArea = [&](const std::vector<ColoredVertex>& t) {
@@ -96,7 +108,7 @@ TEST(RoadMesh, AStraightRoadLiesAcrossItsPathWithEdgesAndDashedLanes) {
         area += 0.5f * glm::length(glm::cross(t[k + 1].position - t[k].position, t[k + 2].position - t[k].position));
     return area;
   };
-  for (const auto* cut : {&mesh, &coarse, &far}) EXPECT_NEAR(surfaceArea(*cut), 18.0f * 300.0f, 1.0f);
+  for (const auto& cut : cuts) EXPECT_NEAR(surfaceArea(cut), 18.0f * 300.0f, 1.0f);
 
   for (const ColoredVertex& v : road.vertices) {
     EXPECT_NEAR(glm::length(v.normal - Vec3(0, 1, 0)), 0.0f, 1e-5f);
@@ -135,7 +147,7 @@ TEST(RoadMesh, ABendKeepsTheWidthSquareToTheCurveAndAClosedLoopMeetsItself) {
   style.laneCount = 1;
   RoadMesh road;
   buildRoadMesh(loop, style, road);
-  const std::vector<ColoredVertex> mesh = triangles(road, &RoadChunk::fine);
+  const std::vector<ColoredVertex> mesh = triangles(road, kFine);
   ASSERT_FALSE(mesh.empty());
   EXPECT_EQ(countColor(mesh, style.vergeColor), 0u);
   EXPECT_EQ(countColor(mesh, style.markColor), 0u) << "one lane has no lane lines";
@@ -159,7 +171,7 @@ TEST(RoadMesh, AnOpenRoadRunsOnStraightBeyondBothEnds) {
   style.runOut = 60.0f;
   RoadMesh road;
   buildRoadMesh(line, style, road);
-  const std::vector<ColoredVertex> mesh = triangles(road, &RoadChunk::coarse);
+  const std::vector<ColoredVertex> mesh = triangles(road, 0);
   float minZ = 1e9f, maxX = -1e9f;
   for (const ColoredVertex& v : mesh) {
     if (!(v.color == style.surfaceColor)) continue;
@@ -182,9 +194,9 @@ TEST(RoadMesh, ChunksCoverTheTrianglesInOrderInBothCutsAndBoundThem) {
   buildRoadMesh(loop, RoadStyle{}, road);
   ASSERT_GT(road.chunks.size(), 3u);
   std::uint32_t next = 0;
-  for (const auto cut : kCuts)
+  for (int cut = kFine; cut < 3; ++cut)
     for (const RoadChunk& c : road.chunks) {
-      const IndexRange& r = c.*cut;
+      const IndexRange& r = cutOf(c, cut);
       EXPECT_EQ(r.first, next) << "contiguous, in order, one cut after the other";
       EXPECT_GT(r.count, 0u);
       EXPECT_EQ(r.count % 3, 0u);
@@ -334,16 +346,16 @@ TEST(SceneCollector, AFrameDrawsOnlyTheStretchOfRoadTheCameraSees) {
     lo = std::min(lo, v.position.z);
     hi = std::max(hi, v.position.z);
   }
-  ASSERT_EQ(list.roadRanges.size(), 1u) << "one stretch ahead, one draw call";
-  EXPECT_LT(shown.size(), triangles(road, &RoadChunk::far).size() / 3);
+  EXPECT_LE(list.roadRanges.size(), 2u) << "one stretch ahead: pieces of four sections up to the fog's start, of sixteen past it";
+  EXPECT_LT(shown.size(), triangles(road, 0).size() / 3);
   for (const Piece& piece : surfacePieces(shown)) {
     EXPECT_GT(piece.width, 30.0f) << "no light: the surface in one band";
-    EXPECT_GT(piece.length, 11.0f) << "straight: in the far cut's long pieces, even near the camera";
+    EXPECT_GT(piece.length, 11.0f) << "straight: in long pieces, even near the camera";
   }
   EXPECT_GT(lo, 1000.0f - 200.0f) << "little behind the camera";
   EXPECT_GT(hi, 1000.0f + list.fogEnd - 10.0f) << "up to the end of the fog";
   EXPECT_LT(hi, 1000.0f + list.fogEnd + 200.0f) << "nothing lost in the fog";
-  EXPECT_EQ(list.batchCount(), 1u);
+  EXPECT_EQ(list.batchCount(), list.roadRanges.size());
 
   scene.root("Camera").transform().setPosition({0, 300, 1000});
   scene.root("Camera").transform().setEulerAngles({-90, 0, 0});  // looking at the sky
@@ -368,10 +380,10 @@ TEST(SceneCollector, TheRoadIsCutIntoStripsOnlyWhereALightReachesIt) {
   }
   EXPECT_LE(widestNear, 3.0f) << "strips under the light";
   EXPECT_GT(narrowestFar, 30.0f) << "one band far from it";
-  EXPECT_EQ(list.roadRanges.size(), 3u) << "coarse, fine around the lamp, coarse again";
+  EXPECT_EQ(list.roadRanges.size(), 3u) << "bands, strips around the lamp, bands again";
 }
 
-TEST(RoadMesh, TheFarCutStraysOnABendAndIsRefusedOverACrestThatWouldCoverTheMarks) {
+TEST(RoadMesh, LongPiecesStrayOnABendAndAreRefusedOverACrestWhereTheyWouldCoverTheMarks) {
   Spline bend, crest;
   const Vec3 bendPoints[] = {{0, 0, 0}, {40, 0, 300}, {160, 0, 560}};
   const Vec3 crestPoints[] = {{0, 0, 0}, {0, 20, 100}, {0, 0, 200}};
@@ -381,13 +393,16 @@ TEST(RoadMesh, TheFarCutStraysOnABendAndIsRefusedOverACrestThatWouldCoverTheMark
   style.runOut = 0.0f;
   RoadMesh road;
   buildRoadMesh(bend, style, road);
-  float most = 0.0f;
-  for (const RoadChunk& c : road.chunks) most = std::max(most, c.farSag);
-  EXPECT_GT(most, 0.01f);
-  EXPECT_LT(most, 1.0f);
+  float most[3] = {0.0f, 0.0f, 0.0f};
+  for (const RoadChunk& c : road.chunks)
+    for (std::size_t k = 0; k < 3; ++k) most[k] = std::max(most[k], c.bands[k].sag);
+  EXPECT_EQ(most[0], 0.0f) << "pieces of one section are the sections";
+  EXPECT_GT(most[1], 0.01f);
+  EXPECT_GT(most[2], 8.0f * most[1]) << "the sag grows with the square of the length";
+  EXPECT_LT(most[2], 3.0f);
   buildRoadMesh(crest, style, road);
   bool refused = false;
-  for (const RoadChunk& c : road.chunks) refused |= std::isinf(c.farSag);
+  for (const RoadChunk& c : road.chunks) refused |= std::isinf(c.bands[1].sag);
   EXPECT_TRUE(refused);
 }
 
