@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "platform/math/Color.h"
@@ -24,6 +25,12 @@ struct MeshInstance {
   Color color;
 };
 
+// A sphere around the unit shape placed by `model` has this radius about model's origin: its
+// corners are at most half of each axis' length from its centre.
+inline float unitShapeRadius(const Mat4& model) {
+  return 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2])));
+}
+
 struct ColoredVertex {
   Vec3 position{0.0f};
   Vec3 normal{0.0f, 1.0f, 0.0f};
@@ -46,25 +53,43 @@ struct PointLightInfo {
   float range = 10.0f;
 };
 
-// A stretch of a road's triangles: a run of its vertices and a sphere around them.
-struct RoadChunk {
+// Indices [first, first + count) of an index list.
+struct IndexRange {
   std::uint32_t first = 0, count = 0;
-  Vec3 centre{0.0f};
+};
+
+// One way a road chunk's surface is laid in a single band across: pieces up to `pieceLength`
+// long, straying from the sections under them by at most `sag` (infinite where they would cover
+// the lane marks).
+struct RoadBandCut {
+  IndexRange range;
+  float sag = 0.0f;
+  float pieceLength = 0.0f;
+};
+
+// A stretch of a road's triangles in several cuts, and the box and sphere round its vertices.
+// `fine` cuts the surface across into strips, so a light of short reach shows as a pool when lit
+// per vertex. The band cuts lay it as one band, the same picture where no light reaches (the rest
+// of the road's light does not change across it): in every section, then in pieces of
+// kRoadBandStrides sections, which look the same where their sag is well under a pixel.
+inline constexpr int kRoadBandStrides[] = {1, 4, 16};
+struct RoadChunk {
+  IndexRange fine;
+  std::array<RoadBandCut, std::size(kRoadBandStrides)> bands;
+  Vec3 centre{0.0f}, extent{0.0f};  // the box: centre and half size
   float radius = 0.0f;
 };
 
 // A road's triangles, built once per path version and kept by the collector. `version` is unique
-// over all builds, so the renderer uploads a road again only when it was rebuilt.
+// over all builds, so the renderer uploads a road again only when it was rebuilt. Each cut of all
+// chunks has its own block of vertices and of indices, in chunk order, so neighbouring chunks of
+// the same cut draw as one run over few vertices.
 struct RoadMesh {
   static constexpr int kSectionsPerChunk = 32;
   std::vector<ColoredVertex> vertices;
-  std::vector<RoadChunk> chunks;  // in vertex order, covering every vertex
+  std::vector<std::uint32_t> indices;  // triangles
+  std::vector<RoadChunk> chunks;       // in order along the road
   std::uint64_t version = 0;
-};
-
-// Vertices [first, first + count) of the roads laid end to end in the order of DrawList::roads.
-struct VertexRange {
-  std::uint32_t first = 0, count = 0;
 };
 
 struct DrawList {
@@ -80,7 +105,9 @@ struct DrawList {
 
   std::array<std::vector<MeshInstance>, kPrimitiveShapeCount> meshes;  // by PrimitiveShape
   std::vector<const RoadMesh*> roads;    // owned by the collector; valid until its next collect
-  std::vector<VertexRange> roadRanges;   // the stretches of the roads the camera can see
+  // The stretches of the roads the camera can see: ranges of the roads' index lists laid end to
+  // end in the order of `roads`.
+  std::vector<IndexRange> roadRanges;
   std::vector<QuadVertex> worldText;     // triangles, world space
   // World-space labels turned into screen pixels (origin bottom left), drawn over the 3D scene.
   std::vector<QuadVertex> labels;

@@ -1,6 +1,9 @@
 #include "platform/render/PrimitiveMeshes.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace engine {
 namespace {
@@ -21,12 +24,11 @@ std::vector<MeshVertex> box() {
   return v;
 }
 
-std::vector<MeshVertex> sphere() {
+std::vector<MeshVertex> sphere(int rings, int segments) {
   std::vector<MeshVertex> v;
-  const int rings = 10, segments = 16;
   auto point = [&](int r, int s) {
-    const float theta = glm::pi<float>() * static_cast<float>(r) / rings;
-    const float phi = glm::two_pi<float>() * static_cast<float>(s) / segments;
+    const float theta = glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
+    const float phi = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
     const Vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
     return MeshVertex{n * 0.5f, n};
   };
@@ -38,12 +40,11 @@ std::vector<MeshVertex> sphere() {
   return v;
 }
 
-std::vector<MeshVertex> cylinder() {
+std::vector<MeshVertex> cylinder(int segments) {
   std::vector<MeshVertex> v;
-  const int segments = 16;
   for (int s = 0; s < segments; ++s) {
-    const float a0 = glm::two_pi<float>() * static_cast<float>(s) / segments;
-    const float a1 = glm::two_pi<float>() * static_cast<float>(s + 1) / segments;
+    const float a0 = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+    const float a1 = glm::two_pi<float>() * static_cast<float>(s + 1) / static_cast<float>(segments);
     const Vec3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
     const Vec3 p0 = n0 * 0.5f, p1 = n1 * 0.5f;
     const Vec3 up(0, 0.5f, 0);
@@ -54,13 +55,36 @@ std::vector<MeshVertex> cylinder() {
   return v;
 }
 
+// The triangles' corners, each distinct one kept once.
+IndexedMesh weld(const std::vector<MeshVertex>& triangles) {
+  IndexedMesh mesh;
+  std::map<std::array<float, 6>, std::uint16_t> seen;
+  for (const MeshVertex& v : triangles) {
+    const std::array<float, 6> key{v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z};
+    const auto [it, added] = seen.try_emplace(key, static_cast<std::uint16_t>(mesh.vertices.size()));
+    if (added) mesh.vertices.push_back(v);
+    mesh.indices.push_back(it->second);
+  }
+  return mesh;
+}
+
 }  // namespace
 
-std::vector<MeshVertex> primitiveMesh(PrimitiveShape shape) {
+IndexedMesh primitiveMesh(PrimitiveShape shape, ShapeDetail detail) {
+  const bool coarse = detail == ShapeDetail::coarse;
   switch (shape) {
-    case PrimitiveShape::sphere: return sphere();
-    case PrimitiveShape::cylinder: return cylinder();
-    default: return box();
+    case PrimitiveShape::sphere: return weld(coarse ? sphere(5, 8) : sphere(10, 16));
+    case PrimitiveShape::cylinder: return weld(cylinder(coarse ? 8 : 16));
+    default: return weld(box());
+  }
+}
+
+float roundRadius(PrimitiveShape shape, const Mat4& model) {
+  const float x = glm::length(Vec3(model[0])), y = glm::length(Vec3(model[1])), z = glm::length(Vec3(model[2]));
+  switch (shape) {
+    case PrimitiveShape::sphere: return 0.5f * std::max({x, y, z});
+    case PrimitiveShape::cylinder: return 0.5f * std::max(x, z);  // round about its y axis
+    default: return 0.0f;
   }
 }
 

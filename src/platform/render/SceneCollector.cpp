@@ -1,6 +1,7 @@
 #include "platform/render/SceneCollector.h"
 
 #include <algorithm>
+#include <optional>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Camera.h"
@@ -22,42 +23,6 @@ namespace {
 std::uint64_t nextRoadVersion() {
   static std::uint64_t version = 0;
   return ++version;
-}
-
-void addWorldText(const WorldText& text, DrawList& out) {
-  const Mat4 model = text.transform().localToWorldMatrix();
-  appendTextQuads(text, [&](const Vec3& p) { return Vec3(model * Vec4(p, 1.0f)); }, out.worldText);
-}
-
-void addParticles(const ParticleEffect& effect, DrawList& out) {
-  if (!effect.isPlaying()) return;
-  const Mat4 model = effect.transform().localToWorldMatrix();
-  auto& boxes = out.instances(PrimitiveShape::box);
-  for (const Particle& p : effect.particles()) {
-    if (p.size <= 0.0f) continue;
-    Mat4 m = glm::translate(model, p.position);
-    m = glm::scale(m, Vec3(p.size));
-    boxes.push_back({m, p.color});
-  }
-}
-
-void addMesh(const PrimitiveMesh& mesh, DrawList& out) {
-  Mat4 m = glm::translate(mesh.transform().localToWorldMatrix(), mesh.center);
-  m = glm::scale(m, mesh.size);
-  out.instances(mesh.shape).push_back({m, mesh.color});
-}
-
-void addUi(World& world, DrawList& out) {
-  forEachUiQuad(world, [&](const UiQuad& quad) {
-    QuadVertex v[4];
-    for (std::size_t k = 0; k < 4; ++k) {
-      v[k].position = Vec3(quad.corners[k], 0.0f);
-      v[k].uv = quad.glyph ? quad.uvs[k] : Vec2(-1.0f);
-      v[k].color = quad.color;
-      v[k].page = static_cast<float>(quad.page);
-    }
-    out.ui.insert(out.ui.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
-  });
 }
 
 // What the camera can see: the view volume short of the fog's end, where everything is sky.
@@ -87,6 +52,55 @@ class ViewVolume {
   float reach_;
 };
 
+void addWorldText(const WorldText& text, DrawList& out) {
+  const Mat4 model = text.transform().localToWorldMatrix();
+  appendTextQuads(text, [&](const Vec3& p) { return Vec3(model * Vec4(p, 1.0f)); }, out.worldText);
+}
+
+// A shape placed by `model` the camera cannot see is left out: a software GL would shade its
+// vertices only to clip them all away.
+void addShape(std::vector<MeshInstance>& out, const Mat4& model, const Color& color, const ViewVolume* view) {
+  if (view && !view->touches(Vec3(model[3]), unitShapeRadius(model))) return;
+  out.push_back({model, color});
+}
+
+void addParticles(const ParticleEffect& effect, DrawList& out, const ViewVolume* view) {
+  if (!effect.isPlaying()) return;
+  const Mat4 model = effect.transform().localToWorldMatrix();
+  auto& boxes = out.instances(PrimitiveShape::box);
+  for (const Particle& p : effect.particles()) {
+    if (p.size <= 0.0f) continue;
+    Mat4 m = glm::translate(model, p.position);
+    m = glm::scale(m, Vec3(p.size));
+    addShape(boxes, m, p.color, view);
+  }
+}
+
+void addMesh(const PrimitiveMesh& mesh, DrawList& out, const ViewVolume* view) {
+  Mat4 m = glm::translate(mesh.transform().localToWorldMatrix(), mesh.center);
+  m = glm::scale(m, mesh.size);
+  addShape(out.instances(mesh.shape), m, mesh.color, view);
+}
+
+void addUi(World& world, DrawList& out) {
+  forEachUiQuad(world, [&](const UiQuad& quad) {
+    QuadVertex v[4];
+    for (std::size_t k = 0; k < 4; ++k) {
+      v[k].position = Vec3(quad.corners[k], 0.0f);
+      v[k].uv = quad.glyph ? quad.uvs[k] : Vec2(-1.0f);
+      v[k].color = quad.color;
+      v[k].page = static_cast<float>(quad.page);
+    }
+    out.ui.insert(out.ui.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+  });
+}
+
+// How far on screen, in pixels, a road's long pieces may stray from its sections.
+constexpr float kLongPiecePixels = 0.5f;
+// How much of the fog's whole change a piece may bend across the fog's start (a colour step of
+// about one in a hundred between road and sky at most).
+constexpr float kFogKinkShare = 0.015f;
+
 // Lights that reach nothing in view are dropped; with more left than the shader takes, the ones
 // whose reach comes closest to the camera win.
 void keepNearestLights(DrawList& out) {
@@ -107,19 +121,19 @@ void keepNearestLights(DrawList& out) {
 
 class SceneCollector::Visitor {
  public:
-  Visitor(SceneCollector& collector, DrawList& out) : c_(collector), out_(out) {}
+  Visitor(SceneCollector& collector, DrawList& out, const ViewVolume* view) : c_(collector), out_(out), view_(view) {}
 
   void visit(SceneObject& o) {
     if (!o.activeInHierarchy()) return;
     for (const auto& component : o.components()) {
       Component* comp = component.get();
       if (!comp->isActiveAndEnabled()) continue;
-      if (auto* mesh = dynamic_cast<const PrimitiveMesh*>(comp)) addMesh(*mesh, out_);
+      if (auto* mesh = dynamic_cast<const PrimitiveMesh*>(comp)) addMesh(*mesh, out_, view_);
       else if (auto* text = dynamic_cast<const WorldText*>(comp)) {
         if (const SceneObject* anchor = text->labelAnchor()) c_.labels_.add(*text, *anchor);
         else addWorldText(*text, out_);
       }
-      else if (auto* effect = dynamic_cast<const ParticleEffect*>(comp)) addParticles(*effect, out_);
+      else if (auto* effect = dynamic_cast<const ParticleEffect*>(comp)) addParticles(*effect, out_, view_);
       else if (auto* light = dynamic_cast<const Light*>(comp))
         out_.lights.push_back({light->transform().position(), light->color, light->intensity, light->range});
       else if (auto* path = dynamic_cast<const Path*>(comp))
@@ -134,6 +148,7 @@ class SceneCollector::Visitor {
  private:
   SceneCollector& c_;
   DrawList& out_;
+  const ViewVolume* view_;  // null without a camera
 };
 
 SceneCollector::SceneCollector() = default;
@@ -152,7 +167,9 @@ void SceneCollector::collect(World& world, DrawList& out) {
   paths_.clear();
   followed_.clear();
   labels_.clear();
-  Visitor visitor(*this, out);
+  std::optional<ViewVolume> view;
+  if (out.hasCamera) view.emplace(out);
+  Visitor visitor(*this, out, view ? &*view : nullptr);
   for (SceneObject* root : world.roots()) visitor.visit(*root);
   if (Camera* camera = Camera::main()) labels_.place(camera->transform().rotation(), out);
   keepNearestLights(out);
@@ -175,18 +192,38 @@ void SceneCollector::addRoads(DrawList& out) {
 
 void SceneCollector::addVisibleStretches(DrawList& out) {
   const ViewVolume view(out);
-  const auto seen = [&](const RoadChunk& c) { return view.touches(c.centre, c.radius); };
+  // A chunk no light reaches is lit alike across the road: it takes a band cut.
+  const auto lit = [&](const RoadChunk& c) {
+    return std::any_of(out.lights.begin(), out.lights.end(),
+                       [&](const PointLightInfo& l) { return glm::length(l.position - c.centre) < l.range + c.radius; });
+  };
+  // Pixels a world unit spans on screen one unit in front of the camera.
+  const float focal = out.projection[1][1] * out.screenSize.y * 0.5f;
+  // The longest pieces that stray well under a pixel from the sections and do not bend the fog,
+  // which starts with a kink, visibly across one.
+  const auto band = [&](const RoadChunk& c) -> const IndexRange& {
+    const float nearest = glm::length(glm::max(glm::abs(out.cameraPosition - c.centre) - c.extent, Vec3(0.0f)));
+    const float farthest = glm::length(out.cameraPosition - c.centre) + c.radius;
+    const bool fogStartsAlong = nearest < out.fogStart && out.fogStart < farthest;
+    for (auto k = c.bands.size(); k-- > 1;) {
+      const RoadBandCut& cut = c.bands[k];
+      const bool bendsFog = fogStartsAlong && cut.pieceLength * 0.5f > kFogKinkShare * (out.fogEnd - out.fogStart);
+      if (!bendsFog && cut.sag * focal <= kLongPiecePixels * nearest) return cut.range;
+    }
+    return c.bands[0].range;
+  };
   std::uint32_t base = 0;
   for (const RoadMesh* road : out.roads) {
     for (const RoadChunk& c : road->chunks) {
-      if (!seen(c)) continue;
-      const std::uint32_t first = base + c.first;
+      if (!view.touches(c.centre, c.radius)) continue;
+      const IndexRange& cut = lit(c) ? c.fine : band(c);
+      const std::uint32_t first = base + cut.first;
       if (!out.roadRanges.empty() && out.roadRanges.back().first + out.roadRanges.back().count == first)
-        out.roadRanges.back().count += c.count;
+        out.roadRanges.back().count += cut.count;
       else
-        out.roadRanges.push_back({first, c.count});
+        out.roadRanges.push_back({first, cut.count});
     }
-    base += static_cast<std::uint32_t>(road->vertices.size());
+    base += static_cast<std::uint32_t>(road->indices.size());
   }
 }
 

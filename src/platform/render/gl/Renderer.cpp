@@ -144,11 +144,12 @@ std::string withSizes(const char* source) {
   return s;
 }
 
-void growBuffer(GLuint buffer, std::size_t& capacity, std::size_t needed) {
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+// Binds `buffer` to `target` (an element buffer to the bound vertex array) with room for `needed` bytes.
+void growBuffer(GLuint buffer, std::size_t& capacity, std::size_t needed, GLenum target = GL_ARRAY_BUFFER) {
+  glBindBuffer(target, buffer);
   if (needed > capacity) {
     capacity = std::max(needed, capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
   }
 }
 
@@ -160,30 +161,38 @@ Renderer::Renderer()
       quad_(std::make_unique<Shader>(withSizes(kQuadVertex).c_str(), withSizes(kQuadFragment).c_str())) {
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {
     auto& p = primitives_[s];
-    const auto mesh = primitiveMesh(static_cast<PrimitiveShape>(s));
-    p.vertexCount = static_cast<GLsizei>(mesh.size());
-    glGenVertexArrays(1, &p.vao);
-    glBindVertexArray(p.vao);
-    glGenBuffers(1, &p.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, p.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.size() * sizeof(MeshVertex)), mesh.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glVertexAttrib4f(2, 1, 1, 1, 1);
     glGenBuffers(1, &p.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, p.instances);
-    for (GLuint a = 3; a <= 7; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribDivisor(a, 1);
+    for (std::size_t d = 0; d < kShapeDetails; ++d) {
+      ShapeMesh& cut = p.cuts[d];
+      const IndexedMesh mesh = primitiveMesh(static_cast<PrimitiveShape>(s), static_cast<ShapeDetail>(d));
+      cut.indexCount = static_cast<GLsizei>(mesh.indices.size());
+      glGenVertexArrays(1, &cut.vao);
+      glBindVertexArray(cut.vao);
+      glGenBuffers(1, &cut.vertices);
+      glBindBuffer(GL_ARRAY_BUFFER, cut.vertices);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(), GL_STATIC_DRAW);
+      glGenBuffers(1, &cut.indices);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cut.indices);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)), mesh.indices.data(), GL_STATIC_DRAW);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+      glVertexAttrib4f(2, 1, 1, 1, 1);
+      glBindBuffer(GL_ARRAY_BUFFER, p.instances);
+      for (GLuint a = 3; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+      }
+      pointAtInstances(0);
     }
-    pointAtInstances(0);
   }
 
   glGenVertexArrays(1, &roadVao_);
   glBindVertexArray(roadVao_);
   glGenBuffers(1, &roadVertices_);
+  glGenBuffers(1, &roadIndices_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, roadIndices_);
   glBindBuffer(GL_ARRAY_BUFFER, roadVertices_);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex), reinterpret_cast<void*>(offsetof(ColoredVertex, position)));
@@ -222,11 +231,15 @@ Renderer::Renderer()
 Renderer::~Renderer() {
   if (abandoned_) return;
   for (auto& p : primitives_) {
-    glDeleteBuffers(1, &p.vertices);
+    for (ShapeMesh& cut : p.cuts) {
+      glDeleteBuffers(1, &cut.vertices);
+      glDeleteBuffers(1, &cut.indices);
+      glDeleteVertexArrays(1, &cut.vao);
+    }
     glDeleteBuffers(1, &p.instances);
-    glDeleteVertexArrays(1, &p.vao);
   }
   glDeleteBuffers(1, &roadVertices_);
+  glDeleteBuffers(1, &roadIndices_);
   glDeleteVertexArrays(1, &roadVao_);
   for (QuadBatch* batch : {&worldText_, &labels_, &ui_}) {
     glDeleteBuffers(1, &batch->vertices);
@@ -309,11 +322,10 @@ void Renderer::pointAtInstances(std::size_t offset) {
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(offset + offsetof(MeshInstance, color)));
 }
 
-// Whether a light shaded per pixel reaches the unit shape placed by `model` (its corners are at
-// most half of each axis' length from its centre).
+// Whether a light shaded per pixel reaches the unit shape placed by `model`.
 bool Renderer::inPixelLightReach(const Mat4& model) const {
   const Vec3 centre(model[3]);
-  const float radius = 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2])));
+  const float radius = unitShapeRadius(model);
   for (int k = lights_.far; k < lights_.count; ++k) {
     const auto i = static_cast<std::size_t>(k);
     if (glm::length(lights_.positions[i] - centre) < lights_.ranges[i] + radius) return true;
@@ -321,35 +333,49 @@ bool Renderer::inPixelLightReach(const Mat4& model) const {
   return false;
 }
 
+// Whether the unit shape placed by `model` is so small on screen that its coarse cut looks the
+// same. Seen off the middle of the view a shape looks larger, by less than half for any usual field
+// of view: its distance is taken as that much less.
+bool Renderer::smallOnScreen(PrimitiveShape shape, const Mat4& model) const {
+  const float depth = (view_.viewProjection * Vec4(Vec3(model[3]), 1.0f)).w - unitShapeRadius(model);
+  return 2.0f * roundRadius(shape, model) * view_.focalPixels * 1.5f < kCoarseShapePixels * depth;
+}
+
 void Renderer::drawPrimitives(const DrawList& list) {
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {
     const auto& instances = list.meshes[s];
     if (instances.empty()) continue;
     auto& p = primitives_[s];
+    const auto shape = static_cast<PrimitiveShape>(s);
     // A shape no short light reaches looks the same from the per-vertex program, which costs a
     // software GL far less per pixel: those go first, the lit ones after them in the same buffer.
+    // Within each, the shapes small enough for the coarse cut are at the far ends.
     sorted_.assign(instances.begin(), instances.end());
-    const auto lit = std::stable_partition(sorted_.begin(), sorted_.end(), [&](const MeshInstance& i) { return !inPixelLightReach(i.model); });
-    const auto unlitCount = static_cast<std::size_t>(lit - sorted_.begin());
+    const auto litFrom = std::stable_partition(sorted_.begin(), sorted_.end(), [&](const MeshInstance& i) { return !inPixelLightReach(i.model); });
+    auto fineFrom = litFrom, coarseFrom = litFrom;
+    if (p.cuts[0].indexCount != p.cuts[1].indexCount) {
+      fineFrom = std::stable_partition(sorted_.begin(), litFrom, [&](const MeshInstance& i) { return smallOnScreen(shape, i.model); });
+      coarseFrom = std::stable_partition(litFrom, sorted_.end(), [&](const MeshInstance& i) { return !smallOnScreen(shape, i.model); });
+    }
     // A mirroring model turns its triangles' winding round: such a batch keeps both faces.
     const bool mirrored = std::any_of(sorted_.begin(), sorted_.end(),
                                       [](const MeshInstance& i) { return glm::determinant(glm::mat3(i.model)) < 0.0f; });
     if (mirrored) glDisable(GL_CULL_FACE);
-    glBindVertexArray(p.vao);
     growBuffer(p.instances, p.instanceCapacity, sorted_.size() * sizeof(MeshInstance));
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sorted_.size() * sizeof(MeshInstance)), sorted_.data());
-    if (unlitCount > 0) {
-      vertexLit_->use();
-      pointAtInstances(0);
-      glDrawArraysInstanced(GL_TRIANGLES, 0, p.vertexCount, static_cast<GLsizei>(unlitCount));
+    const auto draw = [&](std::vector<MeshInstance>::iterator from, std::vector<MeshInstance>::iterator to, const Shader& shader, ShapeDetail detail) {
+      if (from == to) return;
+      const ShapeMesh& cut = p.cuts[static_cast<std::size_t>(detail)];
+      shader.use();
+      glBindVertexArray(cut.vao);
+      pointAtInstances(static_cast<std::size_t>(from - sorted_.begin()) * sizeof(MeshInstance));
+      glDrawElementsInstanced(GL_TRIANGLES, cut.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(to - from));
       ++drawCalls_;
-    }
-    if (unlitCount < sorted_.size()) {
-      pixelLit_->use();
-      pointAtInstances(unlitCount * sizeof(MeshInstance));
-      glDrawArraysInstanced(GL_TRIANGLES, 0, p.vertexCount, static_cast<GLsizei>(sorted_.size() - unlitCount));
-      ++drawCalls_;
-    }
+    };
+    draw(sorted_.begin(), fineFrom, *vertexLit_, ShapeDetail::coarse);
+    draw(fineFrom, litFrom, *vertexLit_, ShapeDetail::fine);
+    draw(litFrom, coarseFrom, *pixelLit_, ShapeDetail::fine);
+    draw(coarseFrom, sorted_.end(), *pixelLit_, ShapeDetail::coarse);
     if (mirrored) glEnable(GL_CULL_FACE);
   }
 }
@@ -362,28 +388,37 @@ void Renderer::drawRoad(const DrawList& list) {
   for (std::size_t i = 0; same && i < list.roads.size(); ++i) same = list.roads[i]->version == roadVersions_[i];
   if (!same) {
     roadVersions_.clear();
-    std::size_t total = 0;
+    std::size_t vertexTotal = 0, indexTotal = 0;
     for (const RoadMesh* road : list.roads) {
       roadVersions_.push_back(road->version);
-      total += road->vertices.size();
+      vertexTotal += road->vertices.size();
+      indexTotal += road->indices.size();
     }
-    growBuffer(roadVertices_, roadCapacity_, total * sizeof(ColoredVertex));
-    std::size_t offset = 0;
+    growBuffer(roadVertices_, roadCapacity_, vertexTotal * sizeof(ColoredVertex));
+    growBuffer(roadIndices_, roadIndexCapacity_, indexTotal * sizeof(std::uint32_t), GL_ELEMENT_ARRAY_BUFFER);
+    std::size_t vertexOffset = 0, indexOffset = 0;
+    std::vector<std::uint32_t> shifted;  // a road's indices into the shared buffer
     for (const RoadMesh* road : list.roads) {
-      const std::size_t bytes = road->vertices.size() * sizeof(ColoredVertex);
-      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), road->vertices.data());
-      offset += bytes;
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexOffset * sizeof(ColoredVertex)),
+                      static_cast<GLsizeiptr>(road->vertices.size() * sizeof(ColoredVertex)), road->vertices.data());
+      shifted.resize(road->indices.size());
+      std::transform(road->indices.begin(), road->indices.end(), shifted.begin(),
+                     [&](std::uint32_t i) { return i + static_cast<std::uint32_t>(vertexOffset); });
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(indexOffset * sizeof(std::uint32_t)),
+                      static_cast<GLsizeiptr>(shifted.size() * sizeof(std::uint32_t)), shifted.data());
+      vertexOffset += road->vertices.size();
+      indexOffset += road->indices.size();
     }
-    roadVertexCount_ = static_cast<GLsizei>(total);
+    roadIndexCount_ = static_cast<GLsizei>(indexTotal);
   }
-  if (roadVertexCount_ == 0 || list.roadRanges.empty()) return;
+  if (roadIndexCount_ == 0 || list.roadRanges.empty()) return;
   // One instance with an identity model and white tint.
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   for (int c = 0; c < 4; ++c) glVertexAttrib4fv(static_cast<GLuint>(3 + c), identity + 4 * c);
   glVertexAttrib4f(7, 1, 1, 1, 1);
   vertexLit_->use();
-  for (const VertexRange& r : list.roadRanges) {
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+  for (const IndexRange& r : list.roadRanges) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT, reinterpret_cast<void*>(std::size_t{r.first} * sizeof(std::uint32_t)));
     ++drawCalls_;
   }
 }
@@ -445,6 +480,7 @@ void Renderer::render(const DrawList& list, const ScreenFit& fit) {
     // view that mirrors, as a left-handed one does, shows them clockwise on screen.
     glFrontFace(glm::determinant(glm::mat3(viewProjection)) > 0.0f ? GL_CW : GL_CCW);
     glEnable(GL_CULL_FACE);
+    view_ = {viewProjection, list.projection[1][1] * fit.area.height * 0.5f};
     drawPrimitives(list);  // cars first: the road under them then fails the depth test early
     glDisable(GL_CULL_FACE);
     drawRoad(list);

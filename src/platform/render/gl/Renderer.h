@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/PrimitiveMeshes.h"
 #include "platform/render/ScreenFit.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/Shader.h"
@@ -42,14 +43,19 @@ class Renderer {
   std::vector<std::uint8_t> readPixels(int width, int height) const;
 
  private:
+  struct ShapeMesh {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
+  };
   struct PrimitiveBuffers {
-    GLuint vao = 0, vertices = 0, instances = 0;
-    GLsizei vertexCount = 0;
+    std::array<ShapeMesh, kShapeDetails> cuts;  // by ShapeDetail, sharing the instances
+    GLuint instances = 0;
     std::size_t instanceCapacity = 0;
   };
   void drawPrimitives(const DrawList& list);
   void pointAtInstances(std::size_t offset);
   bool inPixelLightReach(const Mat4& model) const;
+  bool smallOnScreen(PrimitiveShape shape, const Mat4& model) const;
   std::vector<MeshInstance> sorted_;  // this frame's instances of one shape, vertex-lit ones first
   void drawRoad(const DrawList& list);
   struct QuadBatch {
@@ -64,16 +70,20 @@ class Renderer {
   std::unique_ptr<Shader> pixelLit_;   // short lights per pixel: the shapes
   std::unique_ptr<Shader> quad_;
   std::array<PrimitiveBuffers, kPrimitiveShapeCount> primitives_;
-  GLuint roadVao_ = 0, roadVertices_ = 0;
-  std::size_t roadCapacity_ = 0;
-  std::vector<std::uint64_t> roadVersions_;  // the roads in the buffer, in order
-  GLsizei roadVertexCount_ = 0;
+  GLuint roadVao_ = 0, roadVertices_ = 0, roadIndices_ = 0;
+  std::size_t roadCapacity_ = 0, roadIndexCapacity_ = 0;
+  std::vector<std::uint64_t> roadVersions_;  // the roads in the buffers, in order
+  GLsizei roadIndexCount_ = 0;
   QuadBatch worldText_, labels_, ui_;
   struct Lights {
     std::array<Vec3, kMaxLights> positions{}, colors{};
     std::array<float, kMaxLights> ranges{};
     int count = 0, far = 0;  // [0, far) shaded per vertex, [far, count) per pixel
   } lights_;  // this frame's
+  struct View {
+    Mat4 viewProjection{1.0f};
+    float focalPixels = 1.0f;  // pixels a unit spans on screen one unit in front of the camera
+  } view_;  // this frame's
   GLuint atlas_ = 0;  // texture array, one layer per page
   std::vector<Vec2> pageScales_;  // part of its layer each page fills
   int drawCalls_ = 0;
