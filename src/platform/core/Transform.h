@@ -1,8 +1,8 @@
 #pragma once
-#include <cstring>
 #include <vector>
 
 #include "platform/core/BlockPool.h"
+#include "platform/math/Bits.h"
 #include "platform/math/Rotation.h"
 #include "platform/math/Vector.h"
 
@@ -98,7 +98,6 @@ class Transform {
     if (!worldStale_ || !rotationStale_) markSubtreeDirty();
   }
   void markSubtreeDirty();
-  static bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
   void refreshWorld() const;
   void refreshRotation() const;
 

@@ -1,19 +1,14 @@
 #include "platform/math/Trig.h"
 
+#include "platform/math/Bits.h"
+
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace engine {
 
 namespace {
 
-// The float's bits (std::bit_cast is missing from the WebAssembly build's library).
-std::uint32_t bitsOf(float f) {
-  std::uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
 std::int32_t wordOf(float f) { return static_cast<std::int32_t>(bitsOf(f)); }
 
 // atan of the interval midpoints 0.5, 1, 1.5 and infinity, each as a high part and the rest.

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
-namespace engine {
+#include "platform/math/Bits.h"
 
-namespace {
-// Compared bit for bit: the pose is a function of exactly these.
-template <typename T>
-bool sameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-}  // namespace
+namespace engine {
 
 CollisionWorld::ProxyId CollisionWorld::create(const Obb& pose, const ProxyFilter& filter, std::uint64_t order) {
   ProxyId id;

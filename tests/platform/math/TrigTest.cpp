@@ -2,20 +2,15 @@
 // the game is built (the table pins them; it holds what the desktop C library gives).
 #include "platform/math/Trig.h"
 
+#include "platform/math/Bits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace engine {
 namespace {
-
-std::uint32_t bits(float f) {
-  std::uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
 
 struct SineCase {
   float x, sin, cos;
@@ -41,8 +36,8 @@ constexpr SineCase kSineCases[] = {
 
 TEST(Trig, SineAndCosineGiveThePinnedBits) {
   for (const SineCase& c : kSineCases) {
-    EXPECT_EQ(bits(sine(c.x)), bits(c.sin)) << "sine(" << c.x << ")";
-    EXPECT_EQ(bits(cosine(c.x)), bits(c.cos)) << "cosine(" << c.x << ")";
+    EXPECT_EQ(bitsOf(sine(c.x)), bitsOf(c.sin)) << "sine(" << c.x << ")";
+    EXPECT_EQ(bitsOf(cosine(c.x)), bitsOf(c.cos)) << "cosine(" << c.x << ")";
   }
 }
 
@@ -65,7 +60,7 @@ constexpr AtanCase kAtanCases[] = {
 };
 
 TEST(Trig, ArcTangent2GivesThePinnedBits) {
-  for (const AtanCase& c : kAtanCases) EXPECT_EQ(bits(arcTangent2(c.y, c.x)), bits(c.angle)) << "arcTangent2(" << c.y << ", " << c.x << ")";
+  for (const AtanCase& c : kAtanCases) EXPECT_EQ(bitsOf(arcTangent2(c.y, c.x)), bitsOf(c.angle)) << "arcTangent2(" << c.y << ", " << c.x << ")";
 }
 
 // Within one unit in the last place of the exact value (the double result stands in for it).
@@ -93,9 +88,9 @@ TEST(Trig, SpecialArguments) {
   EXPECT_TRUE(std::isnan(cosine(-inf)));
   EXPECT_TRUE(std::isnan(sine(nan)));
   EXPECT_TRUE(std::isnan(arcTangent2(nan, 1.0f)));
-  EXPECT_EQ(bits(sine(-0.0f)), bits(-0.0f));
+  EXPECT_EQ(bitsOf(sine(-0.0f)), bitsOf(-0.0f));
   EXPECT_EQ(cosine(0.0f), 1.0f);
-  EXPECT_EQ(bits(arcTangent2(-0.0f, 1.0f)), bits(-0.0f));
+  EXPECT_EQ(bitsOf(arcTangent2(-0.0f, 1.0f)), bitsOf(-0.0f));
   EXPECT_FLOAT_EQ(arcTangent2(0.0f, -1.0f), 3.14159265f);
   EXPECT_FLOAT_EQ(arcTangent2(1.0f, 0.0f), 1.57079633f);
   EXPECT_FLOAT_EQ(arcTangent2(-inf, inf), -0.785398163f);
