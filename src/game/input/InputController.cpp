@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/input/InputEx.h"
-#include "game/play/NumberText.h"
+#include "platform/math/FloatToInt.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Camera.h"
 #include "platform/input/Input.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string number(float v) { return std::to_string(game::truncateToInt(v)); }
+std::string number(float v) { return std::to_string(engine::truncateToInt(v)); }
 
 // "<label>x.X y.Y z.Z" with each value truncated towards zero.
 std::string xyzLine(const char* label, const engine::Vec3& v) {

@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/play/NumberText.h"
+#include "platform/math/FloatToInt.h"
 
 namespace game {
 
 std::string formatCountdown(float countdownSeconds) {
-  const std::int32_t wholeSeconds = truncateToInt(countdownSeconds);
+  const std::int32_t wholeSeconds = engine::truncateToInt(countdownSeconds);
   // Kept in float on purpose: 9.99 must give 990 milliseconds, as on the device.
   const float scaled = countdownSeconds * 1000.0f - static_cast<float>(wholeSeconds) * 1000.0f;
-  const std::int32_t milliseconds = truncateToInt(scaled);
+  const std::int32_t milliseconds = engine::truncateToInt(scaled);
 
   // A duration's components: seconds within the minute, then hundredths; its sign is not shown.
   const std::int64_t total = static_cast<std::int64_t>(wholeSeconds) * 1000 + milliseconds;

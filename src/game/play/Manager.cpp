@@ -1,11 +1,18 @@
 // The play controller's creation, before-first-frame and per-frame steps.
 #include "game/play/Manager.h"
 
+#include "game/haptics/VibrationManager.h"
 #include "game/input/InputController.h"
+#include "game/play/Hearts.h"
+#include "game/traffic/ObjectText.h"
 #include "game/traffic/OtherCarGenerator.h"
+#include "game/vehicles/MainCar.h"
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/World.h"
 #include "platform/path/Path.h"
 #include "platform/path/PathFollower.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiText.h"
 
 Manager::Manager() : currentSpeed(CarParameter::initSpeed), countdownTextBlinkInterval(0.2f) {
   // Raising either callback never meets an empty list.
@@ -55,8 +62,8 @@ void Manager::onDeactivate() {
   hiding_ = false;
 }
 
-// Per-frame step 3b asks, on every running frame, for a 2-second scaled delayed call that hides
-// the hint. The calls are kept as their deadlines and ended by one sequence, in order, each on
+// Every running frame of normal play asks (from onFrame) for a 2-second scaled delayed call
+// that hides the hint. The calls are kept as their deadlines and ended by one sequence, in order, each on
 // the frame its own wait would end on: the same hiding on the same frames, without some 120
 // sequences waiting at any time. While scaled time stands still (time scale 0 behind the
 // game-over panel) every new call would have the deadline of the last one and end right after
@@ -113,14 +120,6 @@ void Manager::onFrame() {
   speedStep();
   if (!isTap) relaxYaw();
 }
-
-#include "game/haptics/VibrationManager.h"
-#include "game/play/Hearts.h"
-#include "game/traffic/ObjectText.h"
-#include "game/vehicles/MainCar.h"
-#include "platform/content/ComponentRegistry.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/UiText.h"
 
 ENGINE_REGISTER_COMPONENT(Manager, [](engine::Fields<Manager>& f) {
   f.field("inputController", &Manager::inputController);

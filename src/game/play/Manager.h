@@ -128,7 +128,8 @@ class Manager : public engine::Component {
   static constexpr float kHideDelay = 2.0f;  // seconds of scaled time
   static constexpr std::size_t kHideCallsKept = 512;  // room for 2 s of calls at 120 frames/s
 
-  // Per-frame step 3b: the tutorial hint goes 2 seconds of scaled time later.
+  // Asked by onFrame on every running frame of normal play: the tutorial hint goes 2 seconds
+  // of scaled time later.
   void hideTutorialSoon();
   engine::Sequence hideTutorialOnTime();
   std::vector<double> hideDeadlines_;  // scaled times, ascending; those before hideFirst_ are done

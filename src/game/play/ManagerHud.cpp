@@ -4,7 +4,7 @@
 #include "game/flow/GameManager.h"
 #include "game/play/CountdownFormat.h"
 #include "game/play/Manager.h"
-#include "game/play/NumberText.h"
+#include "platform/math/FloatToInt.h"
 #include "platform/core/World.h"
 #include "platform/ui/UiText.h"
 
@@ -32,7 +32,7 @@ void Manager::writeLevelText() {
 }
 
 void Manager::writeCountdown() {
-  const std::int32_t wholeSeconds = game::truncateToInt(countdownSeconds);
+  const std::int32_t wholeSeconds = engine::truncateToInt(countdownSeconds);
   countdownText->text = game::formatCountdown(countdownSeconds);
 
   // Taken on the first frame, before any change, so these are the scene's colours.

@@ -15,7 +15,7 @@ class Transform;
 class World;
 
 // Behaviour attached to one scene object. The World calls the steps below; see World.h for
-// their order within a frame and DESIGN.md for the lifecycle rules.
+// their order within a frame and docs/ARCHITECTURE.md for who owns what.
 class Component : public Object {
  public:
   Component();

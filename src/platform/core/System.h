@@ -10,7 +10,7 @@ class System {
   virtual ~System() = default;
   // Lower runs first in each hook.
   virtual int order() const { return 0; }
-  // Frame step 2: sample input.
+  // Frame step 3 (World.h lists the steps): sample input.
   virtual void beginFrame(World&) {}
   // Frame step 5: once per fixed step of scaled time.
   virtual void fixedStep(World&, float /*step*/) {}

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-// A sound source. The game holds one and never plays a sound, and the engine has no audio
-// output, so playing is accepted and silent.
+// A sound source in the scene. The game holds one and never plays it: what is heard comes from
+// the program's sound cues through the mixer (platform/audio), so playing here is accepted and
+// silent.
 class AudioPlayer : public Component {
   ENGINE_COMPONENT(AudioPlayer, 0)
 

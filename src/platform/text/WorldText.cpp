@@ -5,7 +5,6 @@
 #include "platform/core/World.h"
 #include "platform/text/FontService.h"
 #include "platform/text/TextFields.h"
-#include "platform/ui/UiRect.h"
 
 namespace engine {
 
@@ -64,7 +63,7 @@ void WorldText::setWordWrap(bool wrap) {
 }
 
 Rect WorldText::textRect() const {
-  if (const UiRect* box = box_.find(&sceneObject())) return box->rect();
+  if (const LayoutBox* box = box_.find(&sceneObject())) return box->layoutBox();
   return rect_;
 }
 

@@ -6,12 +6,12 @@
 #include "platform/content/FieldTraits.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentLookup.h"
+#include "platform/core/LayoutBox.h"
 #include "platform/text/WorldTextMesh.h"
 
 namespace engine {
 
 class SceneObject;
-class UiRect;
 
 // Late enough that every other component's late step has edited the text before it is built
 // for display.
@@ -44,8 +44,8 @@ class WorldText : public Component {
   bool wordWrap() const { return wordWrap_; }
   void setWordWrap(bool wrap);
   // The text box in the object's local space, (x, y) its bottom-left corner: the box of the
-  // UiRect on the object when it has one, otherwise the component's own rect (which
-  // setTextRect changes; a UiRect overrides it).
+  // layout box on the object (a UI rect) when it has one, otherwise the component's own rect (which
+  // setTextRect changes; a layout box overrides it).
   Rect textRect() const;
   void setTextRect(const Rect& rect);
 
@@ -82,7 +82,7 @@ class WorldText : public Component {
   // Fields are read into the members before any step runs; the mesh follows them from the
   // first use on.
   void sync();
-  // Follows a UiRect's box, which changes without telling the text.
+  // Follows a layout box, which changes without telling the text.
   void pullRect();
 
   std::string text_;
@@ -97,7 +97,7 @@ class WorldText : public Component {
 
   bool synced_ = false;
   WorldTextMesh mesh_;
-  ComponentLookup<UiRect> box_;  // asked on every change check
+  ComponentLookup<LayoutBox> box_;  // asked on every change check
   Ref<SceneObject> labelAnchor_;
 };
 

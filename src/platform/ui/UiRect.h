@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentLookup.h"
+#include "platform/core/LayoutBox.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector.h"
 
@@ -38,7 +39,7 @@ struct UiPlacement {
 // placement into the Transform each frame (x, y from the anchors, z = anchoredPosition.z), so
 // Transform positions of screen-space UI read in screen pixels. Local rotation and scale still
 // come from the Transform and turn and scale the rectangle about its pivot.
-class UiRect : public Component {
+class UiRect : public LayoutBox {
   ENGINE_COMPONENT(UiRect, 0)
 
  public:
@@ -66,6 +67,7 @@ class UiRect : public Component {
   // The box relative to the pivot, in this rect's own units: (-pivot × size, size). The box of
   // placement(), without the map to the screen.
   Rect rect() const;
+  Rect layoutBox() const override { return rect(); }
 
   // Computed from the parent chain on every call.
   UiPlacement placement() const;
