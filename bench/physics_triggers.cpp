@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -178,8 +179,14 @@ class BulletScene {
       world_.addCollisionObject(&o);
     }
   }
-  void step() {
+  // `freshContacts`: forget the contact points kept from earlier steps first. Bullet keeps a
+  // pair's points while they stay within its breaking distance (0.02), moved with the boxes, so
+  // a pair that slid a hair apart can still hold a point at depth zero: the check compares what
+  // each world finds in this step's poses.
+  void step(bool freshContacts = false) {
     for (int i = 0; i < traffic_.size(); ++i) objects_[i].setWorldTransform(toBt(traffic_.pose(i)));
+    if (freshContacts)
+      for (int m = 0; m < dispatcher_.getNumManifolds(); ++m) dispatcher_.getManifoldByIndexInternal(m)->clearManifold();
     world_.performDiscreteCollisionDetection();
     // The trigger step needs the overlapping pairs: manifolds holding a penetrating point.
     touching_ = 0;
@@ -216,23 +223,83 @@ class BulletScene {
   int touching_ = 0;
 };
 
-// Both worlds must see the same overlaps, or the race means nothing.
+// The referee where the two disagree: the separating-axis test on the same boxes in double,
+// the centres subtracted first. How far apart the boxes are along the axis that parts them most
+// (negative: how deep they overlap). Axes of nearly parallel edges are left out, as both do.
+double separation(const Obb& a, const Obb& b) {
+  using D3 = glm::dvec3;
+  const D3 d = D3(b.center) - D3(a.center);
+  const D3 ha(a.halfExtents), hb(b.halfExtents);
+  D3 axes[15];
+  int n = 0;
+  for (int i = 0; i < 3; ++i) axes[n++] = D3(a.axis[i]);
+  for (int i = 0; i < 3; ++i) axes[n++] = D3(b.axis[i]);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const D3 c = glm::cross(D3(a.axis[i]), D3(b.axis[j]));
+      if (glm::length(c) > 1e-6) axes[n++] = glm::normalize(c);
+    }
+  double most = -1e300;
+  for (int k = 0; k < n; ++k) {
+    const D3& l = axes[k];
+    double r = 0.0;
+    for (int i = 0; i < 3; ++i)
+      r += ha[i] * std::fabs(glm::dot(D3(a.axis[i]), l)) + hb[i] * std::fabs(glm::dot(D3(b.axis[i]), l));
+    most = std::max(most, std::fabs(glm::dot(d, l)) - r);
+  }
+  return most;
+}
+
+// Both worlds must see the same overlaps, or the race means nothing. Where they part, the
+// referee decides: our answer must be its answer, unless the boxes touch to within rounding,
+// where either answer is fair. Rounding here is a few float steps at the boxes' distance from
+// the origin (at 600,000 a step is 1/16; Bullet works out contact depths from points in world
+// coordinates) and the slack our test adds for nearly parallel edges.
+bool oursIsRight(const Obb& p, const Obb& q, bool oursOverlap) {
+  const double gap = separation(p, q);
+  const float far = std::max(glm::length(p.center), glm::length(q.center));
+  const double steps = 4.0 * (std::nextafter(far, 2.0f * far + 1.0f) - far);
+  const Vec3 h = p.halfExtents + q.halfExtents;
+  const double slack = 1e-5 * (h.x + h.y + h.z);
+  return std::fabs(gap) <= steps + slack || (oursOverlap == (gap <= 0.0));
+}
+
 void requireSameOverlaps(int count) {
   RoadTraffic traffic(count);
   OurScene ours(traffic);
   BulletScene bullet(traffic);
   std::size_t total = 0;
+  int touches = 0;
   for (int s = 0; s < 20; ++s) {
     traffic.advance();
     ours.step();
-    bullet.step();
+    bullet.step(true);
     const PairSet a = ours.overlaps();
-    if (a != bullet.overlaps()) {
+    const PairSet b = bullet.overlaps();
+    bool agree = true;
+    for (const auto& [only, other, oursOverlap] : {std::tuple{&a, &b, true}, std::tuple{&b, &a, false}})
+      for (const auto& pair : *only)
+        if (!other->count(pair)) {
+          ++touches;
+          if (!oursIsRight(traffic.pose(pair.first), traffic.pose(pair.second), oursOverlap)) agree = false;
+        }
+    if (!agree) {
       std::fprintf(stderr, "overlap sets differ at %d boxes, step %d\n", count, s);
+      for (const auto& [name, only, other] : {std::tuple{"ours", &a, &b}, std::tuple{"Bullet's", &b, &a}})
+        for (const auto& pair : *only)
+          if (!other->count(pair)) {
+            const Obb& p = traffic.pose(pair.first);
+            const Obb& q = traffic.pose(pair.second);
+            std::fprintf(stderr, "  only in %s: %d (%.3f %.3f %.3f) and %d (%.3f %.3f %.3f), %g apart\n", name,
+                         pair.first, p.center.x, p.center.y, p.center.z, pair.second, q.center.x, q.center.y,
+                         q.center.z, separation(p, q));
+          }
       std::abort();
     }
     total += a.size();
   }
+  if (touches > 0)
+    std::fprintf(stderr, "%d boxes: %d pairs touch within rounding, where the two worlds may part\n", count, touches);
   if (total == 0) {
     std::fprintf(stderr, "no overlaps at %d boxes: the layout tests nothing\n", count);
     std::abort();
@@ -300,11 +367,11 @@ void BM_EngineTriggerStep(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EngineTriggerStep)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OurTriggerStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OurTriggerStep)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 #ifdef BR_HAVE_BULLET
 void BM_BulletTriggerStep(benchmark::State& state) { runSteps<BulletScene>(state); }
-BENCHMARK(BM_BulletTriggerStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BulletTriggerStep)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/WorldSteps.h"
 
@@ -33,12 +34,17 @@ SceneObject& World::createTemplateObject(std::string name, Transform* parent) {
 void World::detachFromParent(SceneObject& object) {
   ++hierarchyVersion_;
   Transform& t = object.transform_;
+  // An object is in its list once. Children are freed from the last one, so they are looked
+  // for from the end; roots of a scene are unloaded in order, so they are looked for from the
+  // start: either way what leaves is found at once.
   if (t.parent_) {
     auto& list = t.parent_->children_;
-    list.erase(std::remove(list.begin(), list.end(), &t), list.end());
+    const auto it = std::find(list.rbegin(), list.rend(), &t);
+    if (it != list.rend()) list.erase(std::next(it).base());
     t.parent_ = nullptr;
   } else {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+    const auto it = std::find(roots_.begin(), roots_.end(), &object);
+    if (it != roots_.end()) roots_.erase(it);
   }
 }
 

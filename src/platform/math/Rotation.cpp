@@ -9,8 +9,9 @@ namespace engine {
 namespace {
 // glm::angleAxis on the engine's trigonometry; `n` is of unit length.
 Quat radiansAboutUnitAxis(float radians, const Vec3& n) {
-  const float s = sine(radians * 0.5f);
-  return Quat(cosine(radians * 0.5f), n * s);
+  float s, c;
+  sineAndCosine(radians * 0.5f, s, c);
+  return Quat(c, n * s);
 }
 }  // namespace
 
@@ -25,9 +26,10 @@ Quat angleAxis(float degrees, const Vec3& axis) {
 Quat fromEuler(const Vec3& degrees) {
   constexpr float kHalfRadians = glm::pi<float>() / 360.0f;
   const float hx = degrees.x * kHalfRadians, hy = degrees.y * kHalfRadians, hz = degrees.z * kHalfRadians;
-  const float sx = sine(hx), cx = cosine(hx);
-  const float sy = sine(hy), cy = cosine(hy);
-  const float sz = sine(hz), cz = cosine(hz);
+  float sx, cx, sy, cy, sz, cz;
+  sineAndCosine(hx, sx, cx);
+  sineAndCosine(hy, sy, cy);
+  sineAndCosine(hz, sz, cz);
   const float cxcy = cx * cy, sxsy = sx * sy, cxsy = cx * sy, sxcy = sx * cy;
   return Quat(cxcy * cz + sxsy * sz, sxcy * cz + cxsy * sz, cxsy * cz - sxcy * sz, cxcy * sz - sxsy * cz);
 }

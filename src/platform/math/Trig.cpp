@@ -63,29 +63,47 @@ double cosPoly(double x2, const SinCosPoly& p) {
   return std::fma(c34, x6, std::fma(x4, p.c2, c01));
 }
 
-// The argument's sine or cosine (`cosineWanted`) once it is reduced to r + n quarter turns.
-float quarterTurns(double r, unsigned n, unsigned signedN, bool cosineWanted) {
-  const SinCosPoly& p = kSinCosPoly[(signedN >> 1) & 1];
-  const double r2 = r * r;
-  if (((n & 1) != 0) == cosineWanted) return static_cast<float>(sinPoly(r * kQuarterTurnSign[signedN & 3], r2, p));
+// The argument reduced to r + n quarter turns (signedN counts the sign too): the part sine and
+// cosine share.
+struct Reduced {
+  double r;
+  unsigned n;
+  unsigned signedN;
+};
+
+// The sine or cosine (`cosineWanted`) of a reduced argument.
+float quarterTurns(const Reduced& a, bool cosineWanted) {
+  const SinCosPoly& p = kSinCosPoly[(a.signedN >> 1) & 1];
+  const double r2 = a.r * a.r;
+  if (((a.n & 1) != 0) == cosineWanted) return static_cast<float>(sinPoly(a.r * kQuarterTurnSign[a.signedN & 3], r2, p));
   return static_cast<float>(cosPoly(r2, p));
 }
 
-float sineOrCosine(float x, bool cosineWanted) {
+// Sine and cosine of x, each wanted or not. Where the CPU has fused multiply-add a second copy
+// uses it in place of the library call; fma is exact either way, so the bits are the same.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__FMA__) && !defined(__EMSCRIPTEN__)
+__attribute__((target_clones("fma", "default")))
+#endif
+void sineAndCosine(float x, float* sineOut, float* cosineOut) {
   const std::uint32_t xi = bitsOf(x);
   const std::uint32_t top = (xi >> 20) & 0x7ff;
   const double y = x;
+  Reduced a;
   if (top < 0x3f4) {  // |x| < pi/4
-    if (top < 0x398) return cosineWanted ? 1.0f : x;  // |x| < 2^-12
+    if (top < 0x398) {  // |x| < 2^-12
+      if (sineOut) *sineOut = x;
+      if (cosineOut) *cosineOut = 1.0f;
+      return;
+    }
     const double y2 = y * y;
-    return static_cast<float>(cosineWanted ? cosPoly(y2, kSinCosPoly[0]) : sinPoly(y, y2, kSinCosPoly[0]));
+    if (sineOut) *sineOut = static_cast<float>(sinPoly(y, y2, kSinCosPoly[0]));
+    if (cosineOut) *cosineOut = static_cast<float>(cosPoly(y2, kSinCosPoly[0]));
+    return;
   }
   if (top < 0x42f) {  // |x| < 120: the nearest multiple of pi/2 in double
     const int n = (static_cast<std::int32_t>(y * kTwoOverPiScaled) + 0x800000) >> 24;
-    const double r = std::fma(-static_cast<double>(n), kHalfPiDouble, y);
-    return quarterTurns(r, static_cast<unsigned>(n), static_cast<unsigned>(n), cosineWanted);
-  }
-  if (top < 0x7f8) {  // finite: the mantissa times the bits of 4/pi that matter, in integers
+    a = {std::fma(-static_cast<double>(n), kHalfPiDouble, y), static_cast<unsigned>(n), static_cast<unsigned>(n)};
+  } else if (top < 0x7f8) {  // finite: the mantissa times the bits of 4/pi that matter, in integers
     const std::uint32_t* bits = &kFourOverPiBits[(xi >> 26) & 15];
     const std::uint32_t m = ((xi & 0x7fffff) | 0x800000) << ((xi >> 23) & 7);
     std::uint64_t high = static_cast<std::uint32_t>(m * bits[0]);
@@ -94,16 +112,32 @@ float sineOrCosine(float x, bool cosineWanted) {
     std::uint64_t frac = ((low >> 32) | (high << 32)) + middle;
     const std::uint64_t n = (frac + (1ull << 61)) >> 62;
     frac -= n << 62;
-    const double r = static_cast<double>(static_cast<std::int64_t>(frac)) * kHalfPiOver2To62;
-    return quarterTurns(r, static_cast<unsigned>(n), static_cast<unsigned>(n) + (xi >> 31), cosineWanted);
+    a = {static_cast<double>(static_cast<std::int64_t>(frac)) * kHalfPiOver2To62, static_cast<unsigned>(n),
+         static_cast<unsigned>(n) + (xi >> 31)};
+  } else {  // infinite or not a number
+    if (sineOut) *sineOut = x - x;
+    if (cosineOut) *cosineOut = x - x;
+    return;
   }
-  return x - x;  // infinite or not a number
+  if (sineOut) *sineOut = quarterTurns(a, false);
+  if (cosineOut) *cosineOut = quarterTurns(a, true);
 }
 
 }  // namespace
 
-float sine(float x) { return sineOrCosine(x, false); }
-float cosine(float x) { return sineOrCosine(x, true); }
+float sine(float x) {
+  float s;
+  sineAndCosine(x, &s, nullptr);
+  return s;
+}
+
+float cosine(float x) {
+  float c;
+  sineAndCosine(x, nullptr, &c);
+  return c;
+}
+
+void sineAndCosineReduced(float x, float& sineOut, float& cosineOut) { sineAndCosine(x, &sineOut, &cosineOut); }
 
 float arcTangent(float x) {
   const std::int32_t hx = wordOf(x);

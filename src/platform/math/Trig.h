@@ -12,6 +12,17 @@ namespace engine {
 // stay what they were and the browser gets the same; std::fma is exact on both.
 float sine(float x);
 float cosine(float x);
+// Both at once, from one reduction: the same bits as the two calls. Angles too small to turn
+// anything (rest poses are mostly zero) take no call.
+void sineAndCosineReduced(float x, float& sine, float& cosine);
+inline void sineAndCosine(float x, float& sine, float& cosine) {
+  if (std::fabs(x) < 0x1p-12f) {
+    sine = x;
+    cosine = 1.0f;
+  } else {
+    sineAndCosineReduced(x, sine, cosine);
+  }
+}
 
 // Tangent and arc sine are worked out in double and rounded once: the double functions of the two
 // libraries differ too, but far below what the rounding keeps.

@@ -38,7 +38,9 @@ void CollisionWorld::destroy(ProxyId id) {
   if (!isAlive(id)) return;
   forgetContacts(id);
   if (proxies_[id].inBroadPhase) broadPhase_.remove(id);
+  const std::uint32_t era = proxies_[id].contactEra;  // the next user of the id starts a new one
   proxies_[id] = Proxy{};
+  proxies_[id].contactEra = era;
   freeIds_.push_back(id);
 }
 
@@ -92,7 +94,26 @@ const CollisionWorld::Proxy& CollisionWorld::made(ProxyId id) const {
 }
 
 void CollisionWorld::setFilter(ProxyId id, const ProxyFilter& filter) {
-  if (isAlive(id)) proxies_[id].filter = filter;
+  if (!isAlive(id)) return;
+  Proxy& p = proxies_[id];
+  const SweepAndPrune::Group before = groupOf(p.filter);
+  p.filter = filter;
+  if (p.inBroadPhase && groupOf(filter) != before) broadPhase_.setGroup(id, groupOf(filter));
+}
+
+// Proxies that could pair share a group with, or sit in a group that meets, each other's: by
+// layer, trigger flag and whether they have a body. A layer outside the matrix meets nothing.
+SweepAndPrune::Group CollisionWorld::groupOf(const ProxyFilter& f) {
+  if (!isLayer(f.layer)) return kLonelyGroup;
+  return static_cast<SweepAndPrune::Group>(f.layer) * 4 + (f.isTrigger ? 2 : 0) + (f.body != 0 ? 1 : 0);
+}
+
+bool CollisionWorld::groupsMeet(SweepAndPrune::Group g, SweepAndPrune::Group h) const {
+  if (g == kLonelyGroup || h == kLonelyGroup) return false;
+  const auto lg = static_cast<int>(g / 4);
+  const auto lh = static_cast<int>(h / 4);
+  const bool layers = (matrix_[g / 4] & layerBit(lh)) != 0 || (matrix_[h / 4] & layerBit(lg)) != 0;
+  return ((g | h) & 2) != 0 && ((g | h) & 1) != 0 && layers;
 }
 
 void CollisionWorld::syncBroadPhase(ProxyId id) {
@@ -104,7 +125,7 @@ void CollisionWorld::syncBroadPhase(ProxyId id) {
   if (wanted && p.inBroadPhase) {
     broadPhase_.update(id, box);
   } else if (wanted) {
-    broadPhase_.insert(id, box);
+    broadPhase_.insert(id, box, groupOf(p.filter));
     p.inBroadPhase = true;
   } else if (p.inBroadPhase) {
     broadPhase_.remove(id);
@@ -112,8 +133,18 @@ void CollisionWorld::syncBroadPhase(ProxyId id) {
   }
 }
 
+// Dropped lazily, all at once at the next step or count: many leaving at once stay linear.
 void CollisionWorld::forgetContacts(ProxyId id) {
-  std::erase_if(previous_, [id](const Pair& pair) { return pair.a == id || pair.b == id; });
+  ++proxies_[id].contactEra;
+  forgotten_ = true;
+}
+
+void CollisionWorld::dropForgotten() const {
+  if (!forgotten_) return;
+  std::erase_if(previous_, [this](const Pair& pair) {
+    return pair.eraA != proxies_[pair.a].contactEra || pair.eraB != proxies_[pair.b].contactEra;
+  });
+  forgotten_ = false;
 }
 
 bool CollisionWorld::pairCounts(ProxyId a, ProxyId b) const {
@@ -125,8 +156,10 @@ bool CollisionWorld::pairCounts(ProxyId a, ProxyId b) const {
 }
 
 void CollisionWorld::step() {
+  dropForgotten();
   current_.clear();
-  broadPhase_.forEachOverlap([this](ProxyId x, ProxyId y) {
+  const auto meet = [this](SweepAndPrune::Group g, SweepAndPrune::Group h) { return groupsMeet(g, h); };
+  broadPhase_.forEachOverlap(meet, [this](ProxyId x, ProxyId y) {
     if (!pairCounts(x, y)) return;
     // The broad phase may hold looser bounds: the boxes' own bounds must meet as well.
     const Proxy& px = made(x);
@@ -134,10 +167,12 @@ void CollisionWorld::step() {
     if (!px.poseBounds.overlaps(py.poseBounds) || !overlaps(px.pose, py.pose)) return;
     const std::uint64_t ox = proxies_[x].order;
     const std::uint64_t oy = proxies_[y].order;
+    const std::uint32_t ex = proxies_[x].contactEra;
+    const std::uint32_t ey = proxies_[y].contactEra;
     if (ox < oy || (ox == oy && x < y))
-      current_.push_back({ox, oy, x, y});
+      current_.push_back({ox, oy, x, y, ex, ey});
     else
-      current_.push_back({oy, ox, y, x});
+      current_.push_back({oy, ox, y, x, ey, ex});
   });
   std::sort(current_.begin(), current_.end());
 

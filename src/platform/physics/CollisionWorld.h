@@ -70,7 +70,10 @@ class CollisionWorld {
   void step();
   std::span<const ContactEvent> events() const { return events_; }
   // The pairs overlapping after the last step, in event order.
-  std::size_t contactCount() const { return previous_.size(); }
+  std::size_t contactCount() const {
+    dropForgotten();
+    return previous_.size();
+  }
 
   // Nearest enabled proxy on the given layers hit within `maxDistance` (triggers included).
   std::optional<WorldRayHit> raycast(const Ray& ray, float maxDistance, LayerMask layers) const;
@@ -90,12 +93,15 @@ class CollisionWorld {
     bool inBroadPhase = false;
     bool placed = false;
     mutable bool poseMade = true;
+    std::uint32_t contactEra = 0;  // bumped when its contacts are forgotten
   };
   struct Pair {
     std::uint64_t orderA;  // orderA < orderB
     std::uint64_t orderB;
     ProxyId a;
     ProxyId b;
+    std::uint32_t eraA;  // the proxies' contactEra when the pair was found
+    std::uint32_t eraB;
     bool operator<(const Pair& o) const { return orderA != o.orderA ? orderA < o.orderA : orderB < o.orderB; }
   };
 
@@ -103,13 +109,18 @@ class CollisionWorld {
   const Proxy& made(ProxyId id) const;
   void syncBroadPhase(ProxyId id);
   void forgetContacts(ProxyId id);
+  void dropForgotten() const;
+  static SweepAndPrune::Group groupOf(const ProxyFilter& filter);
+  bool groupsMeet(SweepAndPrune::Group g, SweepAndPrune::Group h) const;
+  static constexpr SweepAndPrune::Group kLonelyGroup = kLayerCount * 4;
 
   CollisionMatrix matrix_ = ProjectSettings::allCollide();
   std::vector<Proxy> proxies_;
   std::vector<ProxyId> freeIds_;
   SweepAndPrune broadPhase_;
   std::vector<Pair> current_;
-  std::vector<Pair> previous_;
+  mutable std::vector<Pair> previous_;
+  mutable bool forgotten_ = false;  // previous_ may hold pairs of forgotten contacts
   std::vector<ContactEvent> events_;
 };
 

@@ -12,50 +12,76 @@ constexpr float kAxisHysteresis = 1.5f;
 constexpr std::size_t kInsertionsBeforeFullSort = 64;
 }  // namespace
 
-void SweepAndPrune::insert(Id id, const Aabb& box) {
-  if (contains(id)) return;
-  if (id >= position_.size()) position_.resize(id + 1, kAbsent);
-  position_[id] = static_cast<std::uint32_t>(entries_.size());
-  entries_.push_back({box, id});
-  ++inserted_;
+void SweepAndPrune::insert(Id id, const Aabb& box, Group group) {
+  if (contains(id) || group == kAbsent) return;
+  if (id >= position_.size()) position_.resize(id + 1);
+  if (group >= groups_.size()) groups_.resize(group + 1);
+  Members& members = groups_[group];
+  position_[id] = {group, static_cast<std::uint32_t>(members.entries.size())};
+  members.entries.push_back({box, id});
+  ++members.inserted;
+  ++size_;
 }
 
 void SweepAndPrune::update(Id id, const Aabb& box) {
   if (!contains(id)) return;
-  entries_[position_[id]].box = box;
+  const Slot s = position_[id];
+  groups_[s.group].entries[s.index].box = box;
+}
+
+void SweepAndPrune::setGroup(Id id, Group group) {
+  if (!contains(id) || position_[id].group == group) return;
+  const Slot s = position_[id];
+  const Aabb box = groups_[s.group].entries[s.index].box;
+  remove(id);
+  insert(id, box, group);
 }
 
 void SweepAndPrune::remove(Id id) {
   if (!contains(id)) return;
-  entries_[position_[id]].id = kAbsent;
-  position_[id] = kAbsent;
-  ++removed_;
+  const Slot s = position_[id];
+  groups_[s.group].entries[s.index].id = kAbsent;
+  ++groups_[s.group].removed;
+  position_[id] = Slot{};
+  --size_;
 }
 
 void SweepAndPrune::prepare() {
-  if (removed_ > 0) {
-    std::erase_if(entries_, [](const Entry& e) { return e.id == kAbsent; });
-    removed_ = 0;
-    reindex();
+  for (Group g = 0; g < groups_.size(); ++g) {
+    Members& m = groups_[g];
+    if (m.removed > 0) {
+      std::erase_if(m.entries, [](const Entry& e) { return e.id == kAbsent; });
+      m.removed = 0;
+      reindex(g);
+    }
   }
   chooseAxis();
-  if (axisChanged_ || inserted_ > kInsertionsBeforeFullSort || !insertionSort(4 * entries_.size() + 64))
-    fullSort();
+  occupied_.clear();
+  for (Group g = 0; g < groups_.size(); ++g) {
+    Members& m = groups_[g];
+    const bool sorted = !axisChanged_ && m.inserted <= kInsertionsBeforeFullSort &&
+                        insertionSort(g, 4 * m.entries.size() + 64);
+    if (!sorted) {
+      fullSort(m.entries);
+      reindex(g);
+    }
+    m.inserted = 0;
+    if (!m.entries.empty()) occupied_.push_back(g);
+  }
   axisChanged_ = false;
-  inserted_ = 0;
 }
 
 void SweepAndPrune::chooseAxis() {
-  const std::size_t n = entries_.size();
-  if (n < 2) return;
+  if (size_ < 2) return;
   Vec3 sum(0.0f);
   Vec3 sumSq(0.0f);
-  for (const Entry& e : entries_) {
-    const Vec3 c = e.box.min + e.box.max;  // twice the centre; the factor cancels below
-    sum += c;
-    sumSq += c * c;
-  }
-  const Vec3 spread = sumSq - sum * sum / static_cast<float>(n);
+  for (const Members& m : groups_)
+    for (const Entry& e : m.entries) {
+      const Vec3 c = e.box.min + e.box.max;  // twice the centre; the factor cancels below
+      sum += c;
+      sumSq += c * c;
+    }
+  const Vec3 spread = sumSq - sum * sum / static_cast<float>(size_);
   int best = axis_;
   for (int i = 0; i < 3; ++i)
     if (spread[i] > spread[best] * kAxisHysteresis) best = i;
@@ -65,39 +91,39 @@ void SweepAndPrune::chooseAxis() {
   }
 }
 
-bool SweepAndPrune::insertionSort(std::size_t budget) {
+bool SweepAndPrune::insertionSort(Group group, std::size_t budget) {
+  std::vector<Entry>& list = groups_[group].entries;
   const int ax = axis_;
   std::size_t moves = 0;
-  for (std::size_t i = 1; i < entries_.size(); ++i) {
-    if (entries_[i - 1].box.min[ax] <= entries_[i].box.min[ax]) continue;
-    const Entry e = entries_[i];
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    if (list[i - 1].box.min[ax] <= list[i].box.min[ax]) continue;
+    const Entry e = list[i];
     std::size_t j = i;
-    while (j > 0 && entries_[j - 1].box.min[ax] > e.box.min[ax]) {
-      entries_[j] = entries_[j - 1];
-      position_[entries_[j].id] = static_cast<std::uint32_t>(j);
+    while (j > 0 && list[j - 1].box.min[ax] > e.box.min[ax]) {
+      list[j] = list[j - 1];
+      position_[list[j].id].index = static_cast<std::uint32_t>(j);
       --j;
       if (++moves > budget) {
         // Too far from sorted (a teleport or a burst of new boxes): put the half-moved entry
         // back in and let the full sort finish.
-        entries_[j] = e;
+        list[j] = e;
         return false;
       }
     }
-    entries_[j] = e;
-    position_[e.id] = static_cast<std::uint32_t>(j);
+    list[j] = e;
+    position_[e.id].index = static_cast<std::uint32_t>(j);
   }
   return true;
 }
 
-void SweepAndPrune::fullSort() {
+void SweepAndPrune::fullSort(std::vector<Entry>& list) {
   const int ax = axis_;
-  std::sort(entries_.begin(), entries_.end(),
-            [ax](const Entry& a, const Entry& b) { return a.box.min[ax] < b.box.min[ax]; });
-  reindex();
+  std::sort(list.begin(), list.end(), [ax](const Entry& a, const Entry& b) { return a.box.min[ax] < b.box.min[ax]; });
 }
 
-void SweepAndPrune::reindex() {
-  for (std::size_t i = 0; i < entries_.size(); ++i) position_[entries_[i].id] = static_cast<std::uint32_t>(i);
+void SweepAndPrune::reindex(Group group) {
+  const std::vector<Entry>& list = groups_[group].entries;
+  for (std::size_t i = 0; i < list.size(); ++i) position_[list[i].id] = {group, static_cast<std::uint32_t>(i)};
 }
 
 }  // namespace engine

@@ -8,38 +8,42 @@
 // along a road spreads along the road, so each box meets only its few neighbours in the sweep.
 // Boxes move little between steps, so the order from the last step is repaired by insertion
 // sort in close to linear time. Buffers keep their capacity: a steady step allocates nothing.
+//
+// Boxes sit in groups (the caller's small numbers), each sorted on its own, and a sweep visits
+// only the groups the caller lets meet: a crowd whose members never pair with one another costs
+// nothing among themselves, however tightly it packs.
 namespace engine {
 
 class SweepAndPrune {
  public:
   using Id = std::uint32_t;
+  using Group = std::uint32_t;
 
   // `id` is the caller's dense index; inserting an id twice or updating an unknown one is a
   // programming error and is ignored.
-  void insert(Id id, const Aabb& box);
+  void insert(Id id, const Aabb& box, Group group = 0);
   void update(Id id, const Aabb& box);
+  void setGroup(Id id, Group group);
   void remove(Id id);
-  bool contains(Id id) const { return id < position_.size() && position_[id] != kAbsent; }
-  std::size_t size() const { return entries_.size() - removed_; }
+  bool contains(Id id) const { return id < position_.size() && position_[id].group != kAbsent; }
+  std::size_t size() const { return size_; }
 
-  // Calls f(a, b) once for every pair of boxes whose bounds overlap (touching counts).
-  // The pair's order is the sweep's; callers that need an order impose it themselves.
+  // Calls f(a, b) once for every pair of boxes whose bounds overlap (touching counts) and whose
+  // groups meet(ga, gb) lets meet; meet is asked with ga <= gb. The pair's order is the
+  // sweep's; callers that need an order impose it themselves.
+  template <typename Meet, typename F>
+  void forEachOverlap(Meet&& meet, F&& f) {
+    prepare();
+    for (std::size_t i = 0; i < occupied_.size(); ++i) {
+      const Group g = occupied_[i];
+      if (meet(g, g)) sweep(groups_[g].entries, f);
+      for (std::size_t j = i + 1; j < occupied_.size(); ++j)
+        if (meet(g, occupied_[j])) sweep(groups_[g].entries, groups_[occupied_[j]].entries, f);
+    }
+  }
   template <typename F>
   void forEachOverlap(F&& f) {
-    prepare();
-    const int ax = axis_;
-    const int ay = (ax + 1) % 3;
-    const int az = (ax + 2) % 3;
-    const std::size_t n = entries_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      const Aabb& a = entries_[i].box;
-      const float reach = a.max[ax];
-      for (std::size_t j = i + 1; j < n && entries_[j].box.min[ax] <= reach; ++j) {
-        const Aabb& b = entries_[j].box;
-        if (a.min[ay] <= b.max[ay] && b.min[ay] <= a.max[ay] && a.min[az] <= b.max[az] && b.min[az] <= a.max[az])
-          f(entries_[i].id, entries_[j].id);
-      }
-    }
+    forEachOverlap([](Group, Group) { return true; }, f);
   }
 
   int sweepAxis() const { return axis_; }
@@ -50,17 +54,64 @@ class SweepAndPrune {
     Aabb box;
     Id id;
   };
+  struct Slot {
+    Group group = kAbsent;
+    std::uint32_t index = 0;
+  };
+  struct Members {
+    std::vector<Entry> entries;
+    std::size_t removed = 0;
+    std::size_t inserted = 0;  // entries appended since the last sort
+  };
+
+  bool crosses(const Aabb& a, const Aabb& b) const {
+    const int ay = (axis_ + 1) % 3;
+    const int az = (axis_ + 2) % 3;
+    return a.min[ay] <= b.max[ay] && b.min[ay] <= a.max[ay] && a.min[az] <= b.max[az] && b.min[az] <= a.max[az];
+  }
+  template <typename F>
+  void sweep(const std::vector<Entry>& list, F& f) const {
+    const int ax = axis_;
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Aabb& a = list[i].box;
+      const float reach = a.max[ax];
+      for (std::size_t j = i + 1; j < n && list[j].box.min[ax] <= reach; ++j)
+        if (crosses(a, list[j].box)) f(list[i].id, list[j].id);
+    }
+  }
+  // Two sorted lists at once: whichever box starts first meets the other list's boxes that
+  // start before it ends, so every pair is seen once, by its earlier-starting box.
+  template <typename F>
+  void sweep(const std::vector<Entry>& a, const std::vector<Entry>& b, F& f) const {
+    const int ax = axis_;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+      if (a[i].box.min[ax] <= b[j].box.min[ax]) {
+        const float reach = a[i].box.max[ax];
+        for (std::size_t k = j; k < b.size() && b[k].box.min[ax] <= reach; ++k)
+          if (crosses(a[i].box, b[k].box)) f(a[i].id, b[k].id);
+        ++i;
+      } else {
+        const float reach = b[j].box.max[ax];
+        for (std::size_t k = i; k < a.size() && a[k].box.min[ax] <= reach; ++k)
+          if (crosses(a[k].box, b[j].box)) f(a[k].id, b[j].id);
+        ++j;
+      }
+    }
+  }
 
   void prepare();  // drops removed entries, picks the axis, sorts
   void chooseAxis();
-  bool insertionSort(std::size_t budget);
-  void fullSort();
-  void reindex();
+  bool insertionSort(Group group, std::size_t budget);
+  void fullSort(std::vector<Entry>& list);
+  void reindex(Group group);
 
-  std::vector<Entry> entries_;
-  std::vector<std::uint32_t> position_;  // id -> index in entries_, kAbsent when not present
-  std::size_t removed_ = 0;
-  std::size_t inserted_ = 0;             // entries appended since the last sort
+  std::vector<Members> groups_;
+  std::vector<Slot> position_;  // id -> where its entry is
+  std::vector<Group> occupied_;  // the groups with entries, in rising order
+  std::size_t size_ = 0;
   int axis_ = 0;
   bool axisChanged_ = true;
 };

@@ -38,6 +38,17 @@ TEST(Trig, SineAndCosineGiveThePinnedBits) {
   for (const SineCase& c : kSineCases) {
     EXPECT_EQ(bitsOf(sine(c.x)), bitsOf(c.sin)) << "sine(" << c.x << ")";
     EXPECT_EQ(bitsOf(cosine(c.x)), bitsOf(c.cos)) << "cosine(" << c.x << ")";
+    float s = 0.0f, co = 0.0f;
+    sineAndCosine(c.x, s, co);
+    EXPECT_EQ(bitsOf(s), bitsOf(c.sin)) << "sineAndCosine(" << c.x << ")";
+    EXPECT_EQ(bitsOf(co), bitsOf(c.cos)) << "sineAndCosine(" << c.x << ")";
+  }
+  // Around the small-angle cut, signed zeros, and not a number.
+  for (const float x : {0x1p-12f, 0x1.fffffep-13f, -0x1p-12f, 0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    float s = 0.0f, co = 0.0f;
+    sineAndCosine(x, s, co);
+    EXPECT_EQ(bitsOf(s), bitsOf(sine(x))) << x;
+    EXPECT_EQ(bitsOf(co), bitsOf(cosine(x))) << x;
   }
 }
 

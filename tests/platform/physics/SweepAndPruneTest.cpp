@@ -84,6 +84,45 @@ TEST(SweepAndPrune, ReportsExactlyTheOverlappingPairsWhileBoxesMoveAppearAndVani
   EXPECT_GT(totalPairs, 500u);  // the scenario must actually produce overlaps
 }
 
+// Boxes of three groups packed on one spot and regrouped at random: only the pairs of groups
+// that meet are reported, each once, within a group and across two.
+TEST(SweepAndPrune, ReportsOnlyPairsOfGroupsThatMeet) {
+  std::mt19937 rng(77);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  constexpr std::uint32_t kCount = 120;
+  std::vector<Aabb> boxes(kCount);
+  std::vector<std::uint32_t> group(kCount);
+  const auto meet = [](std::uint32_t g, std::uint32_t h) { return g != h || g == 2; };
+  SweepAndPrune sap;
+  for (std::uint32_t i = 0; i < kCount; ++i) {
+    boxes[i] = boxAt(Vec3(unit(rng) * 8, 0, unit(rng) * 40), Vec3(1));
+    group[i] = i % 3;
+    sap.insert(i, boxes[i], group[i]);
+  }
+  for (int step = 0; step < 30; ++step) {
+    for (std::uint32_t i = 0; i < kCount; ++i) {
+      if (unit(rng) < 0.1f) {
+        group[i] = static_cast<std::uint32_t>(unit(rng) * 2.999f);
+        sap.setGroup(i, group[i]);
+      }
+      boxes[i].min.z += unit(rng) - 0.5f;
+      boxes[i].max.z = boxes[i].min.z + 2;
+      sap.update(i, boxes[i]);
+    }
+    PairSet expected;
+    for (std::uint32_t i = 0; i < kCount; ++i)
+      for (std::uint32_t j = i + 1; j < kCount; ++j)
+        if (boxes[i].overlaps(boxes[j]) && meet(std::min(group[i], group[j]), std::max(group[i], group[j])))
+          expected.insert({i, j});
+    PairSet swept;
+    sap.forEachOverlap(meet, [&](std::uint32_t a, std::uint32_t b) {
+      EXPECT_TRUE(swept.insert({std::min(a, b), std::max(a, b)}).second) << "pair reported twice: " << a << ", " << b;
+    });
+    ASSERT_EQ(swept, expected) << "step " << step;
+    ASSERT_FALSE(expected.empty());
+  }
+}
+
 TEST(SweepAndPrune, SweepsAlongTheAxisOfLargestSpread) {
   SweepAndPrune sap;
   for (std::uint32_t i = 0; i < 50; ++i) sap.insert(i, boxAt(Vec3(0.1f * i, 0, 10.0f * i), Vec3(1)));
