@@ -33,9 +33,13 @@ engine::Platform platformOf(const Options& options) {
   return engine::buildPlatform();
 }
 
+// Recordings made before the hash went byte by byte hold 16 bare hex digits: told apart by the
+// prefix, as those cannot be compared.
+constexpr std::string_view kHashPrefix = "fnv1a-";
+
 std::string hashWord(std::uint64_t hash) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  char text[23];
+  std::snprintf(text, sizeof text, "%s%016llx", kHashPrefix.data(), static_cast<unsigned long long>(hash));
   return text;
 }
 
@@ -55,7 +59,9 @@ void followRecordedRun(const engine::TouchRecording& recording, Options& options
               << " it was recorded with\n";
   options.seed = run->seed;
   options.step = run->step;
-  if (run->content != content)
+  if (!run->content.starts_with(kHashPrefix))
+    std::cerr << "bumper-rush: " << name << " holds an older kind of content hash: its content is not compared\n";
+  else if (run->content != content)
     std::cerr << "bumper-rush: warning: " << name << " was recorded with other content (" << run->content << ", now "
               << content << "): the replay may not follow the recorded run\n";
 }

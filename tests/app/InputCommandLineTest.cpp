@@ -100,6 +100,20 @@ TEST(InputCommandLine, AnOlderRecordingStillReplays) {
   std::filesystem::remove(older);
 }
 
+// A recording whose content hash is of the older kind (16 bare hex digits) still replays and
+// says that its content cannot be compared.
+TEST(InputCommandLine, ARecordingWithAnOlderContentHashReplays) {
+  const std::string older = tempFile("older-hash.touches", "bumper-rush touches 2\nrun seed 3 step 0.016666668 content "
+                                                           "5c1f0e2a9b3d4c7e\nscreen 1080 1920\nframe 0 0.016666668 0\n");
+  const apptest::ProgramRun run = runGame("--frames 1 --replay " + older);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("bumper-rush: " + older + " holds an older kind of content hash: its content is not compared"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("other content"), std::string::npos) << run.output;
+  std::filesystem::remove(older);
+}
+
 struct BadRun {
   std::string name;
   std::string args;  // BAD stands for a script whose line 2 moves a finger that is not down

@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -381,16 +380,10 @@ std::string stepOutOfRange(const Json& value) {
 }  // namespace
 
 void ContentLibrary::hashFile(std::string_view name, std::string_view text) {
-  // FNV-1a over the name, its length and the bytes, so no two files run together; eight bytes
-  // a step (as a little-endian machine loads them), which keeps it a small part of a load.
+  // 64-bit FNV-1a byte by byte over the name, its length and the bytes, so no two files run
+  // together and every byte changes all the bits after it.
   auto mix = [this](std::string_view bytes) {
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes.data() + i, 8);
-      contentHash_ = (contentHash_ ^ word) * 1099511628211ull;
-    }
-    for (; i < bytes.size(); ++i) contentHash_ = (contentHash_ ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+    for (const char c : bytes) contentHash_ = (contentHash_ ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   };
   const std::string_view separator("\0", 1);
   mix(name);

@@ -3,10 +3,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "platform/text/Font.h"
 #include "platform/text/FontFile.h"
+#include "platform/text/FontOutline.h"
+#include "platform/text/FontTables.h"
 #include "platform/text/GlyphPacker.h"
 #include "platform/text/Utf8.h"
 
@@ -41,29 +42,32 @@ std::vector<char32_t> characterSet(const std::string& extra) {
 
 Font FontBuilder::build(std::vector<std::uint8_t> data, const std::string& name, const FontOptions& options) {
   checkOptions(options, name);
-  const int offset = checkFontTables(data, name);
+  const FontTables tables(data, checkFontTables(data, name), name);
+  // The rasteriser sees only checked tables, and only glyphs checked below.
+  std::vector<std::uint8_t> outlines = tables.outlineFont();
   stbtt_fontinfo info;
-  if (!stbtt_InitFont(&info, data.data(), offset)) throw FontError(name + ": not a usable font: required tables missing");
+  if (!stbtt_InitFont(&info, outlines.data(), 0)) throw FontError(name + ": not a usable font: required tables missing");
 
   Font font;
   font.name_ = name;
   font.pixelsPerEm_ = options.atlasPixelsPerEm;
-  const float emPerUnit = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
+  const float emPerUnit = 1.0f / static_cast<float>(tables.unitsPerEm());
   const float pixelScale = emPerUnit * options.atlasPixelsPerEm;
-  if (!(emPerUnit > 0.0f) || !std::isfinite(emPerUnit)) throw FontError(name + ": not a usable font: bad units per em");
-
-  int ascent = 0, descent = 0, lineGap = 0;
-  stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-  font.metrics_ = FontMetrics{ascent * emPerUnit, descent * emPerUnit, lineGap * emPerUnit};
+  font.metrics_ = FontMetrics{tables.ascent() * emPerUnit, tables.descent() * emPerUnit, tables.lineGap() * emPerUnit};
 
   // Glyph 0 is the font's own missing-glyph box; it stands in for characters outside the set.
   std::vector<int> glyphIndices{0};
   std::vector<char32_t> codepoints{0};
   for (char32_t c : characterSet(options.extraCharacters)) {
-    const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
+    const int index = tables.glyphIndex(c);
     if (index == 0) continue;  // the font lacks it; the fallback box is drawn instead
     glyphIndices.push_back(index);
     codepoints.push_back(c);
+  }
+  for (const int index : glyphIndices) {
+    tables.checkGlyph(index);
+    if (const std::size_t at = tables.glyphStart(index); at != tables.glyphStart(index + 1))
+      fitBoxToOutline(info, index, outlines.data() + tables.outlineGlyphs() + at);
   }
 
   const int pad = options.padding;
@@ -73,9 +77,7 @@ Font FontBuilder::build(std::vector<std::uint8_t> data, const std::string& name,
   for (std::size_t i = 0; i < glyphIndices.size(); ++i) {
     Glyph& g = font.glyphs_[i];
     g.codepoint = codepoints[i];
-    int advance = 0, leftBearing = 0;
-    stbtt_GetGlyphHMetrics(&info, glyphIndices[i], &advance, &leftBearing);
-    g.advance = advance * emPerUnit;
+    g.advance = tables.advance(glyphIndices[i]) * emPerUnit;
     auto& box = boxes[i];
     box = {0, 0, 0, 0};
     if (!stbtt_IsGlyphEmpty(&info, glyphIndices[i]))
@@ -125,7 +127,7 @@ Font FontBuilder::build(std::vector<std::uint8_t> data, const std::string& name,
 
   for (std::size_t a = 1; a < glyphIndices.size(); ++a)
     for (std::size_t b = 1; b < glyphIndices.size(); ++b)
-      if (const int kern = stbtt_GetGlyphKernAdvance(&info, glyphIndices[a], glyphIndices[b]); kern != 0)
+      if (const int kern = tables.kerning(glyphIndices[a], glyphIndices[b]); kern != 0)
         font.kerning_.emplace_back((std::uint64_t{codepoints[a]} << 32) | codepoints[b], kern * emPerUnit);
   std::sort(font.kerning_.begin(), font.kerning_.end());
   return font;
