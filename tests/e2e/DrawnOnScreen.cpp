@@ -78,6 +78,11 @@ engine::Rect drawnUiGlyphsIn(const engine::DrawList& list, const engine::Rect& a
   return s.rect();
 }
 
+bool opaqueBehind(const engine::DrawList& list, const engine::Rect& r) {
+  const std::vector<SolidQuad> quads = drawnSolidUi(list);
+  return std::any_of(quads.begin(), quads.end(), [&](const SolidQuad& q) { return q.alpha >= 0.99f && contains(q.rect, r); });
+}
+
 bool overlap(const engine::Rect& a, const engine::Rect& b) {
   return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }

@@ -26,6 +26,10 @@ std::vector<SolidQuad> drawnSolidUi(const engine::DrawList& list);
 // The UI glyph quads that lie inside `area`, as one rectangle (empty when none).
 engine::Rect drawnUiGlyphsIn(const engine::DrawList& list, const engine::Rect& area);
 
+// An opaque solid UI quad drawn over the scene covers all of `r`: nothing of the 3D scene or its
+// labels shows there.
+bool opaqueBehind(const engine::DrawList& list, const engine::Rect& r);
+
 bool overlap(const engine::Rect& a, const engine::Rect& b);
 bool contains(const engine::Rect& outer, const engine::Rect& inner);
 

@@ -1,6 +1,6 @@
 // Floating labels of the shipped game as they reach the screen: over the scene, facing the
 // camera from the first frame they are drawn, never on top of each other and never over the
-// player's car, at a phone's shape and at a tall 20:9 one.
+// player's car or the tutorial's hints, at a phone's shape and at a tall 20:9 one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,9 @@
 #include "game/vehicles/CarBody.h"
 #include "game/vehicles/MainCar.h"
 #include "platform/render/SceneCollector.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 
 namespace e2e {
 namespace {
@@ -38,7 +41,7 @@ TEST_P(LabelsOnScreen, FaceTheCameraNeverOverlapAndStartAboveTheCar) {
   app::Session session(options);
   engine::SceneCollector collector;
   engine::DrawList list;
-  int framesWithLabels = 0, framesWithTwo = 0, firstFrames = 0, combos = 0;
+  int framesWithLabels = 0, framesWithTwo = 0, firstFrames = 0, combos = 0, hintFrames = 0;
   std::size_t before = 0;
   for (int frame = 0; frame < 1300; ++frame) {
     session.step();
@@ -61,12 +64,26 @@ TEST_P(LabelsOnScreen, FaceTheCameraNeverOverlapAndStartAboveTheCar) {
     }
     if (labels.empty()) continue;
     const engine::Rect car = drawnShapes(list, Manager::instance->mainCar->targetCarBody->sceneObject());
+    // The tutorial's hints beside the car, as their letters are drawn.
+    std::vector<engine::Rect> hints;
+    for (const engine::Transform* hint : Manager::instance->tutorialObject->transform().children()) {
+      const engine::SceneObject& o = hint->sceneObject();
+      if (!o.activeInHierarchy() || engine::uiAlpha(o) < 0.01f || !o.getComponent<engine::UiText>()) continue;
+      if (const auto* rect = o.getComponent<engine::UiRect>()) {
+        const engine::Rect glyphs = drawnUiGlyphsIn(list, rect->screenRect());
+        if (glyphs.width > 0.0f) hints.push_back(glyphs);
+      }
+    }
+    hintFrames += hints.empty() ? 0 : 1;
     ASSERT_GT(car.height, 0.05f * static_cast<float>(GetParam().height)) << "frame " << frame << ": the car is drawn";
     for (std::size_t a = 0; a < labels.size(); ++a) {
       EXPECT_GT(labels[a].width, 0.03f * static_cast<float>(GetParam().width)) << "frame " << frame << ": a label of readable size";
       combos += labels[a].height > 0.05f * static_cast<float>(GetParam().height) ? 1 : 0;
       ASSERT_FALSE(overlap(labels[a], car)) << "frame " << frame << ": label " << a << " at " << text(labels[a])
                                             << " covers the car at " << text(car);
+      for (const engine::Rect& hint : hints)
+        ASSERT_FALSE(overlap(labels[a], hint)) << "frame " << frame << ": label " << a << " at " << text(labels[a])
+                                               << " covers a hint's letters at " << text(hint);
       for (std::size_t b = a + 1; b < labels.size(); ++b)
         ASSERT_FALSE(overlap(labels[a], labels[b])) << "frame " << frame << ": labels " << a << " " << text(labels[a])
                                                     << " and " << b << " " << text(labels[b]) << " overlap";
@@ -75,6 +92,7 @@ TEST_P(LabelsOnScreen, FaceTheCameraNeverOverlapAndStartAboveTheCar) {
   EXPECT_GT(firstFrames, 10) << "the drive rams and hits often";
   EXPECT_GT(framesWithLabels, 300);
   EXPECT_GT(framesWithTwo, 5) << "the drive has labels alive together (a hit's '-3sec' and '-5sec')";
+  EXPECT_GT(hintFrames, 60) << "labels of the tutorial's rams shown with its hints";
   EXPECT_GT(combos, 20) << "a chain of rams shows its two-line label ('COMBO!' under '+1sec')";
 }
 
