@@ -228,4 +228,39 @@ TEST(DesktopWindow, ARetryTapOnTheGameOverPanelReloadsTheScene) {
   EXPECT_GT(loads[2], static_cast<double>(tap) * kStep - 0.01) << "the reload follows the tap";
 }
 
+// The game over's deep-red glow at the screen's edges: strong there while it shows.
+double deepRedAtTheEdges(const Image& shot) {
+  const auto deepRed = [](const engine::Color& c) { return c.r > 0.45f && c.g < 0.2f && c.b < 0.25f; };
+  const float strip = 0.02f * static_cast<float>(shot.width);
+  return 0.5 * (shot.share({0, 0, strip, static_cast<float>(shot.height)}, deepRed) +
+                shot.share({static_cast<float>(shot.width) - strip, 0, strip, static_cast<float>(shot.height)}, deepRed));
+}
+
+TEST(DesktopWindow, AnAttemptRetriedWhileTheGameOverGlowShowsStartsWithoutIt) {
+  REQUIRE_X_SERVER();
+  constexpr float kStep = 1.0f / 20.0f;
+  std::int64_t panelFrame = 0;
+  Vec2 button{0.0f};
+  {
+    TempFile tap(".touches", kTutorialTap);
+    HeadlessTwin twin(tap.path(), kStep);
+    ASSERT_TRUE(twin.runUntil([] { return Manager::instance && Manager::instance->gameOverPanel->activeInHierarchy(); }, 90 * 20))
+        << "the attempt never ended";
+    panelFrame = twin.frame();
+    const engine::Rect r = Manager::instance->gameOverRetryButton->getComponent<engine::UiRect>()->screenRect();
+    button = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  }
+  // The long vibration comes a second after the loss and glows for 0.72 s and its fade: the tap
+  // half a second into it.
+  const std::int64_t tap = panelFrame + 30;
+  TempFile script(".touches", std::string(kTutorialTap) + seconds(tap, kStep) + " down " + std::to_string(button.x) + " " +
+                                  std::to_string(button.y) + "\n" + seconds(tap + 1, kStep) + " up\n");
+  TempFile glowing(".glow.png"), after(".after.png");
+  const std::string step = "--step " + std::to_string(kStep);
+  ASSERT_EQ(screenshot(script.path(), glowing.path(), tap - 1, step), "");
+  ASSERT_EQ(screenshot(script.path(), after.path(), tap + 5, step), "");
+  EXPECT_GT(deepRedAtTheEdges(Image::load(glowing.path())), 0.6) << "the game over glows on its panel";
+  EXPECT_LT(deepRedAtTheEdges(Image::load(after.path())), 0.05) << "the new attempt starts with the old glow";
+}
+
 }  // namespace

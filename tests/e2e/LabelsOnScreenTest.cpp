@@ -1,42 +1,57 @@
-// Floating labels of the shipped game as the renderer gets them: over the scene, facing the
-// camera from the first frame they are drawn, and never on top of each other.
+// Floating labels of the shipped game as they reach the screen: over the scene, facing the
+// camera from the first frame they are drawn, never on top of each other and never over the
+// player's car or the tutorial's hints, at a phone's shape and at a tall 20:9 one.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
+#include <string>
 
 #include "app/Session.h"
+#include "e2e/DrawnOnScreen.h"
 #include "game/play/Manager.h"
 #include "game/scene/GameScene.h"
+#include "game/vehicles/CarBody.h"
+#include "game/vehicles/MainCar.h"
 #include "platform/render/SceneCollector.h"
-#include "platform/text/WorldText.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 
+namespace e2e {
 namespace {
 
-bool overlap(const engine::Rect& a, const engine::Rect& b) {
-  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+std::string text(const engine::Rect& r) {
+  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
+         std::to_string(r.height) + ")";
 }
 
-// The autopilot's drive, headless at a phone's size, read by the collector after every frame.
-TEST(LabelsOnScreen, FaceTheCameraFromTheirFirstFrameAndNeverOverlap) {
+struct Screen {
+  int width, height;
+};
+
+class LabelsOnScreen : public ::testing::TestWithParam<Screen> {};
+
+// The autopilot's drive through the tutorial into normal play, read by the collector after every
+// frame.
+TEST_P(LabelsOnScreen, FaceTheCameraNeverOverlapAndStartAboveTheCar) {
   gametest::resetProcessState();
   app::Options options;
-  options.screenWidth = 540;
-  options.screenHeight = 960;
+  options.screenWidth = GetParam().width;
+  options.screenHeight = GetParam().height;
   options.input.input = app::kAutopilotSource;
   app::Session session(options);
   engine::SceneCollector collector;
   engine::DrawList list;
-  int framesWithLabels = 0, framesWithTwo = 0, firstFrames = 0;
+  int framesWithLabels = 0, framesWithTwo = 0, firstFrames = 0, combos = 0, hintFrames = 0;
   std::size_t before = 0;
   for (int frame = 0; frame < 1300; ++frame) {
     session.step();
     collector.collect(session.world(), list);
-    const std::size_t labels = list.labelBoxes.size();
-    framesWithLabels += labels > 0 ? 1 : 0;
-    framesWithTwo += labels > 1 ? 1 : 0;
-    firstFrames += labels > before ? 1 : 0;
-    before = labels;
+    const std::vector<engine::Rect> labels = drawnLabels(list);
+    ASSERT_EQ(labels.size(), list.labelStarts.size());
+    framesWithLabels += labels.empty() ? 0 : 1;
+    framesWithTwo += labels.size() > 1 ? 1 : 0;
+    firstFrames += labels.size() > before ? 1 : 0;
+    before = labels.size();
     // Every glyph an upright rectangle on screen: the label's plane is the screen's.
     ASSERT_EQ(list.labels.size() % 6, 0u);
     for (std::size_t q = 0; q < list.labels.size(); q += 6) {
@@ -47,17 +62,44 @@ TEST(LabelsOnScreen, FaceTheCameraFromTheirFirstFrameAndNeverOverlap) {
       ASSERT_NEAR(bl.y, br.y, 0.05f) << "frame " << frame << ": a glyph's bottom edge leans";
       ASSERT_NEAR(tl.y, tr.y, 0.05f) << "frame " << frame;
     }
-    for (std::size_t a = 0; a < labels; ++a) {
-      const engine::Rect& box = list.labelBoxes[a];
-      EXPECT_GT(box.width, 10.0f) << "frame " << frame << ": a label of readable size";
-      for (std::size_t b = a + 1; b < labels; ++b)
-        ASSERT_FALSE(overlap(box, list.labelBoxes[b])) << "frame " << frame << ": labels " << a << " and " << b << " overlap";
+    if (labels.empty()) continue;
+    const engine::Rect car = drawnShapes(list, Manager::instance->mainCar->targetCarBody->sceneObject());
+    // The tutorial's hints beside the car, as their letters are drawn.
+    std::vector<engine::Rect> hints;
+    for (const engine::Transform* hint : Manager::instance->tutorialObject->transform().children()) {
+      const engine::SceneObject& o = hint->sceneObject();
+      if (!o.activeInHierarchy() || engine::uiAlpha(o) < 0.01f || !o.getComponent<engine::UiText>()) continue;
+      if (const auto* rect = o.getComponent<engine::UiRect>()) {
+        const engine::Rect glyphs = drawnUiGlyphsIn(list, rect->screenRect());
+        if (glyphs.width > 0.0f) hints.push_back(glyphs);
+      }
+    }
+    hintFrames += hints.empty() ? 0 : 1;
+    ASSERT_GT(car.height, 0.05f * static_cast<float>(GetParam().height)) << "frame " << frame << ": the car is drawn";
+    for (std::size_t a = 0; a < labels.size(); ++a) {
+      EXPECT_GT(labels[a].width, 0.03f * static_cast<float>(GetParam().width)) << "frame " << frame << ": a label of readable size";
+      combos += labels[a].height > 0.05f * static_cast<float>(GetParam().height) ? 1 : 0;
+      ASSERT_FALSE(overlap(labels[a], car)) << "frame " << frame << ": label " << a << " at " << text(labels[a])
+                                            << " covers the car at " << text(car);
+      for (const engine::Rect& hint : hints)
+        ASSERT_FALSE(overlap(labels[a], hint)) << "frame " << frame << ": label " << a << " at " << text(labels[a])
+                                               << " covers a hint's letters at " << text(hint);
+      for (std::size_t b = a + 1; b < labels.size(); ++b)
+        ASSERT_FALSE(overlap(labels[a], labels[b])) << "frame " << frame << ": labels " << a << " " << text(labels[a])
+                                                    << " and " << b << " " << text(labels[b]) << " overlap";
     }
   }
-  // Labels are drawn apart from the scene's other texts: the arch's banner stays a world text.
   EXPECT_GT(firstFrames, 10) << "the drive rams and hits often";
   EXPECT_GT(framesWithLabels, 300);
   EXPECT_GT(framesWithTwo, 5) << "the drive has labels alive together (a hit's '-3sec' and '-5sec')";
+  EXPECT_GT(hintFrames, 60) << "labels of the tutorial's rams shown with its hints";
+  EXPECT_GT(combos, 20) << "a chain of rams shows its two-line label ('COMBO!' under '+1sec')";
 }
 
+INSTANTIATE_TEST_SUITE_P(Shapes, LabelsOnScreen, ::testing::Values(Screen{540, 960}, Screen{1080, 2400}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
 }  // namespace
+}  // namespace e2e

@@ -156,14 +156,15 @@ TEST(ShippedScreen, TheGameOverPanelAnimatesWhileTheGameIsFrozen) {
   loseTheAttempt(play);
   SceneObject& panel = *play.manager().gameOverPanel;
   SceneObject& button = play.manager().gameOverRetryButton->sceneObject();
-  const float restY = panel.transform().children()[0]->sceneObject().getComponent<engine::UiRect>()->anchoredPosition.y;
+  const engine::UiRect& title = *play.find("HudCanvas/GameOverPanel/Title").getComponent<engine::UiRect>();
+  const float restY = title.anchoredPosition.y;
   std::vector<float> alphas, buttonScales, titleYs;
   for (int f = 0; f < 60; ++f) {
     play.frame();
     ASSERT_EQ(play.scene.world.time().timeScale, 0.0f);
     alphas.push_back(engine::uiAlpha(panel));
     buttonScales.push_back(button.transform().localScale().x);
-    titleYs.push_back(panel.transform().children()[0]->sceneObject().getComponent<engine::UiRect>()->anchoredPosition.y);
+    titleYs.push_back(title.anchoredPosition.y);
   }
   EXPECT_LT(alphas.front(), 0.3f);
   EXPECT_EQ(alphas.back(), 1.0f);

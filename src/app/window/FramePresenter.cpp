@@ -1,11 +1,21 @@
 #include "app/window/FramePresenter.h"
 
 #include "app/Session.h"
+#include "platform/core/System.h"
 #include "platform/text/FontService.h"
 
 namespace app {
+namespace {
 
-FramePresenter::FramePresenter(Session& session) : session_(session) {
+struct SceneGlow : engine::System {
+  engine::VibrationFeedback feedback;
+  void sceneLoaded(engine::World&) override { feedback.stop(); }
+};
+
+}  // namespace
+
+FramePresenter::FramePresenter(Session& session)
+    : session_(session), vibration_(session.world().system<SceneGlow>().feedback) {
   recreateRenderer();
   engine::World& world = session.world();
   session.services().addObserver([this, &world](const engine::ServiceCall& call) {

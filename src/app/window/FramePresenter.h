@@ -12,8 +12,9 @@ namespace app {
 class Session;
 
 // Draws the session's world after each frame: the scene collected into a draw list, a vibration
-// shown as a jolt and an edge glow (timed on the real clock), the renderer. The desktop and the
-// web loops share it. Needs a current GL ES 3 context.
+// shown as a jolt and an edge glow (timed on the real clock; a scene load ends it, so a new attempt
+// starts without the last one's), the renderer. The desktop and the web loops share it. Needs a
+// current GL ES 3 context.
 class FramePresenter {
  public:
   explicit FramePresenter(Session& session);
@@ -29,7 +30,7 @@ class FramePresenter {
   std::unique_ptr<engine::Renderer> renderer_;
   engine::SceneCollector collector_;
   engine::DrawList list_;
-  engine::VibrationFeedback vibration_;
+  engine::VibrationFeedback& vibration_;  // kept by the world, which ends it at each scene load
 };
 
 }  // namespace app

@@ -112,6 +112,7 @@ struct DrawList {
   // World-space labels turned into screen pixels (origin bottom left), drawn over the 3D scene.
   std::vector<QuadVertex> labels;
   std::vector<Rect> labelBoxes;          // each label's box on screen, oldest label first
+  std::vector<std::uint32_t> labelStarts;  // where each label's triangles begin in `labels`, same order
   std::vector<QuadVertex> ui;            // triangles, screen pixels (origin bottom left)
   std::vector<PointLightInfo> lights;    // at most kMaxLights
   // A brief flash at the screen's edges (desktop stand-in for a vibration), 0 when none; its
@@ -141,6 +142,7 @@ struct DrawList {
     worldText.clear();
     labels.clear();
     labelBoxes.clear();
+    labelStarts.clear();
     ui.clear();
     lights.clear();
     flash = 0.0f;

@@ -80,6 +80,7 @@ void LabelLayout::place(const Quat& cameraRotation, DrawList& out) {
     for (std::size_t i = first; i < out.labels.size(); ++i) out.labels[i].position.y += label.lift;
     rect.y += label.lift;
     out.labelBoxes.push_back(rect);
+    out.labelStarts.push_back(static_cast<std::uint32_t>(first));
   }
 }
 

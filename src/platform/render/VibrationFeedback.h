@@ -28,6 +28,8 @@ class VibrationFeedback {
   // A vibration while a stronger one shows changes nothing; one as strong or stronger takes over
   // and runs at least as long as the one before.
   void vibrate(std::int64_t milliseconds, double now);
+  // Nothing shows from now on until the next vibration (a new scene starts clean).
+  void stop() { *this = VibrationFeedback{}; }
   // 1 while a vibration runs, fading to 0 after it; 0 when none shows.
   float strength(double now) const;
   // The kind showing now; none when nothing does.

@@ -103,5 +103,20 @@ TEST(VibrationFeedback, EdgesGlowInTheKindsLookAndThePictureShakesOnlyWhileItRun
   }
 }
 
+TEST(VibrationFeedback, StopEndsTheGlowAtOnceAndTheNextVibrationShowsAgain) {
+  VibrationFeedback f;
+  f.vibrate(720, 10.0);
+  f.stop();
+  EXPECT_EQ(f.strength(10.1), 0.0f);
+  EXPECT_EQ(f.kind(10.1), Kind::none);
+  DrawList list;
+  f.apply(list, 10.1);
+  EXPECT_EQ(list.flash, 0.0f);
+  EXPECT_TRUE(list.ui.empty()) << "no glow drawn";
+  f.vibrate(60, 10.2);
+  EXPECT_EQ(f.kind(10.2), Kind::light) << "a ram's buzz right after shows, the stopped glow does not hold it back";
+  EXPECT_EQ(f.strength(10.2), 1.0f);
+}
+
 }  // namespace
 }  // namespace engine
