@@ -47,10 +47,12 @@ TEST(Synth, EveryWaveHasItsValuesAtKnownPhasesInEveryCycle) {
 TEST(Synth, EveryWaveSwingsFullyBothWaysAtTheFrequencyItIsDriven) {
   const std::vector<std::pair<const char*, float (*)(double)>> waves{
       {"sine", synth::sine}, {"square", squareWave}, {"saw", synth::saw}, {"triangle", synth::triangle}};
-  for (const auto& [name, wave] : waves) {
+  for (const auto& named : waves) {
+    const auto& [name, wave] = named;
+    float (*const drive)(double) = wave;
     for (const double f : {55.0, 440.0, 1000.0, 3100.0}) {
       SCOPED_TRACE(std::string(name) + " at " + std::to_string(f) + " Hz");
-      const SoundClip clip = synth::render(kRate, 1.0, [&](double t) { return wave(f * t); });
+      const SoundClip clip = synth::render(kRate, 1.0, [&](double t) { return drive(f * t); });
       EXPECT_NEAR(audiotest::crossingFrequency(clip.samples, kRate), f, f * 0.002);
       EXPECT_NEAR(audiotest::dominantFrequency(clip.samples, kRate), f, f * 0.002);
       EXPECT_NEAR(audiotest::mean(clip.samples), 0.0, 0.01) << "centred on silence";
