@@ -122,6 +122,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
   cli.add_option("--trace", options.traceFile, "Write a JSON-lines trace of the run to FILE (default: none)")->type_name("FILE");
   cli.add_option("--trace-every", typed.traceEvery, "Frames between state snapshots in the trace" + defaultNote(std::to_string(defaults.traceEvery)))
       ->type_name("K");
+  cli.add_option("--audio", options.audioFile, "Write the run's sound, mixed frame by frame, to FILE as WAV (default: none)")->type_name("FILE");
   cli.add_option("--screenshot", options.screenshot, "Render --frames N frames at the fixed step and write the last as a PNG (default: none)")
       ->type_name("FILE");
   cli.add_flag("--stats", options.stats, "Print the draw calls and time of each rendered frame, and a summary");

@@ -26,6 +26,7 @@ struct Options {
   std::string traceFile;  // JSON-lines trace of the run
   std::function<void(const std::string&)> traceSink;  // takes the trace's lines instead of a file (the web page)
   int traceEvery = 1;     // frames between state snapshots in the trace
+  std::string audioFile;  // WAV of the run's sound, mixed frame by frame
   std::string screenshot;  // render the last frame of a --frames run to this PNG and exit
   bool stats = false;      // print draw calls per frame
   bool verbose = false;    // print info and debug log lines too, not only warnings and errors

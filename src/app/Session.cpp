@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include "app/StopSignals.h"
+#include "app/sound/AudioFile.h"
 #include "app/TraceState.h"
 
 #include <cmath>
@@ -93,6 +94,7 @@ Session::Session(const Options& options, std::unique_ptr<engine::TouchSource> to
   installInput(world_, options_.input, std::move(touches), engine::RecordedRun{options_.seed, options_.step, content},
                std::move(replay));
   if (engine::Trace::instance().active()) world_.addSystem(std::make_unique<TraceStateWriter>(options_.traceEvery));
+  if (!options_.audioFile.empty()) audio_ = std::make_unique<AudioFile>(world_, options_.audioFile, options_.mute);
   world_.loadSceneNow(content_->project().startScene);
 }
 
@@ -110,8 +112,10 @@ void Session::finish() {
   }
   engine::setLogObserver({});
   const std::string traceFailure = engine::Trace::instance().close();
+  const std::string audioFailure = audio_ ? audio_->finish() : std::string();
   if (inputFailure) std::rethrow_exception(inputFailure);
   if (!traceFailure.empty()) throw std::runtime_error(traceFailure);
+  if (!audioFailure.empty()) throw std::runtime_error(audioFailure);
 }
 
 std::int64_t Session::plannedFrames() const {

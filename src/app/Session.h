@@ -11,12 +11,14 @@
 
 namespace app {
 
+class AudioFile;
+
 // A running game: the content, the world, and the start scene loaded. Shared by the headless
 // loop, the desktop loop, tests and benchmarks.
 class Session {
  public:
   // Throws engine::ContentErrors when the content is broken, std::runtime_error when the trace
-  // file cannot be written.
+  // or audio file cannot be written.
   // `touches` is the window's touch source on the desktop; headless runs pass none.
   explicit Session(const Options& options, std::unique_ptr<engine::TouchSource> touches = nullptr);
   ~Session();
@@ -29,8 +31,8 @@ class Session {
 
   // Runs one frame at the fixed step.
   void step() { world_.frame(options_.step); }
-  // The run is over: closes the recording and the trace. Throws engine::InputError or
-  // std::runtime_error when either did not reach its file whole.
+  // The run is over: closes the recording, the trace and the audio. Throws engine::InputError or
+  // std::runtime_error when one did not reach its file whole.
   void finish();
   // Frames to run for the options' --frames or --seconds (0 means run until stopped).
   std::int64_t plannedFrames() const;
@@ -41,6 +43,7 @@ class Session {
   engine::LogBackend services_;
   engine::ScopedServices servicesInUse_;
   engine::World world_;
+  std::unique_ptr<AudioFile> audio_;  // --audio
 };
 
 // The content directory: the option, else the source tree's content folder.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/audio/Synth.h"
+#include "platform/math/Exponential.h"
 
 namespace app {
 
@@ -10,7 +11,8 @@ namespace s = engine::synth;
 
 namespace {
 
-constexpr float kPeak = 0.7f;  // every one-shot; the mixer's limiter handles several at once
+constexpr float kPeak = 0.7f;
+constexpr double kLn2 = 0.6931471805599453;  // every one-shot; the mixer's limiter handles several at once
 
 engine::SoundClip finished(engine::SoundClip clip, float peak = kPeak) {
   s::fadeOut(clip, 0.01);
@@ -18,18 +20,29 @@ engine::SoundClip finished(engine::SoundClip clip, float peak = kPeak) {
   return clip;
 }
 
-// A low hum of whole cycles of 60 Hz with a 16 Hz firing throb, so it loops without a seam; the
-// first half settles the filter and is dropped.
+// The engine: a buzz of 40 harmonics of 60 Hz, lifted around 1 kHz where a phone's small
+// speaker plays (the fundamental alone would barely be heard there), under a 16 Hz firing throb.
+// Every part makes whole cycles in the half second, so the loop has no seam. The harmonics start
+// at Schroeder's phases, which spread each cycle's energy evenly: a low peak for the loudness.
 engine::SoundClip engineLoop(int rate) {
-  s::LowPass tone(rate, 900.0);
-  s::Noise noise(7);
-  auto clip = s::render(rate, 1.0, [&](double t) {
-    const double f = 60.0;
-    const float throb = 0.75f + 0.25f * s::sine(16.0 * t);
-    const float body = 0.6f * s::saw(f * t) + 0.3f * s::square(2.0 * f * t, 0.3) + 0.15f * noise.next();
-    return tone.next(body) * throb;
-  });
-  clip.samples.erase(clip.samples.begin(), clip.samples.begin() + static_cast<std::ptrdiff_t>(clip.samples.size() / 2));
+  constexpr double kFundamental = 60.0;
+  constexpr int kHarmonics = 40;
+  std::vector<s::Harmonics::Partial> partials;
+  double energy = 0.0;
+  for (int h = 1; h <= kHarmonics; ++h) {
+    const double fromCentre = (h * kFundamental - 1000.0) / 600.0;
+    const double lift = 1.0 + 4.0 * engine::exponential(-fromCentre * fromCentre);
+    const double falloff = std::sqrt(h) * std::sqrt(std::sqrt(h));  // h^0.75, the same bits everywhere
+    partials.push_back({static_cast<float>(lift / falloff), 0.0});
+    energy += partials.back().amplitude * partials.back().amplitude;
+  }
+  for (int h = 2; h <= kHarmonics; ++h) {
+    double phase = 0.0;
+    for (int l = 1; l < h; ++l) phase -= (h - l) * partials[l - 1].amplitude * partials[l - 1].amplitude / energy;
+    partials[h - 1].phase = phase;
+  }
+  const s::Harmonics buzz(partials);
+  auto clip = s::render(rate, 0.5, [&](double t) { return buzz.at(kFundamental * t) * (0.75f + 0.25f * s::sine(16.0 * t)); });
   s::normalise(clip, 0.5f);
   return clip;
 }
@@ -39,7 +52,7 @@ engine::SoundClip knock(int rate, double sweep) {
   s::Noise noise(11);
   double phase = 0.0;
   return finished(s::render(rate, 0.22, [&](double t) {
-    const double f = 880.0 * std::pow(2.0, sweep * t / 0.22);
+    const double f = 880.0 * engine::exponential(kLn2 * sweep * t / 0.22);
     phase += f / rate;
     const float tone = s::sine(phase) + 0.5f * s::sine(1.5 * phase);
     const float click = noise.next() * s::percussive(t, 0.001, 0.008);

@@ -10,14 +10,14 @@ constexpr float kMasterGain = 0.8f;
 // Gains and pitches of a loop glide towards their targets over about 40 ms, so no zipper noise.
 constexpr float kGlidePerSample = 1.0f / 1800.0f;
 
-// Loud mixes bend softly above the knee towards a ceiling below full scale instead of clipping.
+// Loud mixes bend softly above the knee towards a ceiling 3 dB below full scale instead of
+// clipping; one sound at its usual peak passes untouched. Basic arithmetic only, so every build
+// mixes the same bits.
 float limit(float x) {
-  constexpr float knee = 0.8f;
-  constexpr float ceiling = 0.98f;
   const float a = std::fabs(x);
-  if (a <= knee) return x;
-  const float bent = knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee));
-  return x < 0.0f ? -bent : bent;
+  if (a <= Mixer::kKnee) return x;
+  const float over = (a - Mixer::kKnee) / (Mixer::kCeiling - Mixer::kKnee);
+  return std::copysign(Mixer::kKnee + (Mixer::kCeiling - Mixer::kKnee) * over / (1.0f + over), x);
 }
 
 float glide(float value, float target, float amount) {
@@ -31,7 +31,11 @@ int Mixer::addClip(SoundClip clip) {
   return static_cast<int>(clips_.size()) - 1;
 }
 
-void Mixer::play(int clip, float gain, float pitch) { push({Command::Kind::Play, clip, gain, pitch}); }
+void Mixer::play(int clip, float gain, float pitch) {
+  // Dropped here, not when the audio thread comes to it: a knock asked while muted stays unheard
+  // even when the sound is switched back on before the audio thread runs.
+  if (!muted()) push({Command::Kind::Play, clip, gain, pitch});
+}
 void Mixer::setLoop(int clip, float gain, float pitch) { push({Command::Kind::Loop, clip, gain, pitch}); }
 
 void Mixer::push(const Command& c) {
@@ -69,7 +73,6 @@ void Mixer::start(const Command& c) {
     slot->targetPitch = c.pitch;
     return;
   }
-  if (muted()) return;  // a knock heard late after unmuting would be wrong
   // A free voice, else the one furthest through its clip.
   Voice* slot = &voices_[0];
   for (Voice& v : voices_) {

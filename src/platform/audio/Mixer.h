@@ -17,6 +17,9 @@ class Mixer final : public SoundSink {
  public:
   static constexpr int kVoices = 16;
   static constexpr int kLoops = 4;
+  // The mix bends above the knee and never reaches the ceiling, 3 dB below full scale.
+  static constexpr float kKnee = 0.56f;
+  static constexpr float kCeiling = 0.7f;
 
   explicit Mixer(int outputRate = 44100) : outputRate_(outputRate) {}
   // Before the device starts.
@@ -24,6 +27,7 @@ class Mixer final : public SoundSink {
   void setOutputRate(int rate) { outputRate_ = rate; }
   int outputRate() const { return outputRate_; }
 
+  // A one-shot asked while muted is never heard.
   void play(int clip, float gain, float pitch) override;
   void setLoop(int clip, float gain, float pitch) override;
   void setMuted(bool muted) override { muted_.store(muted, std::memory_order_relaxed); }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/Exponential.h"
+#include "platform/math/Trig.h"
+
 namespace engine {
 
 float peakOf(std::span<const float> samples) {
@@ -33,15 +36,34 @@ SoundClip render(int sampleRate, double seconds, const std::function<float(doubl
   return clip;
 }
 
-float sine(double cycles) { return static_cast<float>(std::sin(kTau * cycles)); }
+// The engine's own sine of the phase within its cycle: the same bits in every build.
+float sine(double cycles) { return engine::sine(static_cast<float>(kTau * fraction(cycles))); }
 float square(double cycles, double duty) { return fraction(cycles) < duty ? 1.0f : -1.0f; }
 float saw(double cycles) { return static_cast<float>(2.0 * fraction(cycles) - 1.0); }
 float triangle(double cycles) { return static_cast<float>(1.0 - 4.0 * std::fabs(fraction(cycles) - 0.5)); }
 
+Harmonics::Harmonics(const std::vector<Partial>& partials) {
+  terms_.reserve(partials.size());
+  for (const Partial& p : partials)
+    terms_.push_back({p.amplitude, static_cast<double>(sine(p.phase)), static_cast<double>(sine(p.phase + 0.25))});
+}
+
+float Harmonics::at(double cycles) const {
+  const double s1 = sine(cycles), c1 = sine(cycles + 0.25);
+  double s = s1, c = c1, sum = 0.0;
+  for (const Term& t : terms_) {
+    sum += t.amplitude * (s * t.cosPhase + c * t.sinPhase);  // sin(h x + phase)
+    const double next = s * c1 + c * s1;  // one more fundamental's turn
+    c = c * c1 - s * s1;
+    s = next;
+  }
+  return static_cast<float>(sum);
+}
+
 float percussive(double t, double attack, double decay) {
   if (t < 0.0) return 0.0f;
   if (t < attack) return static_cast<float>(t / attack);
-  return static_cast<float>(std::exp(-(t - attack) / decay));
+  return static_cast<float>(exponential(-(t - attack) / decay));
 }
 
 float Noise::next() {
@@ -53,7 +75,7 @@ float Noise::next() {
 }
 
 LowPass::LowPass(int sampleRate, double cutoff)
-    : coefficient_(static_cast<float>(1.0 - std::exp(-kTau * cutoff / sampleRate))) {}
+    : coefficient_(static_cast<float>(1.0 - exponential(-kTau * cutoff / sampleRate))) {}
 
 float LowPass::next(float in) {
   state_ += coefficient_ * (in - state_);

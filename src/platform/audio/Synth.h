@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/audio/SoundClip.h"
 
@@ -18,6 +19,25 @@ float sine(double cycles);
 float square(double cycles, double duty = 0.5);
 float saw(double cycles);
 float triangle(double cycles);
+
+// A sum of harmonics of one fundamental, the first partial being the fundamental itself. Worked
+// out by turning one sine and cosine pair, so a sum of many partials costs little.
+class Harmonics {
+ public:
+  struct Partial {
+    float amplitude = 0.0f;
+    double phase = 0.0;  // in cycles, at the start of the fundamental's cycle
+  };
+  explicit Harmonics(const std::vector<Partial>& partials);
+  // The sum at this phase of the fundamental, in cycles.
+  float at(double cycles) const;
+
+ private:
+  struct Term {
+    double amplitude, sinPhase, cosPhase;
+  };
+  std::vector<Term> terms_;
+};
 
 // Attack-then-exponential-decay envelope: 0 at t = 0, 1 at `attack`, falling by e every `decay` seconds.
 float percussive(double t, double attack, double decay);

@@ -12,10 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "app/InputOptions.h"
 #include "app/ProgramRun.h"
 #include "app/Session.h"
 #include "app/sound/GameSounds.h"
+#include "game/play/Manager.h"
 #include "game/scene/GameScene.h"
+#include "game/traffic/ObjectText.h"
+#include "game/vehicles/CarBody.h"
+#include "game/vehicles/MainCar.h"
+#include "platform/text/WorldText.h"
 #include "platform/audio/SoundRecorder.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFile.h"
@@ -33,19 +39,42 @@ std::vector<json> traceLines(const std::string& path) {
   return lines;
 }
 
+// A label as the screen shows it over the car, in the frame it first appears.
+struct ShownLabel {
+  std::int64_t frame;
+  std::string text;
+  bool combo;  // its second line, "COMBO!", shows
+};
+
 struct HeardRun {
   std::vector<json> trace;
   std::vector<engine::SoundRecorder::Entry> played;
   std::vector<engine::SoundRecorder::Entry> loops;
+  std::vector<ShownLabel> shown;
 };
 
-// Runs the shipped game headless for `seconds` on a touch script, with or without the cues.
-HeardRun run(const std::string& script, double seconds, bool withSound) {
+// The labels over the car that were not there in the last frame.
+void watchLabels(std::int64_t frame, std::vector<engine::Ref<ObjectText>>& seen, std::vector<ShownLabel>& shown) {
+  const Manager* m = Manager::instance.get();
+  const CarBody* body = m && m->mainCar ? m->mainCar->targetCarBody.get() : nullptr;
+  if (!body) return;
+  for (const engine::Transform* child : body->transform().children()) {
+    ObjectText* label = child->sceneObject().getComponent<ObjectText>();
+    if (!label || !label->targetText1 || std::find(seen.begin(), seen.end(), engine::Ref<ObjectText>(label)) != seen.end()) continue;
+    seen.emplace_back(label);
+    shown.push_back({frame, label->targetText1->text(), label->targetText2 && label->targetText2->sceneObject().activeInHierarchy()});
+  }
+}
+
+// Runs the shipped game headless for `seconds` on a touch script (or the autopilot), with or
+// without the cues.
+HeardRun run(const std::string& script, double seconds, bool withSound, std::uint64_t seed = 1) {
   gametest::resetProcessState();
   engine::setLogThreshold(engine::LogLevel::Warning);
   Options options;
   options.headless = true;
-  options.input.input = apptest::tempFile("touches.txt", script);
+  options.seed = seed;
+  options.input.input = script == kAutopilotSource ? script : apptest::tempFile("touches.txt", script);
   options.traceFile = apptest::tempFile(withSound ? "heard.jsonl" : "silent.jsonl");
   HeardRun heard;
   {
@@ -53,7 +82,11 @@ HeardRun run(const std::string& script, double seconds, bool withSound) {
     engine::World& world = session.world();
     engine::SoundRecorder recorder([&world] { return world.time().frameCount; });
     if (withSound) world.addSystem(std::make_unique<SoundCues>(recorder));
-    for (std::int64_t i = 0, n = static_cast<std::int64_t>(seconds * 60); i < n; ++i) session.step();
+    std::vector<engine::Ref<ObjectText>> seen;
+    for (std::int64_t i = 0, n = static_cast<std::int64_t>(seconds * 60); i < n; ++i) {
+      session.step();
+      watchLabels(world.time().frameCount, seen, heard.shown);
+    }
     heard.played = recorder.played();
     heard.loops = recorder.loops();
   }
@@ -157,6 +190,78 @@ TEST_F(IdleAttempt, HearingTheGameChangesNothingInIt) {
   const HeardRun silent = run(kIdleAttempt, 60.0, false);
   ASSERT_EQ(silent.trace.size(), heard().trace.size());
   for (std::size_t i = 0; i < silent.trace.size(); ++i) ASSERT_EQ(silent.trace[i], heard().trace[i]) << "line " << i;
+}
+
+// The autopilot's attempt on seed 1, to its game over: rams, combos, hits that slow the car to
+// about 40, and "+1sec" lifting the countdown while it is under 10.
+class AutopilotAttempt : public ::testing::Test {
+ protected:
+  static const HeardRun& heard() {
+    static const HeardRun run_ = run(kAutopilotSource, 80.0, true);
+    return run_;
+  }
+  // The snapshots of the running countdown of the normal attempt.
+  static std::vector<json> running() {
+    std::vector<json> states;
+    for (const json& s : heard().trace) {
+      if (s["type"] == "state" && s["mode"] == "normal" && s["started"].get<bool>() && s["allGenerated"].get<bool>() &&
+          !s["ended"].get<bool>())
+        states.push_back(s);
+    }
+    return states;
+  }
+};
+
+TEST_F(AutopilotAttempt, TheCountdownTicksWhereItFallsToAWholeSecondAndNotWhereARamLiftsIt) {
+  std::vector<std::int64_t> falls, rises;
+  const std::vector<json> states = running();
+  for (std::size_t i = 1; i < states.size(); ++i) {
+    const double before = states[i - 1]["countdown"], now = states[i]["countdown"];
+    if (states[i]["frame"].get<std::int64_t>() != states[i - 1]["frame"].get<std::int64_t>() + 1) continue;
+    if (now < 10.0 && std::floor(now) < std::floor(before)) falls.push_back(states[i]["frame"]);
+    if (now < 10.0 && std::floor(now) > std::floor(before)) rises.push_back(states[i]["frame"]);
+  }
+  ASSERT_GE(rises.size(), 3u) << "rams lift the countdown to the next whole second under 10";
+  ASSERT_GE(falls.size(), 5u);
+  const auto ticks = framesOf(heard(), GameSound::Tick);
+  for (const std::int64_t frame : rises) EXPECT_EQ(std::count(ticks.begin(), ticks.end(), frame), 0) << "a tick where a ram lifted it, frame " << frame;
+  // The first second under 10 ticks as soon as the countdown runs, the rest as it falls to them.
+  ASSERT_FALSE(ticks.empty());
+  std::vector<std::int64_t> afterFirst(ticks.begin() + 1, ticks.end());
+  falls.erase(std::remove_if(falls.begin(), falls.end(), [&](std::int64_t f) { return f <= ticks.front(); }), falls.end());
+  EXPECT_EQ(afterFirst, falls);
+}
+
+TEST_F(AutopilotAttempt, ARamShowingComboPlaysTheRisingKnockAndAPlainRamThePlainOne) {
+  int combos = 0, plain = 0;
+  for (const ShownLabel& label : heard().shown) {
+    if (label.text != "+1sec" && label.text != "Good!") continue;
+    const GameSound want = label.combo ? GameSound::ComboKnock : GameSound::Knock;
+    const GameSound other = label.combo ? GameSound::Knock : GameSound::ComboKnock;
+    (label.combo ? combos : plain)++;
+    const auto wanted = framesOf(heard(), want), others = framesOf(heard(), other);
+    EXPECT_EQ(std::count(wanted.begin(), wanted.end(), label.frame), 1) << label.text << (label.combo ? " COMBO!" : "") << " at " << label.frame;
+    EXPECT_EQ(std::count(others.begin(), others.end(), label.frame), 0) << label.text << " at " << label.frame;
+  }
+  EXPECT_GE(combos, 5);
+  EXPECT_GE(plain, 5);
+}
+
+TEST_F(AutopilotAttempt, TheEnginePitchFollowsTheSpeedAllTheWayUpFromForty) {
+  const auto& loops = heard().loops;
+  std::size_t next = 0;
+  float pitch = -1.0f;
+  double slowest = 1e9;
+  bool climbed = false;
+  for (const json& s : running()) {
+    const std::int64_t frame = s["frame"];
+    while (next < loops.size() && loops[next].frame <= frame) pitch = loops[next++].pitch;
+    const double follow = s["follow"];
+    slowest = std::min(slowest, follow);
+    climbed = climbed || (slowest < 45.0 && follow >= 100.0);
+    ASSERT_NEAR(pitch, SoundCues::enginePitch(static_cast<float>(follow)), 0.0021) << "speed " << follow << " at frame " << frame;
+  }
+  EXPECT_TRUE(climbed) << "a hit slowed the car near 40 and it sped up again";
 }
 
 TEST(SoundCues, TheEngineSingsHigherWhileTheFingerIsHeldAndSettlesAfter) {

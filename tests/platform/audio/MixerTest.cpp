@@ -87,7 +87,7 @@ TEST(Mixer, AFullCommandRingDropsInsteadOfBlocking) {
   EXPECT_EQ(mixer.droppedCommands(), dropped) << "room again";
 }
 
-TEST(Mixer, ManyLoudVoicesBendBelowFullScale) {
+TEST(Mixer, ManyLoudVoicesBendBelowTheCeiling3dBUnderFullScale) {
   Mixer mixer(1000);
   SoundClip loud;
   loud.sampleRate = 1000;
@@ -95,8 +95,8 @@ TEST(Mixer, ManyLoudVoicesBendBelowFullScale) {
   const int clip = mixer.addClip(loud);
   for (int i = 0; i < Mixer::kVoices; ++i) mixer.play(clip, 1.0f, 1.0f);
   const float peak = peakOf(render(mixer, 50));
-  EXPECT_GT(peak, 0.95f);
-  EXPECT_LT(peak, 1.0f);
+  EXPECT_GT(peak, 0.69f);
+  EXPECT_LE(peak, 0.708f);
 }
 
 TEST(Mixer, UnknownClipsAreIgnored) {
