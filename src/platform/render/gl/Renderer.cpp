@@ -253,6 +253,7 @@ void Renderer::abandonContext() {
   vertexLit_->abandon();
   pixelLit_->abandon();
   quad_->abandon();
+  scene_.abandon();
 }
 
 void Renderer::setFont(const Font& font) {
@@ -444,23 +445,38 @@ void Renderer::drawQuads(QuadBatch& batch, const std::vector<QuadVertex>& quads,
   ++drawCalls_;
 }
 
-void Renderer::render(const DrawList& list, const ScreenFit& fit) {
+void Renderer::render(const DrawList& list, const ScreenFit& fit, float sceneScale) {
   drawCalls_ = 0;
   const auto px = [](float v) { return static_cast<GLint>(std::lround(v)); };
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, px(fit.screen.x), px(fit.screen.y));
   const bool bars = fit.area.width < fit.screen.x || fit.area.height < fit.screen.y;
+  const auto onScreen = [&] {
+    if (bars) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(px(fit.area.x), px(fit.area.y), px(fit.area.width), px(fit.area.height));
+    }
+    glViewport(px(fit.area.x), px(fit.area.y), px(fit.area.width), px(fit.area.height));
+  };
   if (bars) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(px(fit.area.x), px(fit.area.y), px(fit.area.width), px(fit.area.height));
   }
-  glViewport(px(fit.area.x), px(fit.area.y), px(fit.area.width), px(fit.area.height));
+  onScreen();
   glClearColor(list.sky.r, list.sky.g, list.sky.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glCullFace(GL_BACK);
+  // Never more pixels than the area has, and at least one.
+  const float scale = std::clamp(sceneScale, 0.0f, 1.0f);
+  const GLint sceneWidth = std::max(px(fit.area.width * scale), 1), sceneHeight = std::max(px(fit.area.height * scale), 1);
+  bool scaled = list.hasCamera && (sceneWidth < px(fit.area.width) || sceneHeight < px(fit.area.height));
+  if (scaled) {
+    glDisable(GL_SCISSOR_TEST);
+    scaled = scene_.bind(sceneWidth, sceneHeight);
+    if (scaled) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    else onScreen();
+  }
 
   // A shake moves the picture, not the camera: a shift in clip space by the offset in pixels.
   const Vec2 shift(2.0f * list.shake.x / std::max(list.screenSize.x, 1.0f), 2.0f * list.shake.y / std::max(list.screenSize.y, 1.0f));
@@ -480,12 +496,18 @@ void Renderer::render(const DrawList& list, const ScreenFit& fit) {
     // view that mirrors, as a left-handed one does, shows them clockwise on screen.
     glFrontFace(glm::determinant(glm::mat3(viewProjection)) > 0.0f ? GL_CW : GL_CCW);
     glEnable(GL_CULL_FACE);
-    view_ = {viewProjection, list.projection[1][1] * fit.area.height * 0.5f};
+    view_ = {viewProjection, list.projection[1][1] * (scaled ? static_cast<float>(sceneHeight) : fit.area.height) * 0.5f};
     drawPrimitives(list);  // cars first: the road under them then fails the depth test early
     glDisable(GL_CULL_FACE);
     drawRoad(list);
     glEnable(GL_BLEND);
     drawQuads(worldText_, list.worldText, viewProjection, true);
+    if (scaled) {
+      onScreen();
+      scene_.drawOnScreen();
+      ++drawCalls_;
+      glEnable(GL_BLEND);
+    }
     // Labels go over everything of the scene, shaken with it.
     drawQuads(labels_, list.labels, shake * screen, false);
   }

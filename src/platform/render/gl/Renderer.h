@@ -9,6 +9,7 @@
 #include "platform/render/PrimitiveMeshes.h"
 #include "platform/render/ScreenFit.h"
 #include "platform/render/gl/Gl.h"
+#include "platform/render/gl/SceneBuffer.h"
 #include "platform/render/gl/Shader.h"
 
 namespace engine {
@@ -29,8 +30,10 @@ class Renderer {
   // The glyph atlas used by texts and the UI, every page of it. Throws std::runtime_error for a
   // font with more pages than the renderer takes.
   void setFont(const Font& font);
-  // Draws into the fit's game area; the rest of the screen is black bars.
-  void render(const DrawList& list, const ScreenFit& fit);
+  // Draws into the fit's game area; the rest of the screen is black bars. Below a `sceneScale` of
+  // 1 the 3D scene (world-space texts with it) is drawn at that share of the area's pixels per
+  // side and stretched over it; labels and the UI are drawn at the screen's own pixels.
+  void render(const DrawList& list, const ScreenFit& fit, float sceneScale = 1.0f);
   int drawCallsLastFrame() const { return drawCalls_; }
   // The GL driver's name and version, e.g. "llvmpipe (LLVM 15.0.6, 256 bits), OpenGL ES 3.2 Mesa 22.3.6".
   std::string driver() const;
@@ -75,6 +78,7 @@ class Renderer {
   std::vector<std::uint64_t> roadVersions_;  // the roads in the buffers, in order
   GLsizei roadIndexCount_ = 0;
   QuadBatch worldText_, labels_, ui_;
+  SceneBuffer scene_;
   struct Lights {
     std::array<Vec3, kMaxLights> positions{}, colors{};
     std::array<float, kMaxLights> ranges{};
