@@ -191,8 +191,8 @@ Renderer::Renderer()
   glGenVertexArrays(1, &roadVao_);
   glBindVertexArray(roadVao_);
   glGenBuffers(1, &roadVertices_);
-  glGenBuffers(1, &roadIndices_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, roadIndices_);
+  glGenBuffers(1, &roadIndexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, roadIndexBuffer_);
   glBindBuffer(GL_ARRAY_BUFFER, roadVertices_);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex), reinterpret_cast<void*>(offsetof(ColoredVertex, position)));
@@ -201,7 +201,7 @@ Renderer::Renderer()
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex), reinterpret_cast<void*>(offsetof(ColoredVertex, color)));
 
-  for (QuadBatch* batch : {&worldText_, &labels_, &ui_}) {
+  for (QuadBatch* batch : {&worldText_, &ui_}) {
     glGenVertexArrays(1, &batch->vao);
     glBindVertexArray(batch->vao);
     glGenBuffers(1, &batch->vertices);
@@ -239,9 +239,9 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &p.instances);
   }
   glDeleteBuffers(1, &roadVertices_);
-  glDeleteBuffers(1, &roadIndices_);
+  glDeleteBuffers(1, &roadIndexBuffer_);
   glDeleteVertexArrays(1, &roadVao_);
-  for (QuadBatch* batch : {&worldText_, &labels_, &ui_}) {
+  for (QuadBatch* batch : {&worldText_, &ui_}) {
     glDeleteBuffers(1, &batch->vertices);
     glDeleteVertexArrays(1, &batch->vao);
   }
@@ -384,44 +384,42 @@ void Renderer::drawPrimitives(const DrawList& list) {
 void Renderer::drawRoad(const DrawList& list) {
   if (list.roads.empty()) return;
   glBindVertexArray(roadVao_);
-  // Roads are static: the buffer is refilled only when the set of roads or one of them changed.
+  // Roads are static: the vertices are uploaded only when the set of roads or one of them changed.
   bool same = list.roads.size() == roadVersions_.size();
   for (std::size_t i = 0; same && i < list.roads.size(); ++i) same = list.roads[i]->version == roadVersions_[i];
   if (!same) {
     roadVersions_.clear();
-    std::size_t vertexTotal = 0, indexTotal = 0;
+    roadIndices_.clear();
+    std::size_t vertexTotal = 0;
     for (const RoadMesh* road : list.roads) {
       roadVersions_.push_back(road->version);
       vertexTotal += road->vertices.size();
-      indexTotal += road->indices.size();
     }
     growBuffer(roadVertices_, roadCapacity_, vertexTotal * sizeof(ColoredVertex));
-    growBuffer(roadIndices_, roadIndexCapacity_, indexTotal * sizeof(std::uint32_t), GL_ELEMENT_ARRAY_BUFFER);
-    std::size_t vertexOffset = 0, indexOffset = 0;
-    std::vector<std::uint32_t> shifted;  // a road's indices into the shared buffer
+    std::size_t vertexOffset = 0;
     for (const RoadMesh* road : list.roads) {
       glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexOffset * sizeof(ColoredVertex)),
                       static_cast<GLsizeiptr>(road->vertices.size() * sizeof(ColoredVertex)), road->vertices.data());
-      shifted.resize(road->indices.size());
-      std::transform(road->indices.begin(), road->indices.end(), shifted.begin(),
-                     [&](std::uint32_t i) { return i + static_cast<std::uint32_t>(vertexOffset); });
-      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(indexOffset * sizeof(std::uint32_t)),
-                      static_cast<GLsizeiptr>(shifted.size() * sizeof(std::uint32_t)), shifted.data());
+      for (std::uint32_t i : road->indices) roadIndices_.push_back(i + static_cast<std::uint32_t>(vertexOffset));
       vertexOffset += road->vertices.size();
-      indexOffset += road->indices.size();
     }
-    roadIndexCount_ = static_cast<GLsizei>(indexTotal);
   }
-  if (roadIndexCount_ == 0 || list.roadRanges.empty()) return;
+  // The visible stretches in one index list: one draw call however many runs the view cuts.
+  roadFrameIndices_.clear();
+  for (const IndexRange& r : list.roadRanges) {
+    if (std::size_t{r.first} + r.count > roadIndices_.size()) continue;
+    roadFrameIndices_.insert(roadFrameIndices_.end(), roadIndices_.begin() + r.first, roadIndices_.begin() + r.first + r.count);
+  }
+  if (roadFrameIndices_.empty()) return;
+  growBuffer(roadIndexBuffer_, roadIndexCapacity_, roadFrameIndices_.size() * sizeof(std::uint32_t), GL_ELEMENT_ARRAY_BUFFER);
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(roadFrameIndices_.size() * sizeof(std::uint32_t)), roadFrameIndices_.data());
   // One instance with an identity model and white tint.
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   for (int c = 0; c < 4; ++c) glVertexAttrib4fv(static_cast<GLuint>(3 + c), identity + 4 * c);
   glVertexAttrib4f(7, 1, 1, 1, 1);
   vertexLit_->use();
-  for (const IndexRange& r : list.roadRanges) {
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT, reinterpret_cast<void*>(std::size_t{r.first} * sizeof(std::uint32_t)));
-    ++drawCalls_;
-  }
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(roadFrameIndices_.size()), GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
 }
 
 void Renderer::drawQuads(QuadBatch& batch, const std::vector<QuadVertex>& quads, const Mat4& matrix, bool depthTest) {
@@ -506,14 +504,21 @@ void Renderer::render(const DrawList& list, const ScreenFit& fit, float sceneSca
       onScreen();
       scene_.drawOnScreen();
       ++drawCalls_;
-      glEnable(GL_BLEND);
     }
-    // Labels go over everything of the scene, shaken with it.
-    drawQuads(labels_, list.labels, shake * screen, false);
   }
 
+  // Labels go over everything of the scene, shaken with it, and the UI over them: one list.
+  overlay_.clear();
+  if (list.hasCamera) {
+    for (QuadVertex v : list.labels) {
+      v.position.x += list.shake.x;
+      v.position.y += list.shake.y;
+      overlay_.push_back(v);
+    }
+  }
+  overlay_.insert(overlay_.end(), list.ui.begin(), list.ui.end());
   glEnable(GL_BLEND);
-  drawQuads(ui_, list.ui, screen, false);
+  drawQuads(ui_, overlay_, screen, false);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
 }

@@ -16,9 +16,9 @@ namespace engine {
 
 class Font;
 
-// Draws a DrawList with a handful of draw calls: one instanced call per primitive shape, one per
-// visible stretch of road (the roads stay in one buffer until rebuilt), one each for world-space
-// texts, labels and the UI. Opaque shapes first, then blended texts, labels over the scene, and
+// Draws a DrawList with a handful of draw calls: one instanced call per primitive shape, one for
+// the visible stretches of road (the roads' vertices stay in one buffer until rebuilt), one each
+// for world-space texts and for labels with the UI. Opaque shapes first, then blended texts, labels over the scene, and
 // the UI. Needs a current GL ES 3 context.
 class Renderer {
  public:
@@ -73,11 +73,13 @@ class Renderer {
   std::unique_ptr<Shader> pixelLit_;   // short lights per pixel: the shapes
   std::unique_ptr<Shader> quad_;
   std::array<PrimitiveBuffers, kPrimitiveShapeCount> primitives_;
-  GLuint roadVao_ = 0, roadVertices_ = 0, roadIndices_ = 0;
+  GLuint roadVao_ = 0, roadVertices_ = 0, roadIndexBuffer_ = 0;
   std::size_t roadCapacity_ = 0, roadIndexCapacity_ = 0;
-  std::vector<std::uint64_t> roadVersions_;  // the roads in the buffers, in order
-  GLsizei roadIndexCount_ = 0;
-  QuadBatch worldText_, labels_, ui_;
+  std::vector<std::uint64_t> roadVersions_;  // the roads in the vertex buffer, in order
+  std::vector<std::uint32_t> roadIndices_;   // their index lists end to end, into that buffer
+  std::vector<std::uint32_t> roadFrameIndices_;  // this frame's visible stretches
+  QuadBatch worldText_, ui_;
+  std::vector<QuadVertex> overlay_;  // this frame's labels, shaken, then the UI
   SceneBuffer scene_;
   struct Lights {
     std::array<Vec3, kMaxLights> positions{}, colors{};
