@@ -32,9 +32,12 @@ uniform vec3 uCamera;
 uniform vec4 uSky;
 uniform vec2 uFog;
 uniform int uFarLights;
+uniform int uNearLights;
+uniform int uFirstLit;
 uniform vec3 uLightPosition[LIGHTS];
 uniform vec3 uLightColor[LIGHTS];
 uniform float uLightRange[LIGHTS];
+flat out int vNear;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
@@ -60,6 +63,8 @@ void main() {
   // software GL then spends next to nothing per pixel of the road.
   vFog = clamp((length(vWorld - uCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   vShaded = vec4(mix(vColor.rgb * light, uSky.rgb, vFog), vColor.a);
+  // Instances from uFirstLit on are in reach of the short lights: those are added per pixel.
+  vNear = gl_InstanceID >= uFirstLit ? uNearLights : 0;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -73,26 +78,32 @@ void main() {
 }
 )";
 
+// A shape no short light reaches keeps its colour from the vertices, as the road does.
 const char* kPixelLitFragment = R"(#version 300 es
 precision highp float;
 precision highp int;
+flat in int vNear;
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 in vec3 vLight;
+in vec4 vShaded;
 in float vFog;
 uniform vec4 uSky;
 uniform int uFarLights;
-uniform int uNearLights;
 uniform vec3 uLightPosition[LIGHTS];
 uniform vec3 uLightColor[LIGHTS];
 uniform float uLightRange[LIGHTS];
 out vec4 fragColor;
 void main() {
+  if (vNear == 0) {
+    fragColor = vShaded;
+    return;
+  }
   vec3 light = vLight;
   vec3 n = normalize(vNormal);
   for (int i = 0; i < LIGHTS; ++i) {
-    if (i >= uNearLights) break;
+    if (i >= vNear) break;
     int k = uFarLights + i;
     vec3 d = uLightPosition[k] - vWorld;
     float len = length(d);
@@ -343,40 +354,41 @@ bool Renderer::smallOnScreen(PrimitiveShape shape, const Mat4& model) const {
 }
 
 void Renderer::drawPrimitives(const DrawList& list) {
+  pixelLit_->use();
+  const GLint firstLit = pixelLit_->uniform("uFirstLit");
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {
     const auto& instances = list.meshes[s];
     if (instances.empty()) continue;
     auto& p = primitives_[s];
     const auto shape = static_cast<PrimitiveShape>(s);
-    // A shape no short light reaches looks the same from the per-vertex program, which costs a
-    // software GL far less per pixel: those go first, the lit ones after them in the same buffer.
-    // Within each, the shapes small enough for the coarse cut are at the far ends.
+    // The shapes small enough for the coarse cut first, then the fine ones; within each, the ones
+    // no short light reaches first (lit per vertex), the lit ones after them, in one draw call.
     sorted_.assign(instances.begin(), instances.end());
-    const auto litFrom = std::stable_partition(sorted_.begin(), sorted_.end(), [&](const MeshInstance& i) { return !inPixelLightReach(i.model); });
-    auto fineFrom = litFrom, coarseFrom = litFrom;
-    if (p.cuts[0].indexCount != p.cuts[1].indexCount) {
-      fineFrom = std::stable_partition(sorted_.begin(), litFrom, [&](const MeshInstance& i) { return smallOnScreen(shape, i.model); });
-      coarseFrom = std::stable_partition(litFrom, sorted_.end(), [&](const MeshInstance& i) { return !smallOnScreen(shape, i.model); });
-    }
+    auto fineFrom = sorted_.begin();
+    if (p.cuts[0].indexCount != p.cuts[1].indexCount)
+      fineFrom = std::stable_partition(sorted_.begin(), sorted_.end(), [&](const MeshInstance& i) { return smallOnScreen(shape, i.model); });
+    const auto unlitFirst = [&](std::vector<MeshInstance>::iterator from, std::vector<MeshInstance>::iterator to) {
+      return std::stable_partition(from, to, [&](const MeshInstance& i) { return !inPixelLightReach(i.model); });
+    };
+    const auto coarseLitFrom = unlitFirst(sorted_.begin(), fineFrom), fineLitFrom = unlitFirst(fineFrom, sorted_.end());
     // A mirroring model turns its triangles' winding round: such a batch keeps both faces.
     const bool mirrored = std::any_of(sorted_.begin(), sorted_.end(),
                                       [](const MeshInstance& i) { return glm::determinant(glm::mat3(i.model)) < 0.0f; });
     if (mirrored) glDisable(GL_CULL_FACE);
     growBuffer(p.instances, p.instanceCapacity, sorted_.size() * sizeof(MeshInstance));
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sorted_.size() * sizeof(MeshInstance)), sorted_.data());
-    const auto draw = [&](std::vector<MeshInstance>::iterator from, std::vector<MeshInstance>::iterator to, const Shader& shader, ShapeDetail detail) {
+    using Iterator = std::vector<MeshInstance>::iterator;
+    const auto draw = [&](Iterator from, Iterator litFrom, Iterator to, ShapeDetail detail) {
       if (from == to) return;
       const ShapeMesh& cut = p.cuts[static_cast<std::size_t>(detail)];
-      shader.use();
+      glUniform1i(firstLit, static_cast<GLint>(litFrom - from));
       glBindVertexArray(cut.vao);
       pointAtInstances(static_cast<std::size_t>(from - sorted_.begin()) * sizeof(MeshInstance));
       glDrawElementsInstanced(GL_TRIANGLES, cut.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(to - from));
       ++drawCalls_;
     };
-    draw(sorted_.begin(), fineFrom, *vertexLit_, ShapeDetail::coarse);
-    draw(fineFrom, litFrom, *vertexLit_, ShapeDetail::fine);
-    draw(litFrom, coarseFrom, *pixelLit_, ShapeDetail::fine);
-    draw(coarseFrom, sorted_.end(), *pixelLit_, ShapeDetail::coarse);
+    draw(sorted_.begin(), coarseLitFrom, fineFrom, ShapeDetail::coarse);
+    draw(fineFrom, fineLitFrom, sorted_.end(), ShapeDetail::fine);
     if (mirrored) glEnable(GL_CULL_FACE);
   }
 }

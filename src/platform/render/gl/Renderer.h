@@ -70,7 +70,7 @@ class Renderer {
   void setSceneUniforms(const Shader& shader, const DrawList& list, const Mat4& viewProjection);
 
   std::unique_ptr<Shader> vertexLit_;  // every light per vertex: the road
-  std::unique_ptr<Shader> pixelLit_;   // short lights per pixel: the shapes
+  std::unique_ptr<Shader> pixelLit_;   // the shapes: short lights per pixel on those they reach
   std::unique_ptr<Shader> quad_;
   std::array<PrimitiveBuffers, kPrimitiveShapeCount> primitives_;
   GLuint roadVao_ = 0, roadVertices_ = 0, roadIndexBuffer_ = 0;
