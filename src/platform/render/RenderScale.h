@@ -5,9 +5,11 @@ namespace engine {
 // The share of the screen's pixels, per side, the 3D scene is drawn at: lowered when frames come
 // late, raised again once they keep up, never above 1 (the screen's own pixels). Fed the spacing
 // of frames on the real clock; it judges them a window of frames at a time, so one hitch moves
-// nothing. Its levels are powers of one factor. A level that comes late soon after a climb to it
-// makes the next climb wait twice as long, so a picture on the edge of its budget does not
-// see-saw every second; a climb that holds brings the first patience back.
+// nothing. Its levels are powers of one factor.
+// Two ways it could see-saw are held off, each wait doubling every time, back to the first once
+// a move holds: a level that comes late soon after a climb to it (a picture on the edge of its
+// budget), and steps down all the way to the floor that bring the frames no nearer their time
+// (they are late for another reason than the pixels: the steps are undone).
 class RenderScale {
  public:
   struct Settings {
@@ -17,7 +19,7 @@ class RenderScale {
     int lateFrames = 4;           // late frames in a window that lower the scale
     float factor = 0.84f;         // per side, a step down; up is its inverse
     float lowest = 0.5f;
-    int firstPatience = 2;        // windows without a late frame before a climb
+    int firstPatience = 2;        // windows before a climb, or before steps down after some undone
     int mostPatience = 32;
     int holdWindows = 3;          // windows a climb must last to count as held
   };
@@ -35,6 +37,7 @@ class RenderScale {
   bool fixed() const { return fixed_; }
 
  private:
+  void judgeWindow(int late);
   void moveTo(int level);
 
   Settings settings_;
@@ -43,8 +46,13 @@ class RenderScale {
   bool fixed_ = false;
   int frames_ = 0, late_ = 0;
   int goodWindows_ = 0;
-  int patience_ = settings_.firstPatience;
+  int patience_ = settings_.firstPatience;  // before a climb
   int sinceClimb_ = -1;  // windows since the last climb; -1 once it held or before any
+  int dropPatience_ = settings_.firstPatience;
+  int dropWait_ = 0;  // windows to go before steps down may be tried again
+  // The steps down under way: the level they started from and the late frames of the window that
+  // started them; -1 when none is under way.
+  int descentFrom_ = -1, lateAtDescent_ = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
-// The render scale fed frame spacings by hand: late frames lower it, frames on time raise it
-// again, and it never goes above the screen's pixels or below its floor.
+// The render scale fed frame spacings by hand, or by a model GPU from the scale it draws at: late
+// frames lower it, frames on time raise it again, it never goes above the screen's pixels or below
+// its floor, and lowering that does not help is undone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/render/RenderScale.h"
@@ -27,22 +30,73 @@ TEST(RenderScale, FramesOnTimeKeepTheScreensOwnPixels) {
   for (float s : feed(scale, kOnTime, 600)) ASSERT_EQ(s, 1.0f);
 }
 
-TEST(RenderScale, LateFramesLowerItStepByStepToItsFloorAndFramesOnTimeBringItBackToOne) {
+// A GPU whose frame takes a fixed part and a part per pixel, shown at the next 60 Hz refresh.
+struct Gpu {
+  double fixedSeconds, fullScreenSeconds;
+  double spacing(float scale) const {
+    const double work = fixedSeconds + fullScreenSeconds * scale * scale;
+    return std::ceil(work / kOnTime - 1e-9) * kOnTime;
+  }
+};
+
+// Runs `frames` frames on `gpu`, each frame's spacing from the scale it was drawn at.
+std::vector<float> play(RenderScale& scale, const Gpu& gpu, int frames) {
+  std::vector<float> seen;
+  for (int i = 0; i < frames; ++i) {
+    const float drawnAt = scale.scale();
+    scale.frameTook(gpu.spacing(drawnAt));
+    seen.push_back(scale.scale());
+  }
+  return seen;
+}
+
+TEST(RenderScale, AGpuTooSlowForTheScreensPixelsGetsFewerUntilFramesComeOnTimeAndTheScreensOwnOnceItKeepsUp) {
   const RenderScale::Settings settings;
   RenderScale scale(settings);
-  const std::vector<float> down = feed(scale, kLate, 40 * settings.windowFrames);
-  // Each window of late frames takes one step down, never more.
+  const Gpu slow{0.006, 0.030};  // 36 ms at full scale: every frame misses two refreshes
+  const std::vector<float> down = play(scale, slow, 60 * settings.windowFrames);
+  // One step a window, never more, never below the floor.
   EXPECT_EQ(down[static_cast<std::size_t>(settings.windowFrames) - 2], 1.0f);
   EXPECT_FLOAT_EQ(down[static_cast<std::size_t>(settings.windowFrames) - 1], settings.factor);
-  for (std::size_t i = 1; i < down.size(); ++i) ASSERT_GE(down[i], down[i - 1] * settings.factor * 0.999f) << "frame " << i;
-  EXPECT_EQ(down.back(), settings.lowest) << "it stops at its floor";
+  for (std::size_t i = 1; i < down.size(); ++i) {
+    ASSERT_GE(down[i], down[i - 1] * settings.factor * 0.999f) << "frame " << i;
+    ASSERT_GE(down[i], settings.lowest) << "frame " << i;
+  }
+  // It settles on the largest level whose frames come on time: 0.84^3 (0.59, 16.6 ms).
+  const float settled = down.back();
+  EXPECT_NEAR(settled, std::pow(settings.factor, 3.0f), 1e-4f);
+  EXPECT_LE(slow.spacing(settled), kOnTime + 1e-9);
+  int lateAtTheEnd = 0;
+  for (std::size_t i = down.size() - 10 * static_cast<std::size_t>(settings.windowFrames); i < down.size(); ++i)
+    lateAtTheEnd += slow.spacing(down[i]) > settings.lateSeconds ? 1 : 0;
+  EXPECT_LT(lateAtTheEnd, 10 * settings.lateFrames) << "tries above it are few and short";
 
-  const std::vector<float> up = feed(scale, kOnTime, 60 * settings.windowFrames);
+  const Gpu fast{0.004, 0.010};  // the same game with a fast GPU: on time at full scale
+  const std::vector<float> up = play(scale, fast, 60 * settings.windowFrames);
   for (std::size_t i = 1; i < up.size(); ++i) {
     ASSERT_GE(up[i], up[i - 1]) << "frames on time never lower it";
     ASSERT_LE(up[i], 1.0f) << "never above the screen's pixels";
   }
   EXPECT_EQ(up.back(), 1.0f) << "back to the screen's own pixels, exactly";
+}
+
+TEST(RenderScale, FramesLateWhateverThePixelsTryTheFloorComeBackAndTryLessAndLessOften) {
+  const RenderScale::Settings settings;
+  RenderScale scale(settings);
+  const Gpu busyCpu{0.030, 0.002};  // late at any scale
+  const std::vector<float> seen = play(scale, busyCpu, 400 * settings.windowFrames);
+  EXPECT_LT(*std::min_element(seen.begin(), seen.end()), 1.0f) << "it tries";
+  EXPECT_EQ(*std::min_element(seen.begin(), seen.end()), settings.lowest) << "all the way down";
+  std::vector<std::size_t> tries;  // frames where a try starts
+  for (std::size_t i = 1; i < seen.size(); ++i)
+    if (seen[i] < 1.0f && seen[i - 1] == 1.0f) tries.push_back(i);
+  ASSERT_GE(tries.size(), 4u);
+  for (std::size_t i = 2; i < tries.size(); ++i) EXPECT_GE(tries[i] - tries[i - 1], tries[i - 1] - tries[i - 2]) << "try " << i;
+  const auto lowered = static_cast<double>(std::count_if(seen.begin(), seen.end(), [](float s) { return s < 1.0f; }));
+  EXPECT_LT(lowered / static_cast<double>(seen.size()), 0.2) << "the picture is mostly at the screen's pixels";
+  const auto lastHalf = std::count_if(seen.begin() + static_cast<std::ptrdiff_t>(seen.size() / 2), seen.end(), [](float s) { return s < 1.0f; });
+  EXPECT_LT(static_cast<double>(lastHalf) / static_cast<double>(seen.size() / 2), 0.15);
+  EXPECT_EQ(seen.back(), 1.0f);
 }
 
 // What moves it and what does not, a window at a time.
@@ -58,9 +112,13 @@ TEST_P(RenderScaleCases, LowersOnlyForFramesALateShareOfTheTime) {
   const RenderScale::Settings settings;
   RenderScale scale(settings);
   const Case& c = GetParam();
-  for (int i = 0; i < 10 * settings.windowFrames; ++i) scale.frameTook(c.spacings[static_cast<std::size_t>(i) % c.spacings.size()]);
-  if (c.lowers) EXPECT_LT(scale.scale(), 1.0f) << c.what;
-  else EXPECT_EQ(scale.scale(), 1.0f) << c.what;
+  float least = 1.0f;
+  for (int i = 0; i < 10 * settings.windowFrames; ++i) {
+    scale.frameTook(c.spacings[static_cast<std::size_t>(i) % c.spacings.size()]);
+    least = std::min(least, scale.scale());
+  }
+  if (c.lowers) EXPECT_LT(least, 1.0f) << c.what;
+  else EXPECT_EQ(least, 1.0f) << c.what;
 }
 
 std::vector<double> oneLateIn(int n, double late = kLate) {
@@ -124,7 +182,7 @@ TEST(RenderScale, AFixedScaleIgnoresFrameTimesAndNeverGoesAboveOne) {
   scale.fix(2.0f);
   EXPECT_EQ(scale.scale(), 1.0f);
   scale.follow();
-  feed(scale, kLate, 400);
+  feed(scale, kLate, 20);
   EXPECT_LT(scale.scale(), 1.0f);
 }
 

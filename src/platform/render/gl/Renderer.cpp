@@ -483,7 +483,7 @@ void Renderer::render(const DrawList& list, const ScreenFit& fit, float sceneSca
   bool scaled = list.hasCamera && (sceneWidth < px(fit.area.width) || sceneHeight < px(fit.area.height));
   if (scaled) {
     glDisable(GL_SCISSOR_TEST);
-    scaled = scene_.bind(sceneWidth, sceneHeight);
+    scaled = scene_.bind(sceneWidth, sceneHeight, px(fit.area.width), px(fit.area.height));
     if (scaled) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     else onScreen();
   }
@@ -514,8 +514,7 @@ void Renderer::render(const DrawList& list, const ScreenFit& fit, float sceneSca
     drawQuads(worldText_, list.worldText, viewProjection, true);
     if (scaled) {
       onScreen();
-      scene_.drawOnScreen();
-      ++drawCalls_;
+      if (scene_.drawOnScreen(px(fit.area.x), px(fit.area.y), px(fit.area.width), px(fit.area.height))) ++drawCalls_;
     }
   }
 
