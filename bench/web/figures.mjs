@@ -100,7 +100,7 @@ function nativeFrameTime(frames) {
   const args = ['-a', '-s', '-screen 0 1280x1024x24', nativeProgram(), '--window', `${size.width}x${size.height}`, '--stats', '--frames', String(frames), '--input', 'autopilot'];
   const out = execFileSync('xvfb-run', args, { encoding: 'utf8', maxBuffer: 64 << 20, stdio: ['ignore', 'pipe', 'ignore'] });
   const renderer = out.match(/^renderer: (.*)$/m)?.[1] ?? '?';
-  const times = [...out.matchAll(/^frame \d+: \d+ draw calls, ([\d.]+) ms$/gm)].map((m) => Number(m[1])).slice(10);
+  const times = [...out.matchAll(/^frame \d+: \d+ draw calls, ([\d.]+) ms, scale [\d.]+$/gm)].map((m) => Number(m[1])).slice(10);
   return { renderer, frames: times.length, mean: times.reduce((s, t) => s + t, 0) / times.length, median: median(times) };
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 // Everything typed as text first, read after the parse: one error line for each bad value.
 struct TypedValues {
-  std::string frames, seconds, seed, step, traceEvery, screen, window;
+  std::string frames, seconds, seed, step, traceEvery, screen, window, renderScale;
 };
 
 std::string defaultNote(const std::string& text) { return " (default: " + text + ")"; }
@@ -80,6 +80,8 @@ void readValues(const TypedValues& typed, Options& options, std::vector<std::str
   if (!typed.traceEvery.empty() &&
       note("--trace-every", readWholeNumber(typed.traceEvery, 1, static_cast<std::uint64_t>(std::numeric_limits<int>::max()), whole)))
     options.traceEvery = static_cast<int>(whole);
+  if (!typed.renderScale.empty() && note("--render-scale", readNumber(typed.renderScale, kMinRenderScale, 1.0, real)))
+    options.renderScale = static_cast<float>(real);
   if (!typed.screen.empty()) note("--screen", readSize(typed.screen, kMaxScreenSide, options.screenWidth, options.screenHeight));
   if (!typed.window.empty()) note("--window", readSize(typed.window, kMaxScreenSide, options.windowWidth, options.windowHeight));
   if (!options.contentDir.empty() && !std::filesystem::is_directory(options.contentDir))
@@ -125,6 +127,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
   cli.add_option("--audio", options.audioFile, "Write the run's sound, mixed frame by frame, to FILE as WAV (default: none)")->type_name("FILE");
   cli.add_option("--screenshot", options.screenshot, "Render --frames N frames at the fixed step and write the last as a PNG (default: none)")
       ->type_name("FILE");
+  cli.add_option("--render-scale", typed.renderScale,
+                 "Draw the 3D scene at this share of the screen's pixels per side, " + fixed(kMinRenderScale) +
+                     " to 1 (default: lower while frames come late, up again when they keep up)")
+      ->type_name("S");
   cli.add_flag("--stats", options.stats, "Print the draw calls and time of each rendered frame, and a summary");
   cli.add_flag("--verbose", options.verbose, "Print every log line; without it only warnings and errors");
   cli.add_flag("--mute", options.mute, "Start without sound (M toggles it in the window)");

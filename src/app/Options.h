@@ -29,6 +29,7 @@ struct Options {
   std::string audioFile;  // WAV of the run's sound, mixed frame by frame
   std::string screenshot;  // render the last frame of a --frames run to this PNG and exit
   bool stats = false;      // print draw calls per frame
+  std::optional<float> renderScale;  // the 3D scene's share of the screen's pixels per side; none: follows the frame time
   bool verbose = false;    // print info and debug log lines too, not only warnings and errors
   bool mute = false;       // start without sound (M toggles it in a window)
 };
@@ -38,6 +39,8 @@ struct Options {
 inline constexpr double kMinStep = 0.0001;
 inline constexpr double kMaxStep = 1.0;
 inline constexpr double kMaxSeconds = 1e12;
+// Least --render-scale: a quarter of the pixels per side still shows the road.
+inline constexpr double kMinRenderScale = 0.25;
 
 // Parses the command line. Returns an exit code when the program should stop now (help: 0; a bad
 // command line: 2, after one line for each problem and a pointer to --help), or nothing to go on.

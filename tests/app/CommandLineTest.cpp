@@ -69,6 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"--headless --step 1e-45", {"--step: " + kStep + "'1e-45'"}},
         BadLine{"--headless --step 0.00009", {"--step: " + kStep + "'0.00009'"}},
         BadLine{"--headless --step 5", {"--step: " + kStep + "'5'"}},
+        BadLine{"--headless --render-scale 0.24", {"--render-scale: expected a number from 0.25 to 1, got '0.24'"}},
+        BadLine{"--headless --render-scale 1.01", {"--render-scale: expected a number from 0.25 to 1, got '1.01'"}},
+        BadLine{"--headless --render-scale nan", {"--render-scale: expected a number from 0.25 to 1, got 'nan'"}},
         BadLine{"--headless --seed -1", {"--seed: expected a whole number, got '-1'"}},
         BadLine{"--headless --seed 18446744073709551616",
                 {"--seed: expected at most 18446744073709551615, got '18446744073709551616'"}},
@@ -104,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, ValuesAtTheLimitsRun) {
   for (const char* args : {"--headless --frames 1", "--headless --frames 2 --step 0.0001", "--headless --frames 2 --step 1",
                            "--headless --seconds 0.001", "--headless --frames 1 --screen 1x1", "--headless --frames 1 --screen 16384x16384",
-                           "--headless --frames 1 --seed 18446744073709551615", "--headless --frames=3 --trace-every=2"}) {
+                           "--headless --frames 1 --seed 18446744073709551615", "--headless --frames=3 --trace-every=2",
+                           "--headless --frames 1 --render-scale 0.25", "--headless --frames 1 --render-scale 1"}) {
     const apptest::ProgramRun r = runProgram(args);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.output;
     EXPECT_EQ(r.output, "") << args << ": a good run prints nothing without --verbose";
@@ -116,7 +120,7 @@ TEST(CommandLine, HelpShowsEveryOptionWithItsDefault) {
   EXPECT_EQ(r.status, 0);
   // An option's description follows its name on the same line or the next.
   for (const char* option : {"--frames", "--seconds", "--seed", "--step", "--screen", "--window", "--content", "--platform",
-                             "--input", "--record", "--replay", "--trace", "--trace-every", "--screenshot"}) {
+                             "--input", "--record", "--replay", "--trace", "--trace-every", "--screenshot", "--render-scale"}) {
     const auto at = r.output.find(std::string("  ") + option + " ");
     ASSERT_NE(at, std::string::npos) << option << "\n" << r.output;
     const auto next = r.output.find("\n  -", at + 1);

@@ -53,15 +53,17 @@ int play(const Options& options, engine::Window& window) {
   Session& session = game.session();
   engine::World& world = game.world();
   WindowFeed& feed = game.feed();
+  const std::int64_t frames = session.plannedFrames();
   FramePresenter& presenter = game.presenter();
   std::string audioError;
   const auto audioDevice = engine::SdlAudioDevice::open(game.audio().mixer(), audioError);
   if (!audioDevice) std::cerr << "bumper-rush: " << audioError << "; playing without sound\n";
   engine::Renderer& renderer = presenter.renderer();
+  // A fixed-step run draws the same pictures on any machine, unless a scale is asked for.
+  if ((screenshot || frames > 0) && !options.renderScale) presenter.renderScale().fix(1.0f);
   if (options.stats) std::printf("renderer: %s; window %d x %d\n", renderer.driver().c_str(), window.width(), window.height());
   FrameStats stats;
 
-  const std::int64_t frames = session.plannedFrames();
   FrameClock clock;
   const auto secondsNow = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
   clock.restart(secondsNow());
@@ -91,7 +93,8 @@ int play(const Options& options, engine::Window& window) {
     window.swap();
     if (options.stats) {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
-      std::printf("frame %lld: %d draw calls, %.2f ms\n", static_cast<long long>(world.time().frameCount), renderer.drawCallsLastFrame(), ms);
+      std::printf("frame %lld: %d draw calls, %.2f ms, scale %.2f\n", static_cast<long long>(world.time().frameCount), renderer.drawCallsLastFrame(),
+                  ms, presenter.renderScale().scale());
       stats.add(renderer.drawCallsLastFrame(), ms);
     }
   }

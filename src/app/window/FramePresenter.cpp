@@ -16,6 +16,7 @@ struct SceneGlow : engine::System {
 
 FramePresenter::FramePresenter(Session& session)
     : session_(session), vibration_(session.world().system<SceneGlow>().feedback) {
+  if (session.options().renderScale) scale_.fix(*session.options().renderScale);
   recreateRenderer();
   engine::World& world = session.world();
   session.services().addObserver([this, &world](const engine::ServiceCall& call) {
@@ -31,12 +32,15 @@ void FramePresenter::recreateRenderer() {
 }
 
 void FramePresenter::draw(const engine::ScreenFit& fit) {
+  const auto now = std::chrono::steady_clock::now();
+  if (lastDraw_) scale_.frameTook(std::chrono::duration<double>(now - *lastDraw_).count());
+  lastDraw_ = now;
   engine::World& world = session_.world();
   // A frame that cannot be drawn is logged like a failing component; the game goes on.
   world.guarded("renderer", [&] {
     collector_.collect(world, list_);
     vibration_.apply(list_, world.time().unscaledTime);
-    renderer_->render(list_, fit);
+    renderer_->render(list_, fit, scale_.scale());
   });
 }
 

@@ -125,13 +125,13 @@ struct DrawList {
   const std::vector<MeshInstance>& instances(PrimitiveShape shape) const { return meshes[static_cast<std::size_t>(shape)]; }
 
   // Draw calls the renderer makes for this list: one per non-empty batch; nothing 3D without a
-  // camera.
+  // camera. The road's visible stretches are one batch, the labels and the UI another.
   std::size_t batchCount() const {
-    std::size_t n = ui.empty() ? 0 : 1;
+    const bool overlay = !ui.empty() || (hasCamera && !labels.empty());
+    std::size_t n = overlay ? 1 : 0;
     if (!hasCamera) return n;
     for (const auto& m : meshes) n += m.empty() ? 0 : 1;
-    n += roadRanges.size();  // all roads share one buffer: one call per visible stretch
-    return n + (worldText.empty() ? 0 : 1) + (labels.empty() ? 0 : 1);
+    return n + (roadRanges.empty() ? 0 : 1) + (worldText.empty() ? 0 : 1);
   }
 
   void clear() {

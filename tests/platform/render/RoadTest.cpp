@@ -355,7 +355,7 @@ TEST(SceneCollector, AFrameDrawsOnlyTheStretchOfRoadTheCameraSees) {
   EXPECT_GT(lo, 1000.0f - 200.0f) << "little behind the camera";
   EXPECT_GT(hi, 1000.0f + list.fogEnd - 10.0f) << "up to the end of the fog";
   EXPECT_LT(hi, 1000.0f + list.fogEnd + 200.0f) << "nothing lost in the fog";
-  EXPECT_EQ(list.batchCount(), list.roadRanges.size());
+  EXPECT_EQ(list.batchCount(), 1u) << "the road's stretches in one draw call";
 
   scene.root("Camera").transform().setPosition({0, 300, 1000});
   scene.root("Camera").transform().setEulerAngles({-90, 0, 0});  // looking at the sky

@@ -71,7 +71,7 @@ TEST(SceneCollector, ManyObjectsStillMakeOneDrawCallPerKindOfThing) {
   EXPECT_EQ(list.instances(PrimitiveShape::box).size(), 40u);
   EXPECT_EQ(list.instances(PrimitiveShape::cylinder).size(), 40u);
   EXPECT_LE(list.roadRanges.size(), 4u) << "the road in a few runs of its cuts";
-  EXPECT_EQ(list.batchCount(), 4u + list.roadRanges.size()) << "boxes, cylinders, world texts, the UI and the road's runs";
+  EXPECT_EQ(list.batchCount(), 5u) << "boxes, cylinders, world texts, the UI and the road";
 
   scene.root("Camera").setActive(false);
   collector.collect(scene.world, list);

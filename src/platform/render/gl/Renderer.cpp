@@ -32,9 +32,12 @@ uniform vec3 uCamera;
 uniform vec4 uSky;
 uniform vec2 uFog;
 uniform int uFarLights;
+uniform int uNearLights;
+uniform int uFirstLit;
 uniform vec3 uLightPosition[LIGHTS];
 uniform vec3 uLightColor[LIGHTS];
 uniform float uLightRange[LIGHTS];
+flat out int vNear;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
@@ -60,6 +63,8 @@ void main() {
   // software GL then spends next to nothing per pixel of the road.
   vFog = clamp((length(vWorld - uCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   vShaded = vec4(mix(vColor.rgb * light, uSky.rgb, vFog), vColor.a);
+  // Instances from uFirstLit on are in reach of the short lights: those are added per pixel.
+  vNear = gl_InstanceID >= uFirstLit ? uNearLights : 0;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -73,26 +78,32 @@ void main() {
 }
 )";
 
+// A shape no short light reaches keeps its colour from the vertices, as the road does.
 const char* kPixelLitFragment = R"(#version 300 es
 precision highp float;
 precision highp int;
+flat in int vNear;
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 in vec3 vLight;
+in vec4 vShaded;
 in float vFog;
 uniform vec4 uSky;
 uniform int uFarLights;
-uniform int uNearLights;
 uniform vec3 uLightPosition[LIGHTS];
 uniform vec3 uLightColor[LIGHTS];
 uniform float uLightRange[LIGHTS];
 out vec4 fragColor;
 void main() {
+  if (vNear == 0) {
+    fragColor = vShaded;
+    return;
+  }
   vec3 light = vLight;
   vec3 n = normalize(vNormal);
   for (int i = 0; i < LIGHTS; ++i) {
-    if (i >= uNearLights) break;
+    if (i >= vNear) break;
     int k = uFarLights + i;
     vec3 d = uLightPosition[k] - vWorld;
     float len = length(d);
@@ -191,8 +202,8 @@ Renderer::Renderer()
   glGenVertexArrays(1, &roadVao_);
   glBindVertexArray(roadVao_);
   glGenBuffers(1, &roadVertices_);
-  glGenBuffers(1, &roadIndices_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, roadIndices_);
+  glGenBuffers(1, &roadIndexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, roadIndexBuffer_);
   glBindBuffer(GL_ARRAY_BUFFER, roadVertices_);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex), reinterpret_cast<void*>(offsetof(ColoredVertex, position)));
@@ -201,7 +212,7 @@ Renderer::Renderer()
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex), reinterpret_cast<void*>(offsetof(ColoredVertex, color)));
 
-  for (QuadBatch* batch : {&worldText_, &labels_, &ui_}) {
+  for (QuadBatch* batch : {&worldText_, &ui_}) {
     glGenVertexArrays(1, &batch->vao);
     glBindVertexArray(batch->vao);
     glGenBuffers(1, &batch->vertices);
@@ -239,9 +250,9 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &p.instances);
   }
   glDeleteBuffers(1, &roadVertices_);
-  glDeleteBuffers(1, &roadIndices_);
+  glDeleteBuffers(1, &roadIndexBuffer_);
   glDeleteVertexArrays(1, &roadVao_);
-  for (QuadBatch* batch : {&worldText_, &labels_, &ui_}) {
+  for (QuadBatch* batch : {&worldText_, &ui_}) {
     glDeleteBuffers(1, &batch->vertices);
     glDeleteVertexArrays(1, &batch->vao);
   }
@@ -253,6 +264,7 @@ void Renderer::abandonContext() {
   vertexLit_->abandon();
   pixelLit_->abandon();
   quad_->abandon();
+  scene_.abandon();
 }
 
 void Renderer::setFont(const Font& font) {
@@ -342,40 +354,41 @@ bool Renderer::smallOnScreen(PrimitiveShape shape, const Mat4& model) const {
 }
 
 void Renderer::drawPrimitives(const DrawList& list) {
+  pixelLit_->use();
+  const GLint firstLit = pixelLit_->uniform("uFirstLit");
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {
     const auto& instances = list.meshes[s];
     if (instances.empty()) continue;
     auto& p = primitives_[s];
     const auto shape = static_cast<PrimitiveShape>(s);
-    // A shape no short light reaches looks the same from the per-vertex program, which costs a
-    // software GL far less per pixel: those go first, the lit ones after them in the same buffer.
-    // Within each, the shapes small enough for the coarse cut are at the far ends.
+    // The shapes small enough for the coarse cut first, then the fine ones; within each, the ones
+    // no short light reaches first (lit per vertex), the lit ones after them, in one draw call.
     sorted_.assign(instances.begin(), instances.end());
-    const auto litFrom = std::stable_partition(sorted_.begin(), sorted_.end(), [&](const MeshInstance& i) { return !inPixelLightReach(i.model); });
-    auto fineFrom = litFrom, coarseFrom = litFrom;
-    if (p.cuts[0].indexCount != p.cuts[1].indexCount) {
-      fineFrom = std::stable_partition(sorted_.begin(), litFrom, [&](const MeshInstance& i) { return smallOnScreen(shape, i.model); });
-      coarseFrom = std::stable_partition(litFrom, sorted_.end(), [&](const MeshInstance& i) { return !smallOnScreen(shape, i.model); });
-    }
+    auto fineFrom = sorted_.begin();
+    if (p.cuts[0].indexCount != p.cuts[1].indexCount)
+      fineFrom = std::stable_partition(sorted_.begin(), sorted_.end(), [&](const MeshInstance& i) { return smallOnScreen(shape, i.model); });
+    const auto unlitFirst = [&](std::vector<MeshInstance>::iterator from, std::vector<MeshInstance>::iterator to) {
+      return std::stable_partition(from, to, [&](const MeshInstance& i) { return !inPixelLightReach(i.model); });
+    };
+    const auto coarseLitFrom = unlitFirst(sorted_.begin(), fineFrom), fineLitFrom = unlitFirst(fineFrom, sorted_.end());
     // A mirroring model turns its triangles' winding round: such a batch keeps both faces.
     const bool mirrored = std::any_of(sorted_.begin(), sorted_.end(),
                                       [](const MeshInstance& i) { return glm::determinant(glm::mat3(i.model)) < 0.0f; });
     if (mirrored) glDisable(GL_CULL_FACE);
     growBuffer(p.instances, p.instanceCapacity, sorted_.size() * sizeof(MeshInstance));
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sorted_.size() * sizeof(MeshInstance)), sorted_.data());
-    const auto draw = [&](std::vector<MeshInstance>::iterator from, std::vector<MeshInstance>::iterator to, const Shader& shader, ShapeDetail detail) {
+    using Iterator = std::vector<MeshInstance>::iterator;
+    const auto draw = [&](Iterator from, Iterator litFrom, Iterator to, ShapeDetail detail) {
       if (from == to) return;
       const ShapeMesh& cut = p.cuts[static_cast<std::size_t>(detail)];
-      shader.use();
+      glUniform1i(firstLit, static_cast<GLint>(litFrom - from));
       glBindVertexArray(cut.vao);
       pointAtInstances(static_cast<std::size_t>(from - sorted_.begin()) * sizeof(MeshInstance));
       glDrawElementsInstanced(GL_TRIANGLES, cut.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(to - from));
       ++drawCalls_;
     };
-    draw(sorted_.begin(), fineFrom, *vertexLit_, ShapeDetail::coarse);
-    draw(fineFrom, litFrom, *vertexLit_, ShapeDetail::fine);
-    draw(litFrom, coarseFrom, *pixelLit_, ShapeDetail::fine);
-    draw(coarseFrom, sorted_.end(), *pixelLit_, ShapeDetail::coarse);
+    draw(sorted_.begin(), coarseLitFrom, fineFrom, ShapeDetail::coarse);
+    draw(fineFrom, fineLitFrom, sorted_.end(), ShapeDetail::fine);
     if (mirrored) glEnable(GL_CULL_FACE);
   }
 }
@@ -383,44 +396,42 @@ void Renderer::drawPrimitives(const DrawList& list) {
 void Renderer::drawRoad(const DrawList& list) {
   if (list.roads.empty()) return;
   glBindVertexArray(roadVao_);
-  // Roads are static: the buffer is refilled only when the set of roads or one of them changed.
+  // Roads are static: the vertices are uploaded only when the set of roads or one of them changed.
   bool same = list.roads.size() == roadVersions_.size();
   for (std::size_t i = 0; same && i < list.roads.size(); ++i) same = list.roads[i]->version == roadVersions_[i];
   if (!same) {
     roadVersions_.clear();
-    std::size_t vertexTotal = 0, indexTotal = 0;
+    roadIndices_.clear();
+    std::size_t vertexTotal = 0;
     for (const RoadMesh* road : list.roads) {
       roadVersions_.push_back(road->version);
       vertexTotal += road->vertices.size();
-      indexTotal += road->indices.size();
     }
     growBuffer(roadVertices_, roadCapacity_, vertexTotal * sizeof(ColoredVertex));
-    growBuffer(roadIndices_, roadIndexCapacity_, indexTotal * sizeof(std::uint32_t), GL_ELEMENT_ARRAY_BUFFER);
-    std::size_t vertexOffset = 0, indexOffset = 0;
-    std::vector<std::uint32_t> shifted;  // a road's indices into the shared buffer
+    std::size_t vertexOffset = 0;
     for (const RoadMesh* road : list.roads) {
       glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexOffset * sizeof(ColoredVertex)),
                       static_cast<GLsizeiptr>(road->vertices.size() * sizeof(ColoredVertex)), road->vertices.data());
-      shifted.resize(road->indices.size());
-      std::transform(road->indices.begin(), road->indices.end(), shifted.begin(),
-                     [&](std::uint32_t i) { return i + static_cast<std::uint32_t>(vertexOffset); });
-      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(indexOffset * sizeof(std::uint32_t)),
-                      static_cast<GLsizeiptr>(shifted.size() * sizeof(std::uint32_t)), shifted.data());
+      for (std::uint32_t i : road->indices) roadIndices_.push_back(i + static_cast<std::uint32_t>(vertexOffset));
       vertexOffset += road->vertices.size();
-      indexOffset += road->indices.size();
     }
-    roadIndexCount_ = static_cast<GLsizei>(indexTotal);
   }
-  if (roadIndexCount_ == 0 || list.roadRanges.empty()) return;
+  // The visible stretches in one index list: one draw call however many runs the view cuts.
+  roadFrameIndices_.clear();
+  for (const IndexRange& r : list.roadRanges) {
+    if (std::size_t{r.first} + r.count > roadIndices_.size()) continue;
+    roadFrameIndices_.insert(roadFrameIndices_.end(), roadIndices_.begin() + r.first, roadIndices_.begin() + r.first + r.count);
+  }
+  if (roadFrameIndices_.empty()) return;
+  growBuffer(roadIndexBuffer_, roadIndexCapacity_, roadFrameIndices_.size() * sizeof(std::uint32_t), GL_ELEMENT_ARRAY_BUFFER);
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(roadFrameIndices_.size() * sizeof(std::uint32_t)), roadFrameIndices_.data());
   // One instance with an identity model and white tint.
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   for (int c = 0; c < 4; ++c) glVertexAttrib4fv(static_cast<GLuint>(3 + c), identity + 4 * c);
   glVertexAttrib4f(7, 1, 1, 1, 1);
   vertexLit_->use();
-  for (const IndexRange& r : list.roadRanges) {
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT, reinterpret_cast<void*>(std::size_t{r.first} * sizeof(std::uint32_t)));
-    ++drawCalls_;
-  }
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(roadFrameIndices_.size()), GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
 }
 
 void Renderer::drawQuads(QuadBatch& batch, const std::vector<QuadVertex>& quads, const Mat4& matrix, bool depthTest) {
@@ -444,23 +455,38 @@ void Renderer::drawQuads(QuadBatch& batch, const std::vector<QuadVertex>& quads,
   ++drawCalls_;
 }
 
-void Renderer::render(const DrawList& list, const ScreenFit& fit) {
+void Renderer::render(const DrawList& list, const ScreenFit& fit, float sceneScale) {
   drawCalls_ = 0;
   const auto px = [](float v) { return static_cast<GLint>(std::lround(v)); };
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, px(fit.screen.x), px(fit.screen.y));
   const bool bars = fit.area.width < fit.screen.x || fit.area.height < fit.screen.y;
+  const auto onScreen = [&] {
+    if (bars) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(px(fit.area.x), px(fit.area.y), px(fit.area.width), px(fit.area.height));
+    }
+    glViewport(px(fit.area.x), px(fit.area.y), px(fit.area.width), px(fit.area.height));
+  };
   if (bars) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(px(fit.area.x), px(fit.area.y), px(fit.area.width), px(fit.area.height));
   }
-  glViewport(px(fit.area.x), px(fit.area.y), px(fit.area.width), px(fit.area.height));
+  onScreen();
   glClearColor(list.sky.r, list.sky.g, list.sky.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glCullFace(GL_BACK);
+  // Never more pixels than the area has, and at least one.
+  const float scale = std::clamp(sceneScale, 0.0f, 1.0f);
+  const GLint sceneWidth = std::max(px(fit.area.width * scale), 1), sceneHeight = std::max(px(fit.area.height * scale), 1);
+  bool scaled = list.hasCamera && (sceneWidth < px(fit.area.width) || sceneHeight < px(fit.area.height));
+  if (scaled) {
+    glDisable(GL_SCISSOR_TEST);
+    scaled = scene_.bind(sceneWidth, sceneHeight, px(fit.area.width), px(fit.area.height));
+    if (scaled) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    else onScreen();
+  }
 
   // A shake moves the picture, not the camera: a shift in clip space by the offset in pixels.
   const Vec2 shift(2.0f * list.shake.x / std::max(list.screenSize.x, 1.0f), 2.0f * list.shake.y / std::max(list.screenSize.y, 1.0f));
@@ -480,18 +506,30 @@ void Renderer::render(const DrawList& list, const ScreenFit& fit) {
     // view that mirrors, as a left-handed one does, shows them clockwise on screen.
     glFrontFace(glm::determinant(glm::mat3(viewProjection)) > 0.0f ? GL_CW : GL_CCW);
     glEnable(GL_CULL_FACE);
-    view_ = {viewProjection, list.projection[1][1] * fit.area.height * 0.5f};
+    view_ = {viewProjection, list.projection[1][1] * (scaled ? static_cast<float>(sceneHeight) : fit.area.height) * 0.5f};
     drawPrimitives(list);  // cars first: the road under them then fails the depth test early
     glDisable(GL_CULL_FACE);
     drawRoad(list);
     glEnable(GL_BLEND);
     drawQuads(worldText_, list.worldText, viewProjection, true);
-    // Labels go over everything of the scene, shaken with it.
-    drawQuads(labels_, list.labels, shake * screen, false);
+    if (scaled) {
+      onScreen();
+      if (scene_.drawOnScreen(px(fit.area.x), px(fit.area.y), px(fit.area.width), px(fit.area.height))) ++drawCalls_;
+    }
   }
 
+  // Labels go over everything of the scene, shaken with it, and the UI over them: one list.
+  overlay_.clear();
+  if (list.hasCamera) {
+    for (QuadVertex v : list.labels) {
+      v.position.x += list.shake.x;
+      v.position.y += list.shake.y;
+      overlay_.push_back(v);
+    }
+  }
+  overlay_.insert(overlay_.end(), list.ui.begin(), list.ui.end());
   glEnable(GL_BLEND);
-  drawQuads(ui_, list.ui, screen, false);
+  drawQuads(ui_, overlay_, screen, false);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
 }

@@ -9,15 +9,16 @@
 #include "platform/render/PrimitiveMeshes.h"
 #include "platform/render/ScreenFit.h"
 #include "platform/render/gl/Gl.h"
+#include "platform/render/gl/SceneBuffer.h"
 #include "platform/render/gl/Shader.h"
 
 namespace engine {
 
 class Font;
 
-// Draws a DrawList with a handful of draw calls: one instanced call per primitive shape, one per
-// visible stretch of road (the roads stay in one buffer until rebuilt), one each for world-space
-// texts, labels and the UI. Opaque shapes first, then blended texts, labels over the scene, and
+// Draws a DrawList with a handful of draw calls: one instanced call per primitive shape, one for
+// the visible stretches of road (the roads' vertices stay in one buffer until rebuilt), one each
+// for world-space texts and for labels with the UI. Opaque shapes first, then blended texts, labels over the scene, and
 // the UI. Needs a current GL ES 3 context.
 class Renderer {
  public:
@@ -29,8 +30,10 @@ class Renderer {
   // The glyph atlas used by texts and the UI, every page of it. Throws std::runtime_error for a
   // font with more pages than the renderer takes.
   void setFont(const Font& font);
-  // Draws into the fit's game area; the rest of the screen is black bars.
-  void render(const DrawList& list, const ScreenFit& fit);
+  // Draws into the fit's game area; the rest of the screen is black bars. Below a `sceneScale` of
+  // 1 the 3D scene (world-space texts with it) is drawn at that share of the area's pixels per
+  // side and stretched over it; labels and the UI are drawn at the screen's own pixels.
+  void render(const DrawList& list, const ScreenFit& fit, float sceneScale = 1.0f);
   int drawCallsLastFrame() const { return drawCalls_; }
   // The GL driver's name and version, e.g. "llvmpipe (LLVM 15.0.6, 256 bits), OpenGL ES 3.2 Mesa 22.3.6".
   std::string driver() const;
@@ -67,14 +70,17 @@ class Renderer {
   void setSceneUniforms(const Shader& shader, const DrawList& list, const Mat4& viewProjection);
 
   std::unique_ptr<Shader> vertexLit_;  // every light per vertex: the road
-  std::unique_ptr<Shader> pixelLit_;   // short lights per pixel: the shapes
+  std::unique_ptr<Shader> pixelLit_;   // the shapes: short lights per pixel on those they reach
   std::unique_ptr<Shader> quad_;
   std::array<PrimitiveBuffers, kPrimitiveShapeCount> primitives_;
-  GLuint roadVao_ = 0, roadVertices_ = 0, roadIndices_ = 0;
+  GLuint roadVao_ = 0, roadVertices_ = 0, roadIndexBuffer_ = 0;
   std::size_t roadCapacity_ = 0, roadIndexCapacity_ = 0;
-  std::vector<std::uint64_t> roadVersions_;  // the roads in the buffers, in order
-  GLsizei roadIndexCount_ = 0;
-  QuadBatch worldText_, labels_, ui_;
+  std::vector<std::uint64_t> roadVersions_;  // the roads in the vertex buffer, in order
+  std::vector<std::uint32_t> roadIndices_;   // their index lists end to end, into that buffer
+  std::vector<std::uint32_t> roadFrameIndices_;  // this frame's visible stretches
+  QuadBatch worldText_, ui_;
+  std::vector<QuadVertex> overlay_;  // this frame's labels, shaken, then the UI
+  SceneBuffer scene_;
   struct Lights {
     std::array<Vec3, kMaxLights> positions{}, colors{};
     std::array<float, kMaxLights> ranges{};
