@@ -6,10 +6,8 @@ add_executable(bumper-rush ${BR_WEB_APP_SOURCES})
 br_link_all(bumper-rush)
 target_link_libraries(bumper-rush PRIVATE br_warnings)
 
-# The font is where project.json says; the game reads it from the same path in the browser.
-file(READ ${CMAKE_SOURCE_DIR}/content/project.json BR_PROJECT_JSON)
-string(JSON BR_FONT GET ${BR_PROJECT_JSON} font)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/project.json)
+# The shipped font (cmake/FontSubset.cmake) goes where project.json says the font is.
+add_dependencies(bumper-rush br_font)
 
 # Components register themselves from static initialisers and throw content errors; both need
 # exceptions caught (emscripten's default is to abort on any throw).
@@ -22,8 +20,8 @@ target_link_options(bumper-rush PRIVATE
   -sINVOKE_RUN=0
   "-sEXPORTED_RUNTIME_METHODS=[callMain,FS]"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-  "SHELL:--preload-file ${BR_FONT}@${BR_FONT}")
-set_property(TARGET bumper-rush APPEND PROPERTY LINK_DEPENDS ${BR_FONT})
+  "SHELL:--preload-file ${BR_SHIPPED_FONT}@${BR_FONT}")
+set_property(TARGET bumper-rush APPEND PROPERTY LINK_DEPENDS ${BR_SHIPPED_FONT})
 
 # The headless game under node, to compare WebAssembly's speed with the native build's:
 #   node --no-experimental-fetch build/web/bumper-rush-node.js --headless --frames 3600

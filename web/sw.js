@@ -6,8 +6,12 @@ const VERSION = '@VERSION@';
 const FILES = [@FILES@];
 const CACHE = 'bumper-rush-' + VERSION;
 
+// Every file from the server itself, never from the browser's HTTP cache: a host that sends no
+// cache headers lets the browser keep a page for days, and a new version must not keep old files.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

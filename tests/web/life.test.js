@@ -1,5 +1,6 @@
-// Life on a phone: when the browser takes the GPU away (a lost WebGL context) the game goes on
-// undrawn and draws again once the context is back, instead of freezing on a black canvas.
+// Life on a phone: when the browser takes the GPU away (a lost WebGL context) nothing could be
+// seen, so the game holds where it is, as in a hidden tab, and goes on from there, drawn again,
+// once the context is back.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
@@ -11,13 +12,15 @@ before(async () => { session = await gameSession(); });
 after(async () => { await session?.close(); });
 
 const isRoad = (r, g, b) => Math.abs(r - g) < 14 && b >= r && b - r < 30 && r > 50 && r < 125;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-test('a lost WebGL context is waited out and the game draws again when it is back', { timeout: 180_000 }, async () => {
+test('while the WebGL context is lost the game holds; it goes on where it was once the context is back', { timeout: 180_000 }, async () => {
   await session.run(async () => {
     const { page, log } = await session.open();
+    // The real clock: the tutorial's countdown runs while the autopilot holds the finger.
     await page.goto(gameUrl(session.server.origin, { trace: true, input: 'autopilot' }));
     await waitForState(page, 'running');
-    await log.framesLater(10);
+    await log.waitForTrace((l) => l.type === 'state' && l.started && l.countdown < 9.5, { what: 'the countdown running' });
 
     // The canvas's own context: the one the game draws with.
     await page.evaluate(() => {
@@ -25,12 +28,17 @@ test('a lost WebGL context is waited out and the game draws again when it is bac
       window.__lose.loseContext();
     });
     await page.waitForFunction(() => document.getElementById('canvas').getContext('webgl2').isContextLost(), { timeout: 10_000 });
-    const lost = await log.framesLater(1);
-    const during = await log.framesLater(20);
-    assert.ok(during.frame >= lost.frame + 20, 'the game runs on while the context is lost');
+    await sleep(200);
+    const lost = log.states().at(-1);
+    await sleep(3000);
+    const still = log.states().at(-1);
+    assert.equal(still.frame, lost.frame, 'no frame runs while the context is lost');
 
     await page.evaluate(() => window.__lose.restoreContext());
     await page.waitForFunction(() => !document.getElementById('canvas').getContext('webgl2').isContextLost(), { timeout: 10_000 });
+    const back = await log.waitForTrace((l) => l.type === 'state' && l.frame > lost.frame, { what: 'a frame after the context is back' });
+    assert.equal(back.mode, lost.mode, 'still the same part of the game');
+    assert.ok(lost.countdown - back.countdown < 0.5, `the countdown goes on from ${lost.countdown} (now ${back.countdown}), the 3 s lost are not played`);
     await log.framesLater(20);
     const image = decodePng(await page.screenshot({ type: 'png' }));
     const road = findPixels(image, isRoad, { x0: 0.2, x1: 0.8, y0: 0.45, y1: 0.95 });

@@ -17,14 +17,18 @@ WebGame::WebGame(std::unique_ptr<engine::Window> window, const Options& options,
   if (!sound_) emscripten_log(EM_LOG_CONSOLE, "Bumper Rush plays without sound: %s", error.c_str());
   contextGeneration_ = window_->contextGeneration();
   clock_.restart(nowSeconds());
-  window_->onVisibilityChange([this](bool visible) {
-    if (!visible) {
-      emscripten_pause_main_loop();
-      return;
-    }
+  window_->onVisibilityChange([this](bool visible) { hold(Hold::Hidden, !visible); });
+  window_->onContextChange([this](bool available) { hold(Hold::NoPicture, !available); });
+}
+
+void WebGame::hold(Hold why, bool on) {
+  const unsigned before = holds_;
+  holds_ = on ? holds_ | static_cast<unsigned>(why) : holds_ & ~static_cast<unsigned>(why);
+  if (before == 0 && holds_ != 0) emscripten_pause_main_loop();
+  if (before != 0 && holds_ == 0) {
     clock_.restart(nowSeconds());
     emscripten_resume_main_loop();
-  });
+  }
 }
 
 bool WebGame::toggleMute() {

@@ -18,9 +18,17 @@ struct WebRun {
   bool batch = false;
 };
 
-// The game in the page, one frame per animation frame of the browser. A hidden page pauses the
-// loop; when it shows again the clock restarts, so no time passes in the game meanwhile. A lost
-// WebGL context is waited out (the game keeps running undrawn) and the renderer made anew.
+// Why the game is held: the frame loop stops while any reason stands, and when the last one
+// goes the clock restarts, so no time passes in the game meanwhile.
+enum class Hold : unsigned {
+  Hidden = 1,     // a background tab or a locked phone
+  NoPicture = 2,  // the WebGL context is lost: nothing the player could see would be drawn
+  Sideways = 4,   // a phone held sideways, asked to be turned upright
+};
+
+// The game in the page, one frame per animation frame of the browser. A hidden page, a lost WebGL
+// context and a phone held sideways hold the game where it is; once the context is back the
+// renderer is made anew.
 class WebGame {
  public:
   // Throws like Session.
@@ -30,6 +38,7 @@ class WebGame {
   bool frame();
   // The page's speaker button; true when the game is now muted.
   bool toggleMute();
+  void hold(Hold why, bool on);
 
  private:
   static double nowSeconds();
@@ -42,6 +51,7 @@ class WebGame {
   std::int64_t plannedFrames_;
   std::int64_t frames_ = 0;
   int contextGeneration_ = 0;
+  unsigned holds_ = 0;
   bool drawn_ = false;
 };
 

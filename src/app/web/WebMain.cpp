@@ -18,6 +18,7 @@
 #include "app/web/PageState.h"
 #include "app/web/WebGame.h"
 #include "platform/content/ContentError.h"
+#include "platform/core/Log.h"
 
 namespace {
 
@@ -53,6 +54,10 @@ bool given(const std::vector<char*>& args, const char* option) {
 
 // The page's speaker button. Returns 1 when the game is now muted.
 extern "C" EMSCRIPTEN_KEEPALIVE int bumperRushToggleMute() { return game && game->toggleMute() ? 1 : 0; }
+// The page asks for a phone held sideways to be turned upright; the game waits meanwhile.
+extern "C" EMSCRIPTEN_KEEPALIVE void bumperRushHoldSideways(int sideways) {
+  if (game) game->hold(app::Hold::Sideways, sideways != 0);
+}
 
 int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
@@ -64,9 +69,11 @@ int main(int argc, char** argv) {
 
   app::Options options;
   if (auto exit = app::parseCommandLine(static_cast<int>(args.size()), args.data(), options)) {
-    if (*exit != 0) app::setPageState("error", "The page's address has a bad setting (see the console).");
+    if (*exit != 0) app::setPageState("error", "The page's address has a bad setting:");
     return *exit;
   }
+  // As on the command line: info lines only when asked for (the page's ?verbose).
+  engine::setLogThreshold(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
   run.batch = run.fixedStep && (!options.input.input.empty() || !options.input.replay.empty());
   options.contentDir = "/content";  // preloaded into the virtual file system
   if (consoleTrace) options.traceSink = app::traceToConsole;

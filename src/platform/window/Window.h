@@ -58,6 +58,8 @@ class Window {
   // before is gone: the generation counts the restorations.
   bool contextLost() const;
   int contextGeneration() const;
+  // Called at once when the context is lost (false) and when it is back (true).
+  void onContextChange(std::function<void(bool available)> handler);
 
  private:
   Window() = default;

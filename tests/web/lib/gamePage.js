@@ -112,9 +112,10 @@ export async function waitForState(page, state, timeout = 120_000) {
 
 // One browser and one server for a test file; `open` makes a new page with its console log.
 // Every failure inside `run` prints the page's console before it is reported. `uncapped` runs
-// animation frames as fast as they are drawn (no screenshots then).
-export async function gameSession({ uncapped = false, browserFlags = [] } = {}) {
-  const server = await startServer(siteFolder());
+// animation frames as fast as they are drawn (no screenshots then). `root` serves another folder
+// than the built site, `plainHost` as a server without cache headers does (see startServer).
+export async function gameSession({ uncapped = false, browserFlags = [], root = siteFolder(), plainHost = false } = {}) {
+  const server = await startServer(root, { plainHost });
   const browser = await launchBrowser([...(uncapped ? uncappedFrameFlags : []), ...browserFlags]);
   const logs = [];
   const contexts = [];

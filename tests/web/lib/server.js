@@ -24,7 +24,9 @@ export function mimeType(file) {
   return types[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
 }
 
-export async function startServer(root) {
+// `plainHost`: as a plain static server without cache headers answers (python3 -m http.server):
+// a Last-Modified date long past and no Cache-Control, which lets the browser keep files for days.
+export async function startServer(root, { plainHost = false } = {}) {
   const extra = new Map();
   const requests = [];
   const server = http.createServer((req, res) => {
@@ -32,11 +34,14 @@ export async function startServer(root) {
     const name = decodeURIComponent(url.pathname);
     requests.push(name);
     const send = (status, type, body) => {
-      res.writeHead(status, { 'Content-Type': type, 'Cache-Control': 'no-cache' });
+      res.writeHead(status, plainHost
+        ? { 'Content-Type': type, 'Last-Modified': new Date(Date.now() - 400 * 86400_000).toUTCString() }
+        : { 'Content-Type': type, 'Cache-Control': 'no-cache' });
       res.end(body);
     };
     if (extra.has(name)) return send(200, mimeType(name), extra.get(name));
     const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
+    if (name.includes('..')) return send(403, 'text/plain', 'forbidden');
     if (!file.startsWith(path.resolve(root) + path.sep)) return send(403, 'text/plain', 'forbidden');
     fs.readFile(file, (err, body) => {
       if (err) return send(404, 'text/plain', 'not found');
@@ -51,6 +56,10 @@ export async function startServer(root) {
   return {
     origin,
     requests,
+    // Serves another folder from now on (a new version of the site).
+    setRoot(folder) {
+      root = folder;
+    },
     // Serves `body` at `urlPath` (e.g. "/scripts/run.txt") beside the site.
     addFile(urlPath, body) {
       extra.set(urlPath, body);

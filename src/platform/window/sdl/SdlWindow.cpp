@@ -109,6 +109,8 @@ void Window::onVisibilityChange(std::function<void(bool)> handler) { handles_->v
 // An SDL context is never lost the way a browser's is.
 bool Window::contextLost() const { return false; }
 int Window::contextGeneration() const { return 0; }
+// A desktop context is never taken away.
+void Window::onContextChange(std::function<void(bool)>) {}
 
 bool Window::pumpEvents(WindowInputListener& input) {
   // Window coordinates are in points; drawable pixels may differ on high-density screens.

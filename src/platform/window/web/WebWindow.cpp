@@ -48,6 +48,7 @@ struct Canvas {
   bool lost = false;
   int generation = 0;
   std::function<void(bool)> visibility;
+  std::function<void(bool)> contextChange;
 
   // A point of the page (client coordinates, CSS pixels) in drawable pixels from the bottom left.
   Vec2 toDrawable(double clientX, double clientY) const {
@@ -142,7 +143,10 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
 }
 
 EM_BOOL onContextLost(int, const void*, void* user) {
-  handlesOf(user).lost = true;
+  auto& h = handlesOf(user);
+  h.lost = true;
+  h.cancelAll();
+  if (h.contextChange) h.contextChange(false);
   return EM_TRUE;  // asks the browser to give the context back
 }
 
@@ -151,6 +155,7 @@ EM_BOOL onContextRestored(int, const void*, void* user) {
   emscripten_webgl_make_context_current(h.context);
   h.lost = false;
   ++h.generation;
+  if (h.contextChange) h.contextChange(true);
   return EM_TRUE;
 }
 
@@ -220,6 +225,7 @@ void Window::swap() {}
 
 void Window::onVisibilityChange(std::function<void(bool)> handler) { handles_->visibility = std::move(handler); }
 bool Window::contextLost() const { return handles_->lost; }
+void Window::onContextChange(std::function<void(bool)> handler) { handles_->contextChange = std::move(handler); }
 int Window::contextGeneration() const { return handles_->generation; }
 
 bool Window::pumpEvents(WindowInputListener& input) {
