@@ -152,17 +152,18 @@ TEST(TouchRecording, CarriesTheRunItWasMadeIn) {
       writer.write(0.25, list);
       writer.close();
     }
-    const TouchRecording read = TouchRecording::load(path);
+    TouchRecording read = TouchRecording::load(path);
     EXPECT_EQ(read.run(), withRun ? std::optional<RecordedRun>(run) : std::nullopt);
     ASSERT_EQ(read.frameCount(), 1);
-    EXPECT_EQ(read.frameTime(0), 0.25);
+    TouchList list;
+    EXPECT_EQ(read.next(list), 0.25);
   }
   std::filesystem::remove(path);
 
-  const TouchRecording old = TouchRecording::parse("bumper-rush touches 1\nscreen 4 5\nframe 0 0.5 1\n3 began 1 2 0 0\n", "old.touches");
+  TouchRecording old = TouchRecording::parse("bumper-rush touches 1\nscreen 4 5\nframe 0 0.5 1\n3 began 1 2 0 0\n", "old.touches");
   EXPECT_EQ(old.run(), std::nullopt);
   TouchList list;
-  old.frame(0, list);
+  old.next(list);
   ASSERT_EQ(list.count(), 1);
   EXPECT_EQ(list[0].fingerId, 3);
   EXPECT_EQ(list.screenWidth, 4);
