@@ -47,15 +47,15 @@ std::string longScript() {
 }
 
 void BM_ScriptSample(benchmark::State& state) {
-  const TouchScript script = TouchScript::parse(longScript(), "bench");
-  auto source = std::make_unique<ScriptTouchSource>(script);
+  const std::string script = longScript();
+  auto source = std::make_unique<ScriptTouchSource>(TouchScript::parse(script, "bench"));
   TouchList list;
   double time = 0.0;
   std::size_t frameAllocations = 0;
   for (auto _ : state) {
     if (source->finished()) {  // starting over is set-up, not a frame
       state.PauseTiming();
-      source = std::make_unique<ScriptTouchSource>(script);
+      source = std::make_unique<ScriptTouchSource>(TouchScript::parse(script, "bench"));
       time = 0.0;
       state.ResumeTiming();
     }

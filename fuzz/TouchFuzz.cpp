@@ -27,9 +27,9 @@ void checkPosition(engine::Vec2 position, const char* what) {
 }
 
 void readScript(std::string_view text) {
-  const auto script = engine::TouchScript::parse(text, kName);
+  auto script = engine::TouchScript::parse(text, kName);
   double last = 0.0;
-  for (const auto& event : script.events()) {
+  for (engine::TouchScriptEvent event; script.next(event);) {
     checkFinite(event.time, "time");
     if (event.time < last) fuzz::fail("accepted a time that goes back");
     last = event.time;
@@ -39,11 +39,10 @@ void readScript(std::string_view text) {
 }
 
 void readRecording(std::string_view text) {
-  const auto recording = engine::TouchRecording::parse(text, kName);
+  auto recording = engine::TouchRecording::parse(text, kName);
   engine::TouchList touches;
-  for (int64_t i = 0; i < recording.frameCount(); ++i) {
-    checkFinite(recording.frameTime(i), "frame time");
-    recording.frame(i, touches);
+  while (const auto time = recording.next(touches)) {
+    checkFinite(*time, "frame time");
     for (const auto& touch : touches.touches()) {
       checkPosition(touch.position, "position");
       checkPosition(touch.deltaPosition, "delta");

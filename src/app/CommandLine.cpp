@@ -1,12 +1,14 @@
 #include <CLI/CLI.hpp>
-#include <filesystem>
+#include <algorithm>
 #include <iostream>
 #include <limits>
 #include <vector>
 
+#include "app/CommandLineFiles.h"
 #include "app/NearestName.h"
 #include "app/OptionValues.h"
 #include "app/Options.h"
+#include "app/TerminalText.h"
 
 namespace app {
 
@@ -41,14 +43,17 @@ std::string describe(const CLI::ParseError& e) {
 std::vector<std::string> describeExtras(const std::vector<std::string>& extras, const std::vector<std::string>& names) {
   std::vector<std::string> errors;
   bool afterUnknownOption = false;
+  bool afterOptions = false;  // after "--" every word is an argument, and the game takes none
   for (const std::string& word : extras) {
-    if (word.size() > 1 && word[0] == '-') {
+    if (word == "--" && !afterOptions) {
+      afterOptions = true;
+    } else if (word.size() > 1 && word[0] == '-' && !afterOptions) {
       const std::string option = word.substr(0, word.find('='));
       std::string line = "unknown option '" + option + "'";
       if (const std::string near = nearestName(option, names); !near.empty()) line += " (did you mean " + near + "?)";
       errors.push_back(line);
       afterUnknownOption = word.find('=') == std::string::npos;
-    } else if (!afterUnknownOption) {
+    } else if (!afterUnknownOption || afterOptions) {
       errors.push_back("unexpected argument '" + word + "'");
     } else {
       afterUnknownOption = false;  // the unknown option's value
@@ -58,7 +63,7 @@ std::vector<std::string> describeExtras(const std::vector<std::string>& extras, 
 }
 
 int usageError(const std::vector<std::string>& errors) {
-  for (const std::string& e : errors) std::cerr << "bumper-rush: " << e << "\n";
+  for (const std::string& e : errors) std::cerr << "bumper-rush: " << printable(e) << "\n";
   std::cerr << "bumper-rush: see 'bumper-rush --help' for the options\n";
   return 2;
 }
@@ -84,9 +89,31 @@ void readValues(const TypedValues& typed, Options& options, std::vector<std::str
     options.renderScale = static_cast<float>(real);
   if (!typed.screen.empty()) note("--screen", readSize(typed.screen, kMaxScreenSide, options.screenWidth, options.screenHeight));
   if (!typed.window.empty()) note("--window", readSize(typed.window, kMaxScreenSide, options.windowWidth, options.windowHeight));
-  if (!options.contentDir.empty() && !std::filesystem::is_directory(options.contentDir))
-    errors.push_back("--content: no directory '" + options.contentDir + "'");
   if (!options.screenshot.empty() && !options.frames) errors.push_back("--screenshot: needs --frames N");
+  checkFiles(options, errors);
+}
+
+// An option given with nothing ("--trace ''", "--seed=") names no value: it is refused, not
+// taken as absent.
+void refuseEmptyValues(const CLI::App& cli, std::vector<std::string>& errors) {
+  for (const CLI::Option* option : cli.get_options()) {
+    if (option->get_type_size() == 0) continue;  // a flag
+    for (const std::string& value : option->results())
+      if (value.empty()) errors.push_back(option->get_name() + ": needs " + option->get_type_name() + ", got ''");
+  }
+}
+
+// "--seed=" becomes "--seed" and an empty word, so the next word is never taken as its value.
+std::vector<std::string> splitEmptyValues(int argc, char** argv) {
+  std::vector<std::string> words{argv, argv + argc};
+  for (std::size_t i = 1; i < words.size() && words[i] != "--"; ++i) {
+    if (words[i].size() > 3 && words[i].rfind("--", 0) == 0 && words[i].find('=') == words[i].size() - 1) {
+      words[i].pop_back();
+      words.insert(words.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::string());
+      ++i;
+    }
+  }
+  return words;
 }
 
 }  // namespace
@@ -135,8 +162,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
   cli.add_flag("--verbose", options.verbose, "Print every log line; without it only warnings and errors");
   cli.add_flag("--mute", options.mute, "Start without sound (M toggles it in the window)");
 
+  std::vector<std::string> words = splitEmptyValues(argc, argv);
   try {
-    cli.parse(argc, argv);
+    std::reverse(words.begin(), words.end());
+    words.pop_back();  // the program's name
+    cli.parse(std::move(words));
   } catch (const CLI::CallForHelp&) {
     std::cout << cli.help();
     return 0;
@@ -150,6 +180,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
   for (const CLI::Option* option : cli.get_options())
     for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
   std::vector<std::string> errors = describeExtras(cli.remaining(), names);
+  refuseEmptyValues(cli, errors);
   readValues(typed, options, errors);
   if (!errors.empty()) return usageError(errors);
   return std::nullopt;

@@ -71,9 +71,10 @@ int runDemoDrive(const Options& given) {
       session.step();
       summary.observe(session.world());
     }
-    session.finish();
+    const bool stopped = stopSignal() != 0;
+    if (!stopped) session.finish();
     printSummary(std::cout, summary);
-    return stopSignal() ? reportStopped(ran) : 0;
+    return stopped ? finishStoppedRun(session, ran) : 0;
   } catch (const std::runtime_error& e) {
     return reportStartFailure(e);
   }

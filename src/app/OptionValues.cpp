@@ -28,7 +28,8 @@ bool allDigits(const std::string& text) {
 }  // namespace
 
 std::string readWholeNumber(const std::string& text, std::uint64_t least, std::uint64_t most, std::uint64_t& value) {
-  const std::string range = least == 0 ? "a whole number" : "a whole number above " + std::to_string(least - 1);
+  const std::string range =
+      least == 0 ? "a whole number from 0 to " + std::to_string(most) : "a whole number above " + std::to_string(least - 1);
   if (!allDigits(text)) return "expected " + range + got(text);
   std::uint64_t v = 0;
   const auto [end, error] = engine::fromChars(text.data(), text.data() + text.size(), v);

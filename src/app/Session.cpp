@@ -2,6 +2,7 @@
 
 #include "app/StopSignals.h"
 #include "app/sound/AudioFile.h"
+#include "app/TerminalText.h"
 #include "app/TraceState.h"
 
 #include <cmath>
@@ -48,8 +49,11 @@ std::string hashWord(std::uint64_t hash) {
 // content differ from this run's. Said on stderr only: the trace of the replay must stay the
 // trace of the recorded run.
 void followRecordedRun(const engine::TouchRecording& recording, Options& options, const std::string& content) {
-  const std::string& name = options.input.replay;
+  const std::string name = printable(options.input.replay);
   const auto& run = recording.run();
+  if (recording.cutLine() != 0)
+    std::cerr << "bumper-rush: warning: " << name << ":" << recording.cutLine() << ": the last line is cut (the recording was "
+              << "stopped while it was written): replaying the " << recording.frameCount() << " whole frames before it\n";
   if (!run) {
     std::cerr << "bumper-rush: " << name << " does not say which seed and step it was recorded with (an older "
               << "recording): replaying with seed " << options.seed << " and step " << options.step << "\n";
@@ -87,6 +91,7 @@ Session::Session(const Options& options, std::unique_ptr<engine::TouchSource> to
   if (!options_.input.replay.empty()) {
     replay = engine::TouchRecording::load(options_.input.replay);
     followRecordedRun(*replay, options_, content);
+    replayFrames_ = replay->frameCount();
   }
   engine::Random::seed(options_.seed);
   content_->install(world_);
@@ -121,16 +126,25 @@ void Session::finish() {
 std::int64_t Session::plannedFrames() const {
   if (options_.frames) return *options_.frames;
   if (options_.seconds) return static_cast<std::int64_t>(std::ceil(*options_.seconds / options_.step - 1e-9));
-  return 0;
+  return replayFrames_;
 }
 
 int reportStartFailure(const std::exception& e) {
   if (auto* content = dynamic_cast<const engine::ContentErrors*>(&e)) {
-    for (const auto& err : content->errors()) std::cerr << err.format() << "\n";
+    for (const auto& err : content->errors()) std::cerr << printable(err.format()) << "\n";
   } else {
-    std::cerr << "bumper-rush: " << e.what() << "\n";
+    std::cerr << "bumper-rush: " << printable(e.what()) << "\n";
   }
   return 2;
+}
+
+int finishStoppedRun(Session& session, std::int64_t frames) {
+  try {
+    session.finish();
+  } catch (const std::runtime_error& e) {
+    reportStartFailure(e);
+  }
+  return reportStopped(frames);
 }
 
 void finishRun(Session& session, std::int64_t frames) {
@@ -144,10 +158,7 @@ int runHeadless(const Options& options) {
     const std::int64_t frames = session.plannedFrames() > 0 ? session.plannedFrames() : 600;
     std::int64_t ran = 0;
     for (; ran < frames && !stopSignal(); ++ran) session.step();
-    if (stopSignal()) {
-      session.finish();
-      return reportStopped(ran);
-    }
+    if (stopSignal()) return finishStoppedRun(session, ran);
     finishRun(session, frames);
     return 0;
   } catch (const std::runtime_error& e) {

@@ -34,7 +34,8 @@ class Session {
   // The run is over: closes the recording, the trace and the audio. Throws engine::InputError or
   // std::runtime_error when one did not reach its file whole.
   void finish();
-  // Frames to run for the options' --frames or --seconds (0 means run until stopped).
+  // Frames to run for the options' --frames or --seconds, else a replay's frames (0 means run
+  // until stopped).
   std::int64_t plannedFrames() const;
 
  private:
@@ -44,6 +45,7 @@ class Session {
   engine::ScopedServices servicesInUse_;
   engine::World world_;
   std::unique_ptr<AudioFile> audio_;  // --audio
+  std::int64_t replayFrames_ = 0;
 };
 
 // The content directory: the option, else the source tree's content folder.
@@ -54,8 +56,12 @@ std::string contentDirectory(const Options& options);
 // their runs alike.
 void finishRun(Session& session, std::int64_t frames);
 
+// The end of a run a stop signal cut short: closes the recording and the trace, saying what did
+// not reach its file, says which signal stopped it and returns 128 + signal.
+int finishStoppedRun(Session& session, std::int64_t frames);
+
 // Loads and checks the content, runs the headless loop and returns the exit code (128 + signal
-// when SIGINT or SIGTERM stopped it).
+// when a stop signal stopped it).
 int runHeadless(const Options& options);
 // Opens the window and plays; without a display it says so and runs headless.
 int runDesktop(const Options& options);

@@ -40,6 +40,7 @@ TEST_P(BadCommandLine, SaysWhatIsWrongInOneLineEachAndExits2) {
 const std::string kWhole = "expected a whole number above 0, got ";
 const std::string kSeconds = "expected a number above 0 and at most 1e+12, got ";
 const std::string kStep = "expected a number from 0.0001 to 1, got ";
+const std::string kSeed = "expected a whole number from 0 to 18446744073709551615, got ";
 const std::string kSize = "expected WxH in whole pixels from 1 to 16384, like 1080x1920, got ";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"--headless --render-scale 0.24", {"--render-scale: expected a number from 0.25 to 1, got '0.24'"}},
         BadLine{"--headless --render-scale 1.01", {"--render-scale: expected a number from 0.25 to 1, got '1.01'"}},
         BadLine{"--headless --render-scale nan", {"--render-scale: expected a number from 0.25 to 1, got 'nan'"}},
-        BadLine{"--headless --seed -1", {"--seed: expected a whole number, got '-1'"}},
+        BadLine{"--headless --seed -1", {"--seed: " + kSeed + "'-1'"}},
         BadLine{"--headless --seed 18446744073709551616",
                 {"--seed: expected at most 18446744073709551615, got '18446744073709551616'"}},
         BadLine{"--headless --trace-every 0", {"--trace-every: " + kWhole + "'0'"}},
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Every problem is named, in the order typed.
         BadLine{"--framez 10 --seedd 3", {"unknown option '--framez' (did you mean --frames?)", "unknown option '--seedd' (did you mean --seed?)"}},
         BadLine{"--frames abc --seed x --screen 3",
-                {"--frames: " + kWhole + "'abc'", "--seed: expected a whole number, got 'x'", "--screen: " + kSize + "'3'"}}),
+                {"--frames: " + kWhole + "'abc'", "--seed: " + kSeed + "'x'", "--screen: " + kSize + "'3'"}}),
     [](const testing::TestParamInfo<BadLine>& info) { return "Case" + std::to_string(info.index); });
 
 // Values at the edges of what is accepted run.

@@ -24,14 +24,17 @@ TEST(InputCommandLine, AScriptedRunRecordsAndItsReplayRecordsTheSame) {
   const apptest::ProgramRun replay = runGame("--frames 90 --replay " + first + " --record " + second);
   ASSERT_EQ(replay.status, 0) << replay.output;
 
-  const engine::TouchRecording rec = engine::TouchRecording::load(first);
+  engine::TouchRecording rec = engine::TouchRecording::load(first);
   ASSERT_EQ(rec.frameCount(), 90);
   engine::TouchList list;
-  rec.frame(5, list);  // frame f runs at (f + 1) / 60 s
+  const auto frame = [&rec, &list](int64_t index) {
+    while (rec.played() <= index) rec.next(list);
+  };
+  frame(5);  // frame f runs at (f + 1) / 60 s
   ASSERT_EQ(list.count(), 1);
   EXPECT_EQ(list[0].phase, engine::TouchPhase::Began);
   EXPECT_EQ(list.screenWidth, 720);
-  rec.frame(35, list);
+  frame(35);
   ASSERT_EQ(list.count(), 2);
   EXPECT_EQ(list[0].phase, engine::TouchPhase::Moved);
   EXPECT_EQ(list[0].deltaPosition, engine::Vec2(160, 1.5f));

@@ -85,8 +85,9 @@ int play(const Options& options, engine::Window& window) {
     if (screenshot && !options.stats && frame + 1 != frames) continue;
     presenter.draw(fit);
     if (screenshot && frame + 1 == frames) {
-      if (!engine::writePng(options.screenshot, window.width(), window.height(), renderer.readPixels(window.width(), window.height()))) {
-        std::cerr << "bumper-rush: cannot write the screenshot '" << options.screenshot << "'\n";
+      const auto pixels = renderer.readPixels(window.width(), window.height());
+      if (const std::string why = engine::writePng(options.screenshot, window.width(), window.height(), pixels); !why.empty()) {
+        std::cerr << "bumper-rush: " << options.screenshot << ": cannot write the screenshot (" << why << ")\n";
         return 2;
       }
     }
@@ -98,9 +99,10 @@ int play(const Options& options, engine::Window& window) {
       stats.add(renderer.drawCallsLastFrame(), ms);
     }
   }
-  session.finish();
   if (options.stats) stats.print();
-  return stopSignal() ? reportStopped(frame) : 0;
+  if (stopSignal()) return finishStoppedRun(session, frame);
+  session.finish();
+  return 0;
 }
 
 }  // namespace

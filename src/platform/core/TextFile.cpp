@@ -27,9 +27,9 @@ std::optional<std::string> refuse(std::string* whyNot, std::string reason) {
   return std::nullopt;
 }
 
-std::string tooLarge(std::size_t maxBytes) { return "larger than the limit of " + describeSize(maxBytes); }
-
 }  // namespace
+
+std::string tooLarge(std::size_t maxBytes) { return "larger than the limit of " + describeSize(maxBytes); }
 
 std::string describeSize(std::size_t bytes) {
   if (bytes < 1024) return std::to_string(bytes) + " bytes";
@@ -45,17 +45,31 @@ std::string describeSize(std::size_t bytes) {
   return text;
 }
 
-std::optional<std::string> readTextFile(const std::filesystem::path& path, std::size_t maxBytes, std::string* whyNot) {
+int openRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string* whyNot) {
+  const auto refused = [whyNot](std::string reason) {
+    if (whyNot) *whyNot = std::move(reason);
+    return -1;
+  };
   // Not blocking: opening a FIFO without a writer would otherwise wait forever. It changes nothing
   // for a regular file.
-  Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-  if (file.fd < 0) return refuse(whyNot, errno == ENOENT ? "no such file" : std::strerror(errno));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return refused(errno == ENOENT ? "no such file" : std::strerror(errno));
+  Descriptor file{fd};
   // Checked on the open file, so it cannot be swapped for another between the check and the read.
   struct stat info {};
+  if (::fstat(fd, &info) != 0) return refused(std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) return refused("a directory, not a file");
+  if (!S_ISREG(info.st_mode)) return refused("not a regular file");
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return refused(tooLarge(maxBytes));
+  file.fd = -1;
+  return fd;
+}
+
+std::optional<std::string> readTextFile(const std::filesystem::path& path, std::size_t maxBytes, std::string* whyNot) {
+  Descriptor file{openRegularFile(path, maxBytes, whyNot)};
+  if (file.fd < 0) return std::nullopt;
+  struct stat info {};
   if (::fstat(file.fd, &info) != 0) return refuse(whyNot, std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) return refuse(whyNot, "a directory, not a file");
-  if (!S_ISREG(info.st_mode)) return refuse(whyNot, "not a regular file");
-  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return refuse(whyNot, tooLarge(maxBytes));
 
   // One byte past the limit is room enough to see that a file went over it.
   const std::size_t room = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;

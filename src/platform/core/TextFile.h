@@ -16,6 +16,13 @@ inline constexpr std::size_t kTextFileLimit = std::size_t{1} << 30;  // 1 GiB
 std::optional<std::string> readTextFile(const std::filesystem::path& path, std::size_t maxBytes = kTextFileLimit,
                                         std::string* whyNot = nullptr);
 
+// The same checks as readTextFile, leaving the file open for reading: a descriptor, or -1 and
+// `whyNot`. The caller closes it.
+int openRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string* whyNot = nullptr);
+
+// "larger than the limit of 64 MiB": why a file is refused for its size.
+std::string tooLarge(std::size_t maxBytes);
+
 // "12.5 MiB", "300 bytes": a size for messages.
 std::string describeSize(std::size_t bytes);
 

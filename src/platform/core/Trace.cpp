@@ -1,8 +1,5 @@
 #include "platform/core/Trace.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "platform/core/World.h"
 
 namespace engine {
@@ -16,22 +13,17 @@ Trace::~Trace() { close(); }
 
 bool Trace::openFile(const std::string& path) {
   close();
-  file_ = std::fopen(path.c_str(), "wb");
-  path_ = path;
-  writeError_ = 0;
-  return file_ != nullptr;
+  return file_.open(path);
 }
 
 void Trace::setSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
 
 std::string Trace::close() {
   sink_ = {};
-  if (!file_) return {};
-  if (std::fflush(file_) != 0 && writeError_ == 0) writeError_ = errno;
-  if (std::fclose(file_) != 0 && writeError_ == 0) writeError_ = errno;
-  file_ = nullptr;
-  if (writeError_ == 0) return {};
-  return path_ + ": could not write the whole trace (" + std::strerror(writeError_) + ")";
+  if (!file_.isOpen()) return {};
+  const std::string why = file_.close();
+  if (why.empty()) return {};
+  return file_.path() + ": could not write the whole trace (" + why + ")";
 }
 
 void Trace::write(std::string_view type, nlohmann::json fields) {
@@ -46,10 +38,7 @@ void Trace::write(std::string_view type, nlohmann::json fields) {
     for (auto& [key, value] : fields.items()) line[key] = value;
   const std::string text = line.dump();
   if (sink_) sink_(text);
-  if (file_) {
-    const bool written = std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fputc('\n', file_) != EOF;
-    if (!written && writeError_ == 0) writeError_ = errno != 0 ? errno : EIO;
-  }
+  if (file_.isOpen()) file_.write(text + '\n');
 }
 
 }  // namespace engine

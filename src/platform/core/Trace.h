@@ -1,9 +1,10 @@
 #pragma once
-#include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+
+#include "platform/core/OutputFile.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ class Trace {
   void setSink(std::function<void(const std::string&)> sink);
   // Ends the trace. Empty when every line reached the file, else what went wrong (a full disk).
   std::string close();
-  bool active() const { return file_ != nullptr || static_cast<bool>(sink_); }
+  bool active() const { return file_.isOpen() || static_cast<bool>(sink_); }
 
   // Writes one event; `fields` must be a JSON object (or null for none).
   void write(std::string_view type, nlohmann::json fields = nullptr);
@@ -28,9 +29,7 @@ class Trace {
  private:
   Trace() = default;
   ~Trace();
-  std::FILE* file_ = nullptr;
-  std::string path_;
-  int writeError_ = 0;  // errno of the first failed write
+  OutputFile file_;  // in whole lines
   std::function<void(const std::string&)> sink_;
 };
 

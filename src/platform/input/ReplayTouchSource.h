@@ -11,19 +11,12 @@ class ReplayTouchSource final : public TouchSource {
  public:
   explicit ReplayTouchSource(TouchRecording recording) : recording_(std::move(recording)) {}
 
-  void sample(double, TouchList& out) override {
-    if (next_ < recording_.frameCount()) {
-      recording_.frame(next_++, out);
-    } else {
-      out.clear();
-    }
-  }
-  bool finished() const { return next_ >= recording_.frameCount(); }
+  void sample(double, TouchList& out) override { recording_.next(out); }  // empty after the last frame
+  bool finished() const { return recording_.played() >= recording_.frameCount(); }
   const TouchRecording& recording() const { return recording_; }
 
  private:
   TouchRecording recording_;
-  int64_t next_ = 0;
 };
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "platform/input/TouchScript.h"
 #include "platform/input/TouchSource.h"
 #include "platform/input/TouchTracker.h"
@@ -13,12 +15,13 @@ class ScriptTouchSource final : public TouchSource {
   explicit ScriptTouchSource(TouchScript script) : script_(std::move(script)) {}
 
   void sample(double time, TouchList& out) override;
-  bool finished() const { return next_ == script_.events().size(); }
+  bool finished() const { return done_; }
 
  private:
   TouchScript script_;
   TouchTracker tracker_;
-  size_t next_ = 0;
+  std::optional<TouchScriptEvent> pending_;  // read, its time not reached yet
+  bool done_ = false;
 };
 
 }  // namespace engine

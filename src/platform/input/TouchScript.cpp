@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/core/TextFile.h"
 #include "platform/input/InputError.h"
 #include "platform/input/Words.h"
 
@@ -23,29 +22,58 @@ std::string quoted(std::string_view word) { return "'" + std::string(word) + "'"
 
 }  // namespace
 
-TouchScript TouchScript::parse(std::string_view text, const std::string& name) {
-  TouchScript script;
-  script.name_ = name;
-  std::array<int, kFingerCount> downSince{};  // line of the finger's down, 0 when lifted
-  double lastTime = 0.0;
-  int lastTimeLine = 0;
+TouchScript::TouchScript(LineReader lines, std::string name) : lines_(std::move(lines)), name_(std::move(name)) {
+  TouchScriptEvent event;
+  while (next(event)) {
+  }
+  restart();
+}
 
-  int lineNumber = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    const size_t eol = std::min(text.find('\n', pos), text.size());
-    std::string_view line = text.substr(pos, eol - pos);
-    pos = eol + 1;
-    ++lineNumber;
+TouchScript TouchScript::parse(std::string_view text, const std::string& name) { return {LineReader::ofText(text), name}; }
+
+TouchScript TouchScript::load(const std::string& path, std::size_t maxBytes) {
+  std::string whyNot;
+  std::optional<LineReader> lines = LineReader::open(path, maxBytes, &whyNot);
+  if (!lines) throw InputError(path + ": cannot read the touch script: " + whyNot);
+  return {std::move(*lines), path};
+}
+
+void TouchScript::failAt(int line, const std::string& what) const {
+  throw InputError(name_ + ":" + std::to_string(line) + ": " + what);
+}
+
+void TouchScript::restart() {
+  if (!lines_.rewind()) throw InputError(name_ + ": cannot read the touch script: " + lines_.error());
+  downSince_ = {};
+  lastTime_ = 0.0;
+  lastTimeLine_ = 0;
+}
+
+std::vector<TouchScriptEvent> TouchScript::events() {
+  restart();
+  std::vector<TouchScriptEvent> all;
+  for (TouchScriptEvent event; next(event);) all.push_back(event);
+  restart();
+  return all;
+}
+
+bool TouchScript::next(TouchScriptEvent& ev) {
+  std::vector<std::string_view>& tokens = tokens_;
+  for (;;) {
+    std::string_view line;
+    const int lineNumber = lines_.lineNumber() + 1;
+    auto fail = [&](const std::string& what) { failAt(lineNumber, what); };
+    switch (lines_.next(line)) {
+      case LineReader::Result::End: return false;
+      case LineReader::Result::LineTooLong: failAt(lineNumber, "longer than " + std::to_string(lines_.maxLineBytes()) + " bytes");
+      case LineReader::Result::Failed: throw InputError(name_ + ": cannot read the touch script: " + lines_.error());
+      case LineReader::Result::Line: break;
+    }
     if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    std::vector<std::string_view> tokens = words::split(line);
+    words::split(line, tokens);
     if (tokens.empty()) continue;
 
-    auto fail = [&](const std::string& what) {
-      throw InputError(name + ":" + std::to_string(lineNumber) + ": " + what);
-    };
-
-    TouchScriptEvent ev;
+    ev = TouchScriptEvent{};
     ev.line = lineNumber;
     size_t w = 0;
     bool fingerGiven = false;
@@ -63,8 +91,7 @@ TouchScript TouchScript::parse(std::string_view text, const std::string& name) {
     if (w == tokens.size()) fail("missing time and action");
     if (!words::parseFinite(tokens[w], ev.time)) fail("bad time " + quoted(tokens[w]) + " (expected seconds)");
     if (ev.time < 0.0) fail("negative time " + quoted(tokens[w]));
-    if (ev.time < lastTime)
-      fail("time " + std::string(tokens[w]) + " is before the time of line " + std::to_string(lastTimeLine));
+    if (ev.time < lastTime_) fail("time " + std::string(tokens[w]) + " is before the time of line " + std::to_string(lastTimeLine_));
     ++w;
     takeFinger();
     if (w == tokens.size()) fail("missing action (expected down, move or up)");
@@ -90,7 +117,7 @@ TouchScript TouchScript::parse(std::string_view text, const std::string& name) {
       if (!words::parseFinite(tokens[w + 1], ev.position.y)) fail("bad Y " + quoted(tokens[w + 1]));
     }
 
-    int& since = downSince[static_cast<size_t>(ev.finger)];
+    int& since = downSince_[static_cast<size_t>(ev.finger)];
     const std::string fingerName = "finger f" + std::to_string(ev.finger);
     if (ev.action == TouchAction::Down) {
       if (since) fail(fingerName + " is already down (since line " + std::to_string(since) + ")");
@@ -100,18 +127,10 @@ TouchScript TouchScript::parse(std::string_view text, const std::string& name) {
       if (ev.action == TouchAction::Up) since = 0;
     }
 
-    lastTime = ev.time;
-    lastTimeLine = lineNumber;
-    script.events_.push_back(ev);
+    lastTime_ = ev.time;
+    lastTimeLine_ = lineNumber;
+    return true;
   }
-  return script;
-}
-
-TouchScript TouchScript::load(const std::string& path) {
-  std::string whyNot;
-  const std::optional<std::string> text = readTextFile(path, kMaxBytes, &whyNot);
-  if (!text) throw InputError(path + ": cannot read the touch script: " + whyNot);
-  return parse(*text, path);
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/LineReader.h"
 #include "platform/math/Vector.h"
 
 namespace engine {
@@ -29,6 +31,8 @@ struct TouchScriptEvent {
   int line = 0;         // 1-based line of the script it came from
 };
 
+// A script read as a stream: every line is checked once when it is opened, then the events are
+// read again one by one as they are asked for, so memory stays the same for any length.
 class TouchScript {
  public:
   static constexpr int kFingerCount = 16;
@@ -38,15 +42,27 @@ class TouchScript {
   // Throws InputError "name:line: what is wrong" for the first bad line.
   static TouchScript parse(std::string_view text, const std::string& name);
   // Throws InputError "path: cannot read the touch script: why" when it is not a regular file of
-  // at most kMaxBytes (a directory, a FIFO, a device) or cannot be opened.
-  static TouchScript load(const std::string& path);
+  // at most `maxBytes` (a directory, a FIFO, a device) or cannot be opened, and like parse.
+  static TouchScript load(const std::string& path, std::size_t maxBytes = kMaxBytes);
 
   const std::string& name() const { return name_; }
-  const std::vector<TouchScriptEvent>& events() const { return events_; }
+  // The next event, in time order (equal times in line order); false after the last. Throws
+  // InputError if the file changed since it was opened.
+  bool next(TouchScriptEvent& event);
+  // Every event from the first (tests and tools); next() then starts from the first again.
+  std::vector<TouchScriptEvent> events();
 
  private:
+  TouchScript(LineReader lines, std::string name);
+  void restart();
+  [[noreturn]] void failAt(int line, const std::string& what) const;
+
+  LineReader lines_;
   std::string name_;
-  std::vector<TouchScriptEvent> events_;  // in time order; equal times in line order
+  std::array<int, kFingerCount> downSince_{};  // line of each finger's down, 0 when lifted
+  double lastTime_ = 0.0;
+  int lastTimeLine_ = 0;
+  std::vector<std::string_view> tokens_;  // kept between lines: no heap use per event
 };
 
 }  // namespace engine

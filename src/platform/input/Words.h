@@ -9,8 +9,8 @@
 namespace engine::words {
 
 // The words of a line separated by spaces or tabs (a trailing '\r' is ignored).
-inline std::vector<std::string_view> split(std::string_view line) {
-  std::vector<std::string_view> out;
+inline void split(std::string_view line, std::vector<std::string_view>& out) {
+  out.clear();
   auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
   size_t i = 0;
   while (i < line.size()) {
@@ -19,6 +19,11 @@ inline std::vector<std::string_view> split(std::string_view line) {
     while (i < line.size() && !isSpace(line[i])) ++i;
     if (i > start) out.push_back(line.substr(start, i - start));
   }
+}
+
+inline std::vector<std::string_view> split(std::string_view line) {
+  std::vector<std::string_view> out;
+  split(line, out);
   return out;
 }
 

@@ -152,21 +152,54 @@ TEST(TouchRecording, CarriesTheRunItWasMadeIn) {
       writer.write(0.25, list);
       writer.close();
     }
-    const TouchRecording read = TouchRecording::load(path);
+    TouchRecording read = TouchRecording::load(path);
     EXPECT_EQ(read.run(), withRun ? std::optional<RecordedRun>(run) : std::nullopt);
     ASSERT_EQ(read.frameCount(), 1);
-    EXPECT_EQ(read.frameTime(0), 0.25);
+    TouchList list;
+    EXPECT_EQ(read.next(list), 0.25);
   }
   std::filesystem::remove(path);
 
-  const TouchRecording old = TouchRecording::parse("bumper-rush touches 1\nscreen 4 5\nframe 0 0.5 1\n3 began 1 2 0 0\n", "old.touches");
+  TouchRecording old = TouchRecording::parse("bumper-rush touches 1\nscreen 4 5\nframe 0 0.5 1\n3 began 1 2 0 0\n", "old.touches");
   EXPECT_EQ(old.run(), std::nullopt);
   TouchList list;
-  old.frame(0, list);
+  old.next(list);
   ASSERT_EQ(list.count(), 1);
   EXPECT_EQ(list[0].fingerId, 3);
   EXPECT_EQ(list.screenWidth, 4);
 }
+
+// A recording whose last line has no end was cut while it was written (a signal, a full disk): it
+// reads without that line, and without the frame the line belongs to, and says which line it was.
+struct CutRecording {
+  std::string text;
+  int64_t frames;  // whole frames read
+  int cutLine;     // 0: the file ends whole
+};
+
+class TouchRecordingCut : public testing::TestWithParam<CutRecording> {};
+
+TEST_P(TouchRecordingCut, ReadsTheWholeFramesBeforeTheCut) {
+  TouchRecording recording = TouchRecording::parse(GetParam().text, "run.touches");
+  EXPECT_EQ(recording.frameCount(), GetParam().frames);
+  EXPECT_EQ(recording.cutLine(), GetParam().cutLine);
+  TouchList list;
+  int64_t read = 0;
+  while (recording.next(list)) ++read;
+  EXPECT_EQ(read, GetParam().frames);
+}
+
+const std::string kTwoFrames = "bumper-rush touches 2\nscreen 1080 1920\nframe 0 0.5 1\n0 began 540 960 0 0\nframe 1 1 2\n0 moved 541 960 1 0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TouchRecordingCut,
+    testing::Values(CutRecording{kTwoFrames + "1 began 10 10 0 0\n", 2, 0},
+                    // The last touch reads as a number still, but may have lost digits.
+                    CutRecording{kTwoFrames + "1 began 10 10 0 0", 1, 7},
+                    CutRecording{kTwoFrames + "1 began 1", 1, 7},
+                    CutRecording{"bumper-rush touches 2\nscreen 1080 1920\nframe 0 0.5 1\n0 began 540 960 0 0\nframe 1 1", 1, 5},
+                    CutRecording{"bumper-rush touches 2\nscreen 1080 1920\nframe 0 0.5 0\nscre", 1, 4},
+                    CutRecording{"bumper-rush touches 2\nscreen 1080 1920\nframe 0 0.5 0\n# a comment", 1, 0}));
 
 TEST(TouchRecording, UnwritablePathIsAnErrorNamingIt) {
   EXPECT_THROW(TouchRecordingWriter("/nonexistent/dir/run.touches"), InputError);

@@ -17,8 +17,8 @@ struct GoodCase {
 class TouchScriptGood : public testing::TestWithParam<GoodCase> {};
 
 TEST_P(TouchScriptGood, Parses) {
-  const TouchScript script = TouchScript::parse(GetParam().text, "good.txt");
-  const auto& got = script.events();
+  TouchScript script = TouchScript::parse(GetParam().text, "good.txt");
+  const auto got = script.events();
   const auto& want = GetParam().events;
   ASSERT_EQ(got.size(), want.size()) << GetParam().text;
   for (size_t i = 0; i < got.size(); ++i) {
