@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "platform/render/DrawList.h"
@@ -7,8 +8,13 @@
 #include "platform/render/VibrationFeedback.h"
 #include "platform/render/gl/Renderer.h"
 
+namespace engine {
+class Font;
+}
+
 namespace app {
 
+class OverlayText;
 class Session;
 
 // Draws the session's world after each frame: the scene collected into a draw list, a vibration
@@ -23,6 +29,13 @@ class FramePresenter {
   // The GL context was lost and is back: every GL object is made again in the new one.
   void recreateRenderer();
   engine::Renderer& renderer() { return *renderer_; }
+  // Drawn over the game each frame, under the vibration's glow.
+  void setOverlay(std::function<void(OverlayText&)> overlay) { overlay_ = std::move(overlay); }
+  // Without vibration nothing shows a vibration; with reduced motion it glows without a jolt.
+  void setVibration(bool shown) { vibrationShown_ = shown; }
+  void setReduceMotion(bool reduce) { reduceMotion_ = reduce; }
+  // The frame as last drawn.
+  const engine::DrawList& drawList() const { return list_; }
 
  private:
   Session& session_;
@@ -30,6 +43,10 @@ class FramePresenter {
   engine::SceneCollector collector_;
   engine::DrawList list_;
   engine::VibrationFeedback vibration_;
+  std::function<void(OverlayText&)> overlay_;
+  const engine::Font* font_ = nullptr;
+  bool vibrationShown_ = true;
+  bool reduceMotion_ = false;
 };
 
 }  // namespace app
