@@ -36,27 +36,26 @@ bool parseRecord(std::string_view text, PlayerRecord& record, std::string& error
   bool rams = false, level = false, seconds = false;
   int number = 0;
   std::size_t at = 0;
-  while (at < text.size() || number == 0) {
+  if (text.empty()) {
+    error = "line 1: the file is empty";
+    return false;
+  }
+  while (at < text.size()) {
     ++number;
     const std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) {
-      error = "line " + std::to_string(number) + ": " + (at == text.size() ? "the file is empty" : "the file is cut short");
-      return false;
-    }
-    const std::string_view line = text.substr(at, end - at);
-    at = end + 1;
+    const bool whole = end != std::string_view::npos;
+    const std::string_view line = text.substr(at, whole ? end - at : std::string_view::npos);
+    at = whole ? end + 1 : text.size();
     const auto fail = [&](const std::string& what) {
       error = "line " + std::to_string(number) + ": " + what;
       return false;
     };
-    if (number == 1) {
-      if (line != kHeader) return fail("not a record of this game");
-      continue;
-    }
     const std::size_t space = line.find(' ');
     const std::string_view key = line.substr(0, space);
     const std::string_view value = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
-    if (key == "rams" && readValue(value, read.bestRams) && read.bestRams >= 0 && read.bestRams <= kMostRams) {
+    if (number == 1) {
+      if (line != kHeader) return fail("not a record of this game");
+    } else if (key == "rams" && readValue(value, read.bestRams) && read.bestRams >= 0 && read.bestRams <= kMostRams) {
       rams = true;
     } else if (key == "level" && readValue(value, read.bestLevel) && read.bestLevel >= 0 && read.bestLevel <= kMostRams) {
       level = true;
@@ -68,6 +67,7 @@ bool parseRecord(std::string_view text, PlayerRecord& record, std::string& error
     } else {
       return fail("unreadable '" + std::string(line.substr(0, 40)) + "'");
     }
+    if (!whole) return fail("the file is cut short");
   }
   if (rams != level || rams != seconds) {
     error = "the best attempt is incomplete (rams, level and seconds go together)";

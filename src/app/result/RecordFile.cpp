@@ -14,7 +14,11 @@
 namespace app {
 
 namespace {
-std::string failure(const std::string& what) { return what + ": " + std::strerror(errno); }
+// Read before anything else can change errno.
+std::string failure(const char* verb, const std::string& name) {
+  const int code = errno;
+  return std::string(verb) + " '" + name + "': " + std::strerror(code);
+}
 
 // Flushes a folder, so a rename in it survives a crash.
 void syncFolder(const std::string& folder) {
@@ -64,7 +68,7 @@ bool RecordFile::write(const std::string& text, std::string& error) {
   const std::string temporary = path_ + ".new" + std::to_string(::getpid());
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    error = failure("cannot write '" + temporary + "'");
+    error = failure("cannot write", temporary);
     return false;
   }
   std::size_t done = 0;
@@ -74,22 +78,22 @@ bool RecordFile::write(const std::string& text, std::string& error) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = ENOSPC;
-      error = failure("cannot write '" + temporary + "'");
+      error = failure("cannot write", temporary);
       ok = false;
     } else {
       done += static_cast<std::size_t>(n);
     }
   }
   if (ok && ::fsync(fd) != 0) {
-    error = failure("cannot flush '" + temporary + "'");
+    error = failure("cannot flush", temporary);
     ok = false;
   }
   if (::close(fd) != 0 && ok) {
-    error = failure("cannot write '" + temporary + "'");
+    error = failure("cannot write", temporary);
     ok = false;
   }
   if (ok && ::rename(temporary.c_str(), path_.c_str()) != 0) {
-    error = failure("cannot replace '" + path_ + "'");
+    error = failure("cannot replace", path_);
     ok = false;
   }
   if (!ok) {
