@@ -44,10 +44,12 @@ void AttemptResults::sceneLoaded(engine::World&) {
   attemptStart_ = -1.0;
   shown_ = false;
   newBest_ = false;
+  touched_ = false;
 }
 
 void AttemptResults::endFrame(engine::World& world) {
   const Manager* m = Manager::instance.get();
+  if (m && m->isTap) touched_ = true;
   if (!m || m->isTutorialMode) return;
   const double now = world.time().unscaledTime;
   if (attemptStart_ < 0.0) attemptStart_ = now - world.time().unscaledDeltaTime;

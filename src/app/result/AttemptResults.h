@@ -44,6 +44,8 @@ class AttemptResults final : public engine::System {
   const AttemptResult& result() const { return result_; }
   bool newBest() const { return newBest_; }
   const PlayerRecord& bestBefore() const { return before_; }
+  // The player has touched the screen in this attempt.
+  bool touched() const { return touched_; }
   // Real seconds since the panel came up.
   double secondsShown(const engine::World& world) const;
 
@@ -62,6 +64,7 @@ class AttemptResults final : public engine::System {
   double shownAt_ = 0.0;
   bool shown_ = false;
   bool newBest_ = false;
+  bool touched_ = false;
 };
 
 }  // namespace app

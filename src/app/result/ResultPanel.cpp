@@ -68,7 +68,7 @@ void drawResults(const AttemptResults& results, const engine::World& world, Over
   if (!m || !m->sceneObject().activeInHierarchy()) return;
   if (results.resultShown()) {
     resultBlock(results, world, overlay);
-  } else if (m->tutorialObject && m->tutorialObject->activeInHierarchy() && results.record().hasBest()) {
+  } else if (!results.touched() && results.record().hasBest()) {
     const float k = overlay.scale();
     const engine::Vec2 foot(overlay.fromMiddle(0.0f).x, 60.0f * k);
     overlay.box({foot.x - 280.0f * k, foot.y - 40.0f * k, 560.0f * k, 80.0f * k}, kShade);
