@@ -16,7 +16,7 @@ namespace {
 
 // Everything typed as text first, read after the parse: one error line for each bad value.
 struct TypedValues {
-  std::string frames, seconds, seed, step, traceEvery, screen, window, renderScale;
+  std::string frames, seconds, seed, step, traceEvery, screen, window, renderScale, vibration;
 };
 
 std::string defaultNote(const std::string& text) { return " (default: " + text + ")"; }
@@ -89,6 +89,7 @@ void readValues(const TypedValues& typed, Options& options, std::vector<std::str
     options.renderScale = static_cast<float>(real);
   if (!typed.screen.empty()) note("--screen", readSize(typed.screen, kMaxScreenSide, options.screenWidth, options.screenHeight));
   if (!typed.window.empty()) note("--window", readSize(typed.window, kMaxScreenSide, options.windowWidth, options.windowHeight));
+  if (!typed.vibration.empty()) options.vibration = typed.vibration == "on";
   if (!options.screenshot.empty() && !options.frames) errors.push_back("--screenshot: needs --frames N");
   checkFiles(options, errors);
 }
@@ -161,6 +162,15 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
   cli.add_flag("--stats", options.stats, "Print the draw calls and time of each rendered frame, and a summary");
   cli.add_flag("--verbose", options.verbose, "Print every log line; without it only warnings and errors");
   cli.add_flag("--mute", options.mute, "Start without sound (M toggles it in the window)");
+  cli.add_option("--best", options.bestFile, "Keep the best attempt and the settings in FILE (default: the player's own file in "
+                 "$XDG_DATA_HOME/bumper-rush when playing in a window by hand; none otherwise)")->type_name("FILE");
+  cli.add_option("--vibration", typed.vibration, "Show vibrations as a glow and a jolt: on or off, kept with the best (default: as kept, on)")
+      ->type_name("on|off")
+      ->check([](const std::string& v) { return v == "on" || v == "off" ? std::string() : "expected on or off, got '" + v + "'"; });
+  cli.add_flag("--reduce-motion", options.reduceMotion, "Leave out the jolt of the picture with a vibration");
+  cli.footer("Controls: hold the left mouse button (a finger on a touch screen) to speed up and slide it left or right to steer.\n"
+             "Keys in the window: Esc pauses, and quits from the pause; P or Space pauses and goes on; M mutes and unmutes;\n"
+             "V switches the vibration's glow and jolt; F1 or I shows the input readout. Losing the window's focus pauses.");
 
   std::vector<std::string> words = splitEmptyValues(argc, argv);
   try {

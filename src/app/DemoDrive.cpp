@@ -6,6 +6,7 @@
 
 #include "app/Session.h"
 #include "app/StopSignals.h"
+#include "app/result/AttemptResults.h"
 #include "game/play/Manager.h"
 #include "platform/core/World.h"
 #include "platform/ui/UiText.h"
@@ -46,7 +47,7 @@ void DriveSummary::observe(const engine::World& world) {
   a.played = true;
   a.rams = shown(m->crashText);
   a.hits = shown(m->damageText);
-  a.level = shown(m->levelText);
+  a.level = shownLevel();
   a.timeLeft = shown(m->countdownText);
   a.seconds = now - attemptStart_;
   attemptLost = ::app::attemptLost();

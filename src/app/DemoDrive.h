@@ -15,7 +15,7 @@ struct AttemptSummary {
   bool played = false;
   std::string rams;   // the HUD's rammed-cars counter
   std::string hits;   // the HUD's hits counter
-  std::string level;  // the HUD's level text, "LEVEL3"
+  std::string level;  // as the screen numbers it, "Level 4"
   std::string timeLeft;  // the HUD's countdown, "12:40"
   double seconds = 0.0;  // seconds played in the attempt
 };

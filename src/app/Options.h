@@ -32,6 +32,9 @@ struct Options {
   std::optional<float> renderScale;  // the 3D scene's share of the screen's pixels per side; none: follows the frame time
   bool verbose = false;    // print info and debug log lines too, not only warnings and errors
   bool mute = false;       // start without sound (M toggles it in a window)
+  std::string bestFile;    // the player's record (best attempt, settings); empty: see WindowGame
+  std::optional<bool> vibration;  // --vibration on|off, kept with the record
+  bool reduceMotion = false;      // no camera jolt with a vibration
 };
 
 // Bounds of --step and --seconds: a step the frame loop can afford, and a run whose frame count

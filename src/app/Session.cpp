@@ -4,6 +4,8 @@
 #include "app/sound/AudioFile.h"
 #include "app/TerminalText.h"
 #include "app/TraceState.h"
+#include "app/result/AttemptResults.h"
+#include "app/result/RecordFile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -155,6 +157,8 @@ void finishRun(Session& session, std::int64_t frames) {
 int runHeadless(const Options& options) {
   try {
     Session session(options);
+    // A headless run keeps a record only where --best says.
+    if (!options.bestFile.empty()) session.world().addSystem(std::make_unique<AttemptResults>(std::make_unique<RecordFile>(options.bestFile), nullptr));
     const std::int64_t frames = session.plannedFrames() > 0 ? session.plannedFrames() : 600;
     std::int64_t ran = 0;
     for (; ran < frames && !stopSignal(); ++ran) session.step();

@@ -4,12 +4,14 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 #include "app/Session.h"
 #include "app/StopSignals.h"
 
 #if BR_HAVE_DESKTOP
+#include "app/result/RecordFile.h"
 #include "app/window/FrameClock.h"
 #include "app/window/WindowGame.h"
 #include "platform/audio/sdl/SdlAudioDevice.h"
@@ -44,12 +46,24 @@ class FrameStats {
   std::vector<double> times_;
 };
 
+// The player's own record is kept only for play by hand with no set length; runs for tests and
+// pictures keep one only in the file --best names.
+std::unique_ptr<RecordStore> recordStore(const Options& options) {
+  std::string path = options.bestFile;
+  const bool byHand = options.input.input.empty() && options.input.replay.empty();
+  if (path.empty() && byHand && !options.frames && !options.seconds && options.screenshot.empty()) path = playerRecordPath();
+  if (path.empty()) return nullptr;
+  return std::make_unique<RecordFile>(path);
+}
+
 int play(const Options& options, engine::Window& window) {
   const bool screenshot = !options.screenshot.empty();
   Options o = options;
   o.screenWidth = window.width();
   o.screenHeight = window.height();
-  WindowGame game(o);
+  WindowGame game(o, recordStore(options));
+  // Runs of a set length are for tests and pictures: only a key pauses them.
+  game.feed().pauseOnFocusLoss(!screenshot && game.session().plannedFrames() <= 0);
   Session& session = game.session();
   engine::World& world = game.world();
   WindowFeed& feed = game.feed();
@@ -74,7 +88,17 @@ int play(const Options& options, engine::Window& window) {
   for (; (frames <= 0 || frame < frames) && !stopSignal(); ++frame) {
     const auto frameStart = std::chrono::steady_clock::now();
     const engine::ScreenFit fit = game.fitInto(window.width(), window.height());
-    if (!window.pumpEvents(feed)) break;
+    const bool wasHeld = game.pause().held();
+    if (!window.pumpEvents(feed) || game.pause().quitAsked()) break;
+    if (wasHeld && !game.pause().held()) clock.restart(secondsNow());  // the pause is not played as one long frame
+    if (game.pause().held()) {
+      // The frozen picture under the pause screen; a held frame is no frame of the run.
+      presenter.draw(fit);
+      window.swap();
+      std::this_thread::sleep_for(std::chrono::milliseconds(8));
+      --frame;
+      continue;
+    }
     if (screenshot || frames > 0) {
       session.step();  // fixed step: screenshots and timed runs are reproducible
     } else {

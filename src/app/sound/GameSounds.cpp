@@ -114,6 +114,7 @@ const char* gameSoundName(GameSound sound) {
     case GameSound::Tick: return "tick";
     case GameSound::LevelUp: return "level-up";
     case GameSound::TimeUp: return "time-up";
+    case GameSound::NewBest: return "new-best";
   }
   return "?";
 }
@@ -129,6 +130,7 @@ std::vector<engine::SoundClip> makeGameSounds(int rate) {
   clips.push_back(tick(rate));
   clips.push_back(notes(rate, {523.25, 659.25, 783.99, 1046.5}, 0.08, s::triangle, 0.12));
   clips.push_back(notes(rate, {392.0, 329.63, 261.63}, 0.22, softSaw, 0.2));
+  clips.push_back(notes(rate, {523.25, 783.99, 1046.5, 1318.5, 1568.0}, 0.1, s::triangle, 0.18));  // a rising fanfare
   return clips;
 }
 

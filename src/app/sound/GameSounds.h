@@ -15,8 +15,9 @@ enum class GameSound {
   Tick,        // the countdown below 10 seconds, once a second
   LevelUp,
   TimeUp,      // a lost attempt
+  NewBest,     // the attempt beat the player's best
 };
-constexpr int kGameSoundCount = static_cast<int>(GameSound::TimeUp) + 1;
+constexpr int kGameSoundCount = static_cast<int>(GameSound::NewBest) + 1;
 
 const char* gameSoundName(GameSound sound);
 // Every sound, synthesised at start-up at the given rate.

@@ -1,5 +1,6 @@
 #include "app/window/FramePresenter.h"
 
+#include "app/OverlayText.h"
 #include "app/Session.h"
 #include "platform/core/System.h"
 #include "platform/text/FontService.h"
@@ -28,7 +29,8 @@ void FramePresenter::recreateRenderer() {
   if (renderer_) renderer_->abandonContext();
   renderer_.reset();
   renderer_ = std::make_unique<engine::Renderer>();
-  if (const engine::Font* font = engine::projectFont(session_.world().settings())) renderer_->setFont(*font);
+  font_ = engine::projectFont(session_.world().settings());
+  if (font_) renderer_->setFont(*font_);
 }
 
 void FramePresenter::draw(const engine::ScreenFit& fit) {
@@ -39,7 +41,12 @@ void FramePresenter::draw(const engine::ScreenFit& fit) {
   // A frame that cannot be drawn is logged like a failing component; the game goes on.
   world.guarded("renderer", [&] {
     collector_.collect(world, list_);
-    vibration_.apply(list_, world.time().unscaledTime);
+    if (overlay_ && font_) {
+      OverlayText overlay(list_, *font_);
+      overlay_(overlay);
+    }
+    if (vibrationShown_) vibration_.apply(list_, world.time().unscaledTime);
+    if (reduceMotion_) list_.shake = engine::Vec2(0.0f);
     renderer_->render(list_, fit, scale_.scale());
   });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -10,8 +11,13 @@
 #include "platform/render/VibrationFeedback.h"
 #include "platform/render/gl/Renderer.h"
 
+namespace engine {
+class Font;
+}
+
 namespace app {
 
+class OverlayText;
 class Session;
 
 // Draws the session's world after each frame: the scene collected into a draw list, a vibration
@@ -29,6 +35,13 @@ class FramePresenter {
   void recreateRenderer();
   engine::Renderer& renderer() { return *renderer_; }
   engine::RenderScale& renderScale() { return scale_; }
+  // Drawn over the game each frame, under the vibration's glow.
+  void setOverlay(std::function<void(OverlayText&)> overlay) { overlay_ = std::move(overlay); }
+  // Without vibration nothing shows a vibration; with reduced motion it glows without a jolt.
+  void setVibration(bool shown) { vibrationShown_ = shown; }
+  void setReduceMotion(bool reduce) { reduceMotion_ = reduce; }
+  // The frame as last drawn.
+  const engine::DrawList& drawList() const { return list_; }
 
  private:
   Session& session_;
@@ -38,6 +51,11 @@ class FramePresenter {
   engine::VibrationFeedback& vibration_;  // kept by the world, which ends it at each scene load
   engine::RenderScale scale_;
   std::optional<std::chrono::steady_clock::time_point> lastDraw_;
+  engine::VibrationFeedback vibration_;
+  std::function<void(OverlayText&)> overlay_;
+  const engine::Font* font_ = nullptr;
+  bool vibrationShown_ = true;
+  bool reduceMotion_ = false;
 };
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "app/InputReadout.h"
+#include "app/OverlayText.h"
+#include "app/result/ResultPanel.h"
 #include "platform/input/WindowTouchSource.h"
 
 namespace app {
@@ -21,6 +23,13 @@ InputReadout& addReadout(engine::World& world) {
   world.addSystem(std::move(readout));
   return r;
 }
+
+void drawPauseScreen(OverlayText& o, const engine::Vec2& screen) {
+  o.box({0.0f, 0.0f, screen.x, screen.y}, {0.0f, 0.0f, 0.0f, 0.55f});
+  o.text("PAUSED", o.fromMiddle(120.0f), 130.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+  o.text("P or Space: play on", o.fromMiddle(-40.0f), 60.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+  o.text("Esc: quit", o.fromMiddle(-130.0f), 60.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+}
 }  // namespace
 
 engine::ScreenFit WindowGame::fitInto(int width, int height, bool letterbox) {
@@ -31,10 +40,27 @@ engine::ScreenFit WindowGame::fitInto(int width, int height, bool letterbox) {
   return fit;
 }
 
-WindowGame::WindowGame(const Options& options)
+WindowGame::WindowGame(const Options& options, std::unique_ptr<RecordStore> store)
     : session_(options, touchesFor(options, windowTouches_)),
       audio_(session_.world(), options.mute),
       feed_(windowTouches_, session_.world(), addReadout(session_.world()), audio_),
-      presenter_(session_) {}
+      presenter_(session_) {
+  auto results = std::make_unique<AttemptResults>(std::move(store), &audio_.mixer());
+  results_ = results.get();
+  session_.world().addSystem(std::move(results));
+  if (options.vibration) results_->setVibration(*options.vibration);
+  presenter_.setVibration(results_->record().vibration);
+  presenter_.setReduceMotion(options.reduceMotion);
+  feed_.onVibrationKey([this] { setVibration(!results_->record().vibration); });
+  presenter_.setOverlay([this](OverlayText& overlay) {
+    drawResults(*results_, world(), overlay);
+    if (pause().held()) drawPauseScreen(overlay, world().screenSize());
+  });
+}
+
+void WindowGame::setVibration(bool on) {
+  results_->setVibration(on);
+  presenter_.setVibration(on);
+}
 
 }  // namespace app

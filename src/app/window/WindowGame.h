@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
+
 #include "app/Session.h"
+#include "app/result/AttemptResults.h"
 #include "app/sound/GameAudio.h"
 #include "app/window/FramePresenter.h"
 #include "app/window/WindowFeed.h"
@@ -9,17 +12,22 @@ namespace app {
 // A session played in a window, shared by the desktop and the web loops: the window's fingers
 // feed the game unless a script or a recording plays instead, F1 or I shows the input readout,
 // the presenter draws each frame and the audio's mixer waits for the loop's sound device.
-// Needs a current GL ES 3 context.
+// The attempts' results are kept in `store` (none: for this run only) and drawn over the game
+// with the pause screen. Needs a current GL ES 3 context.
 class WindowGame {
  public:
   // Throws like Session.
-  explicit WindowGame(const Options& options);
+  explicit WindowGame(const Options& options, std::unique_ptr<RecordStore> store = nullptr);
 
   Session& session() { return session_; }
   engine::World& world() { return session_.world(); }
   WindowFeed& feed() { return feed_; }
   FramePresenter& presenter() { return presenter_; }
   GameAudio& audio() { return audio_; }
+  AttemptResults& results() { return *results_; }
+  Pause& pause() { return feed_.pause(); }
+  // The page's vibration switch and V: on or off, kept with the record.
+  void setVibration(bool on);
 
   // Lays the game out in a window of this size, before a frame: the portrait game's part of it
   // (the full height, bars at the sides of a wider window) becomes the game's screen, and the
@@ -32,6 +40,7 @@ class WindowGame {
   GameAudio audio_;
   WindowFeed feed_;
   FramePresenter presenter_;
+  AttemptResults* results_ = nullptr;  // owned by the world
 };
 
 }  // namespace app

@@ -9,7 +9,7 @@
 namespace engine {
 
 // Keys the app reacts to; every other key arrives as Other.
-enum class Key : std::uint8_t { Other, Escape, F1, I, M };
+enum class Key : std::uint8_t { Other, Escape, F1, I, M, P, Space, V };
 
 // Receives the window's pointer input as fingers: the left mouse button is finger 0, touch-screen
 // fingers follow with their own small numbers. Positions are in drawable pixels with the origin
@@ -22,6 +22,8 @@ class WindowInputListener {
   virtual void fingerUp(int finger) = 0;
   virtual void cancelAll() = 0;
   virtual void keyPressed(Key key) = 0;
+  // The window no longer has the keyboard (another window came to the front).
+  virtual void focusLost() {}
 };
 
 // A window with an OpenGL ES 3.0 context: an SDL2 window on the desktop, the page's canvas with
@@ -45,7 +47,7 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Handles pending events; false once the player closed the window or pressed Esc.
+  // Handles pending events; false once the player closed the window.
   bool pumpEvents(WindowInputListener& input);
   void swap();
   // Size of the drawable area in pixels.

@@ -26,6 +26,9 @@ Key keyOf(SDL_Keycode code) {
     case SDLK_F1: return Key::F1;
     case SDLK_i: return Key::I;
     case SDLK_m: return Key::M;
+    case SDLK_p: return Key::P;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_v: return Key::V;
     default: return Key::Other;
   }
 }
@@ -126,8 +129,7 @@ bool Window::pumpEvents(WindowInputListener& input) {
     switch (e.type) {
       case SDL_QUIT: running = false; break;
       case SDL_KEYDOWN:
-        if (keyOf(e.key.keysym.sym) == Key::Escape) running = false;
-        else if (!e.key.repeat) input.keyPressed(keyOf(e.key.keysym.sym));
+        if (!e.key.repeat) input.keyPressed(keyOf(e.key.keysym.sym));
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
@@ -168,6 +170,7 @@ bool Window::pumpEvents(WindowInputListener& input) {
           handles_->mouseDown = false;
           handles_->fingers.clear();
           input.cancelAll();
+          input.focusLost();
         } else if ((e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED) && handles_->visibility) {
           handles_->visibility(e.window.event == SDL_WINDOWEVENT_RESTORED);
         }

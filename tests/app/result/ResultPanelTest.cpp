@@ -1,0 +1,221 @@
+// What the program draws over the shipped game from the attempts' results: read back from the
+// frame's draw list as the glyphs of the texts a player reads, and where they are on screen.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/OverlayText.h"
+#include "app/ProgramRun.h"
+#include "app/Session.h"
+#include "app/result/AttemptResults.h"
+#include "app/result/ResultPanel.h"
+#include "app/sound/GameSounds.h"
+#include "game/play/Manager.h"
+#include "game/scene/GameScene.h"
+#include "platform/audio/SoundSink.h"
+#include "platform/render/SceneCollector.h"
+#include "platform/text/Font.h"
+#include "platform/text/FontService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
+
+namespace app {
+namespace {
+
+// A store in memory that outlives the results using it.
+struct MemoryStore final : RecordStore {
+  std::optional<std::string>* text;
+  explicit MemoryStore(std::optional<std::string>* t) : text(t) {}
+  std::optional<std::string> read(std::string&) override { return *text; }
+  bool write(const std::string& t, std::string&) override {
+    *text = t;
+    return true;
+  }
+  std::string name() const override { return "memory"; }
+};
+
+struct HeardSink final : engine::SoundSink {
+  std::vector<int> played;
+  void play(int clip, float, float) override { played.push_back(clip); }
+  void setLoop(int, float, float) override {}
+  void setMuted(bool) override {}
+  bool muted() const override { return false; }
+};
+
+struct Glyph {
+  engine::Vec2 uv;      // the glyph's corner in the atlas: which character it is
+  engine::Rect box;     // on screen
+};
+
+// The overlay's drawing: the glyphs and solid boxes it added to a frame of the game.
+struct Drawn {
+  std::vector<Glyph> glyphs;
+  std::vector<engine::Rect> boxes;
+};
+
+engine::Rect boxOf(const engine::QuadVertex* v) {
+  engine::Vec2 low(1e9f), high(-1e9f);
+  for (int k = 0; k < 6; ++k) {
+    low = glm::min(low, engine::Vec2(v[k].position));
+    high = glm::max(high, engine::Vec2(v[k].position));
+  }
+  return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+class Launch {
+ public:
+  Launch(std::optional<std::string>* kept, int width = 540, int height = 960, std::string input = "autopilot") {
+    gametest::resetProcessState();
+    Options options;
+    options.screenWidth = width;
+    options.screenHeight = height;
+    options.input.input = input;
+    session_ = std::make_unique<Session>(options);
+    auto results = std::make_unique<AttemptResults>(std::make_unique<MemoryStore>(kept), &sink);
+    results_ = results.get();
+    session_->world().addSystem(std::move(results));
+    font_ = engine::projectFont(session_->world().settings());
+  }
+  engine::World& world() { return session_->world(); }
+  const AttemptResults& results() const { return *results_; }
+  void step() { session_->step(); }
+  bool runToGameOver() {
+    for (int i = 0; i < 6000; ++i) {
+      step();
+      if (results_->resultShown()) return true;
+    }
+    return false;
+  }
+  Drawn draw() {
+    collector_.collect(world(), list_);
+    const std::size_t before = list_.ui.size();
+    OverlayText overlay(list_, *font_);
+    drawResults(*results_, world(), overlay);
+    Drawn d;
+    for (std::size_t i = before; i + 6 <= list_.ui.size(); i += 6) {
+      const engine::QuadVertex* v = &list_.ui[i];
+      if (v[0].uv.x < 0.0f) d.boxes.push_back(boxOf(v));
+      else d.glyphs.push_back({v[0].uv, boxOf(v)});
+    }
+    return d;
+  }
+  // The atlas corners of a line's visible characters, in order.
+  std::vector<engine::Vec2> glyphsOf(const std::string& line) const {
+    engine::LayoutSettings settings;
+    engine::TextLayout layout;
+    engine::layoutText(*font_, line, settings, layout);
+    std::vector<engine::Vec2> uvs;
+    for (const auto& ch : layout.characters)
+      if (ch.visible) uvs.push_back(ch.uvs[0]);
+    return uvs;
+  }
+  // Where the line stands among the drawn glyphs (their order on screen); nothing when absent.
+  std::optional<engine::Rect> find(const Drawn& d, const std::string& line) const {
+    const auto want = glyphsOf(line);
+    for (std::size_t i = 0; i + want.size() <= d.glyphs.size(); ++i) {
+      bool same = true;
+      for (std::size_t k = 0; k < want.size() && same; ++k) same = d.glyphs[i + k].uv == want[k];
+      if (!same) continue;
+      engine::Rect r = d.glyphs[i].box;
+      const engine::Rect& last = d.glyphs[i + want.size() - 1].box;
+      r.width = last.xMax() - r.x;
+      return r;
+    }
+    return std::nullopt;
+  }
+  engine::Rect retryButton() const { return Manager::instance->gameOverRetryButton->getComponent<engine::UiRect>()->screenRect(); }
+  HeardSink sink;
+
+ private:
+  std::unique_ptr<Session> session_;
+  AttemptResults* results_ = nullptr;
+  const engine::Font* font_ = nullptr;
+  engine::SceneCollector collector_;
+  engine::DrawList list_;
+};
+
+constexpr const char* kBest90 = "bumper-rush record 1\nrams 90\nlevel 3\nseconds 50.0\nvibration on\n";
+constexpr const char* kBest200 = "bumper-rush record 1\nrams 200\nlevel 7\nseconds 80.5\nvibration on\n";
+
+int count(const std::vector<int>& played, GameSound sound) {
+  return static_cast<int>(std::count(played.begin(), played.end(), static_cast<int>(sound)));
+}
+
+// The shipped autopilot's first attempt: 109 rams, the screen's "Level 4", 63.6 s.
+TEST(ResultPanel, ABeatenBestPopsWithAFanfareUnderRetryAndIsKept) {
+  std::optional<std::string> kept = kBest90;
+  Launch game(&kept);
+  ASSERT_TRUE(game.runToGameOver());
+  EXPECT_EQ(count(game.sink.played, GameSound::NewBest), 1);
+  EXPECT_EQ(kept, "bumper-rush record 1\nrams 109\nlevel 4\nseconds 63.6\nvibration on\n");
+
+  Drawn first = game.draw();
+  const engine::Rect retry = game.retryButton();
+  for (const char* line : {"109 RAMS", "Level 4    63.6 s", "was 90 RAMS"}) EXPECT_TRUE(game.find(first, line)) << line;
+  for (const Glyph& g : first.glyphs) {
+    EXPECT_LT(g.box.yMax(), retry.yMin()) << "under the button";
+    EXPECT_GE(g.box.xMin(), 0.0f);
+    EXPECT_LE(g.box.xMax(), 540.0f);
+  }
+  // "NEW BEST!" grows from nothing past its size, then settles.
+  std::vector<float> widths;
+  for (int f = 0; f < 40; ++f) {  // the autopilot taps RETRY a second after the loss
+    const Drawn d = game.draw();
+    const auto best = game.find(d, "NEW BEST!");
+    widths.push_back(best ? best->width : 0.0f);
+    game.step();
+  }
+  const float settled = widths.back();
+  EXPECT_GT(settled, 100.0f);
+  EXPECT_LT(widths.front(), 0.2f * settled);
+  EXPECT_GT(*std::max_element(widths.begin(), widths.end()), 1.15f * settled);
+  EXPECT_EQ(count(game.sink.played, GameSound::NewBest), 1) << "once, however long the panel stays";
+}
+
+TEST(ResultPanel, ABestNotBeatenStaysKeptAndShowsBesideTheResultWithoutAFanfare) {
+  std::optional<std::string> kept = kBest200;
+  Launch game(&kept);
+  ASSERT_TRUE(game.runToGameOver());
+  EXPECT_EQ(kept, kBest200);
+  EXPECT_EQ(count(game.sink.played, GameSound::NewBest), 0);
+  const Drawn d = game.draw();
+  for (const char* line : {"109 RAMS", "Level 4    63.6 s", "BEST  200 RAMS", "Level 7    80.5 s"}) EXPECT_TRUE(game.find(d, line)) << line;
+  EXPECT_FALSE(game.find(d, "NEW BEST!"));
+  // The texts stand on their shade, which stays clear of the button.
+  ASSERT_EQ(d.boxes.size(), 1u);
+  EXPECT_LT(d.boxes[0].yMax(), game.retryButton().yMin());
+  for (const Glyph& g : d.glyphs) {
+    EXPECT_GE(g.box.yMin(), d.boxes[0].yMin());
+    EXPECT_LE(g.box.yMax(), d.boxes[0].yMax());
+  }
+}
+
+TEST(ResultPanel, TheFirstAttemptSetsTheBestWhichTheNextLaunchShowsOnTheStartScreen) {
+  std::optional<std::string> kept;
+  {
+    Launch first(&kept, 1080, 2400);
+    for (int f = 0; f < 3; ++f) first.step();
+    const Drawn start = first.draw();
+    EXPECT_TRUE(start.glyphs.empty() && start.boxes.empty()) << "no best yet";
+    ASSERT_TRUE(first.runToGameOver());
+    EXPECT_EQ(count(first.sink.played, GameSound::NewBest), 0) << "nothing was beaten";
+    EXPECT_TRUE(first.find(first.draw(), "BEST  109 RAMS"));
+  }
+  ASSERT_TRUE(kept);
+  // A player who touches half a second in.
+  Launch next(&kept, 1080, 2400, apptest::tempFile("touch.txt", "0.5 down 540 900\n0.7 up\n"));
+  for (int f = 0; f < 20; ++f) next.step();
+  ASSERT_TRUE(Manager::instance->isTutorialMode);
+  const auto best = next.find(next.draw(), "BEST  109 RAMS");
+  ASSERT_TRUE(best);
+  EXPECT_LT(best->yMax(), 0.1f * 2400.0f) << "at the foot of the screen";
+  // Gone once the player has touched.
+  for (int f = 0; f < 20; ++f) next.step();
+  EXPECT_FALSE(next.find(next.draw(), "BEST  109 RAMS"));
+}
+
+}  // namespace
+}  // namespace app
