@@ -51,7 +51,6 @@ class FramePresenter {
   engine::VibrationFeedback& vibration_;  // kept by the world, which ends it at each scene load
   engine::RenderScale scale_;
   std::optional<std::chrono::steady_clock::time_point> lastDraw_;
-  engine::VibrationFeedback vibration_;
   std::function<void(OverlayText&)> overlay_;
   const engine::Font* font_ = nullptr;
   bool vibrationShown_ = true;
