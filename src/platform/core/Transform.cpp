@@ -79,7 +79,7 @@ void Transform::markSubtreeDirty() {
 void Transform::refreshWorld() const {
   if (!worldStale_) return;
   if (parent_) {
-    parent_->refreshWorld();
+    if (parent_->worldStale_) parent_->refreshWorld();
     world_ = parent_->world_ * localMatrix();
   } else {
     world_ = localMatrix();
@@ -91,7 +91,7 @@ void Transform::refreshWorld() const {
 void Transform::refreshRotation() const {
   if (!rotationStale_) return;
   if (parent_) {
-    parent_->refreshRotation();
+    if (parent_->rotationStale_) parent_->refreshRotation();
     worldRotation_ = parent_->worldRotation_ * localRotation_;
     worldScale_ = parent_->worldScale_ * localScale_;
   } else {
@@ -141,11 +141,6 @@ const Mat4& Transform::localMatrix() const {
     localStale_ = false;
   }
   return local_;
-}
-
-const Mat4& Transform::localToWorldMatrix() const {
-  refreshWorld();
-  return world_;
 }
 
 // Transforms are affine (no projection), so the cheaper affine inverse is exact.

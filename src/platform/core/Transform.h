@@ -67,7 +67,10 @@ class Transform {
   Vec3 lossyScale() const;
 
   const Mat4& localMatrix() const;
-  const Mat4& localToWorldMatrix() const;
+  const Mat4& localToWorldMatrix() const {
+    if (worldStale_) refreshWorld();
+    return world_;
+  }
   const Mat4& worldToLocalMatrix() const;
 
   Vec3 transformPoint(const Vec3& local) const;

@@ -17,6 +17,10 @@ void SweepAndPrune::insert(Id id, const Aabb& box, Group group) {
   if (id >= position_.size()) position_.resize(id + 1);
   if (group >= groups_.size()) groups_.resize(group + 1);
   Members& members = groups_[group];
+  if (members.entries.empty()) {
+    const auto at = std::lower_bound(occupied_.begin(), occupied_.end(), group);
+    if (at == occupied_.end() || *at != group) occupied_.insert(at, group);
+  }
   position_[id] = {group, static_cast<std::uint32_t>(members.entries.size())};
   members.entries.push_back({box, id});
   ++members.inserted;
@@ -47,7 +51,7 @@ void SweepAndPrune::remove(Id id) {
 }
 
 void SweepAndPrune::prepare() {
-  for (Group g = 0; g < groups_.size(); ++g) {
+  for (const Group g : occupied_) {
     Members& m = groups_[g];
     if (m.removed > 0) {
       std::erase_if(m.entries, [](const Entry& e) { return e.id == kAbsent; });
@@ -55,9 +59,9 @@ void SweepAndPrune::prepare() {
       reindex(g);
     }
   }
+  std::erase_if(occupied_, [this](Group g) { return groups_[g].entries.empty(); });
   chooseAxis();
-  occupied_.clear();
-  for (Group g = 0; g < groups_.size(); ++g) {
+  for (const Group g : occupied_) {
     Members& m = groups_[g];
     const bool sorted = !axisChanged_ && m.inserted <= kInsertionsBeforeFullSort &&
                         insertionSort(g, 4 * m.entries.size() + 64);
@@ -66,7 +70,6 @@ void SweepAndPrune::prepare() {
       reindex(g);
     }
     m.inserted = 0;
-    if (!m.entries.empty()) occupied_.push_back(g);
   }
   axisChanged_ = false;
 }
@@ -75,8 +78,8 @@ void SweepAndPrune::chooseAxis() {
   if (size_ < 2) return;
   Vec3 sum(0.0f);
   Vec3 sumSq(0.0f);
-  for (const Members& m : groups_)
-    for (const Entry& e : m.entries) {
+  for (const Group g : occupied_)
+    for (const Entry& e : groups_[g].entries) {
       const Vec3 c = e.box.min + e.box.max;  // twice the centre; the factor cancels below
       sum += c;
       sumSq += c * c;

@@ -110,7 +110,7 @@ class SweepAndPrune {
 
   std::vector<Members> groups_;
   std::vector<Slot> position_;  // id -> where its entry is
-  std::vector<Group> occupied_;  // the groups with entries, in rising order
+  std::vector<Group> occupied_;  // the groups with entries (removed ones too), in rising order
   std::size_t size_ = 0;
   int axis_ = 0;
   bool axisChanged_ = true;

@@ -6,7 +6,9 @@
 #include "CaseName.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PrimitiveMesh.h"
 #include "platform/physics/RigidBody.h"
 
 namespace engine {
@@ -179,6 +181,75 @@ TEST_F(PhysicsScene, DestroyingRaisesNoEnd) {
   EXPECT_EQ(step(), (Log{"Trigger continue Other", "Other continue Trigger"}));  // gone at the frame's end
   EXPECT_EQ(step(), Log{});
   EXPECT_EQ(world.system<PhysicsSystem>().colliderCount(), 1u);
+}
+
+// The box of a collider whose transform stands still is taken again when its size or centre
+// changes: the pair begins or ends on the next step.
+struct ResizeCase {
+  const char* name;
+  Vec3 size, center;
+  Log expected;
+};
+
+class ColliderResize : public PhysicsScene, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(ColliderResize, IsSeenAtTheNextStep) {
+  box("Trigger", 0, true, true);
+  BoxCollider& other = box("Other", 2, false, false);  // a gap of one unit between them
+  EXPECT_EQ(step(), Log{});
+  other.size = GetParam().size;
+  other.center = GetParam().center;
+  EXPECT_EQ(step(), GetParam().expected);
+  other.size = Vec3(1);
+  other.center = Vec3(0);
+  const Log ended = GetParam().expected.empty() ? Log{} : Log{"Trigger end Other", "Other end Trigger"};
+  EXPECT_EQ(step(), ended);
+}
+
+const Log kBegins{"Trigger begin Other", "Other begin Trigger"};
+INSTANTIATE_TEST_SUITE_P(Cases, ColliderResize,
+                         ::testing::Values(ResizeCase{"grown_to_reach", Vec3(3.2f, 1, 1), Vec3(0), kBegins},
+                                           ResizeCase{"grown_short_of_it", Vec3(2.8f, 1, 1), Vec3(0), Log{}},
+                                           ResizeCase{"grown_sideways", Vec3(1, 5, 5), Vec3(0), Log{}},
+                                           ResizeCase{"centre_moved_onto_it", Vec3(1), Vec3(-1.5f, 0, 0), kBegins},
+                                           ResizeCase{"centre_moved_away", Vec3(1), Vec3(1.5f, 0, 0), Log{}}),
+                         test::CaseName());
+
+// A mesh collider whose mesh goes has no box; the same mesh back on an object that has not moved
+// gives the same box as before, and the pair begins anew.
+TEST_F(PhysicsScene, AMeshColliderThatLosesItsMeshAndGetsItBackBeginsAnew) {
+  box("Trigger", 0, true, true);
+  SceneObject& wall = world.createObject("Wall");
+  wall.transform().setPosition(Vec3(0.9f, 0, 0));
+  auto* mesh = &wall.addComponent<PrimitiveMesh>();
+  wall.addComponent<MeshCollider>();
+  auto& r = wall.addComponent<Recorder>();
+  r.log = &log;
+  r.tag = "Wall";
+  EXPECT_EQ(step(), (Log{"Trigger begin Wall", "Wall begin Trigger"}));
+  world.destroy(*mesh);
+  EXPECT_EQ(step(), (Log{"Trigger continue Wall", "Wall continue Trigger"}));  // gone at the frame's end
+  EXPECT_EQ(step(), (Log{"Trigger end Wall", "Wall end Trigger"}));
+  EXPECT_EQ(step(), Log{});
+  mesh = &wall.addComponent<PrimitiveMesh>();
+  EXPECT_EQ(step(), (Log{"Trigger begin Wall", "Wall begin Trigger"}));
+  mesh->size = Vec3(0.01f);  // shrunk to a speck: still no move of the transform
+  EXPECT_EQ(step(), (Log{"Trigger end Wall", "Wall end Trigger"}));
+}
+
+// A layer or trigger flag changed at run time may make a pair count that did not.
+TEST_F(PhysicsScene, ALayerOrTriggerChangeThatLetsThePairMeetBeginsIt) {
+  BoxCollider& trigger = box("Trigger", 0, true, true);
+  BoxCollider& other = box("Other", 0.5f, false, false);
+  world.settings().setLayersCollide(0, 18, false);
+  trigger.sceneObject().setLayer(18);
+  EXPECT_EQ(step(), Log{});
+  trigger.sceneObject().setLayer(0);
+  EXPECT_EQ(step(), kBegins);
+  trigger.isTrigger = false;
+  EXPECT_EQ(step(), (Log{"Trigger end Other", "Other end Trigger"}));
+  other.isTrigger = true;
+  EXPECT_EQ(step(), kBegins);
 }
 
 TEST_F(PhysicsScene, ALayerChangeThatStopsThePairEndsIt) {
