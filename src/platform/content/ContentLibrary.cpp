@@ -90,7 +90,7 @@ class TreeReader : public ReadContext {
     bool unknownKeys = false;
     for (auto it = j.begin(); it != j.end(); ++it) {
       const auto k = std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key());
-      if (k == kObjectKeys.end()) unknownKeys = true;
+      if (k == kObjectKeys.end() || givenTwice(it.value())) unknownKeys = true;
       else keys[k - kObjectKeys.begin()] = &it.value();
     }
     const Json* idJ = keys[objectKey("id")];
@@ -113,9 +113,9 @@ class TreeReader : public ReadContext {
 
     if (unknownKeys)
       for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end()) {
+        if (givenTwice(it.value()) || std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end()) {
           FieldScope s(*this, it.key());
-          error("unknown key");
+          error(givenTwice(it.value()) ? "given twice" : "unknown key");
         }
 
     SceneObject* o = nullptr;
@@ -191,7 +191,8 @@ class TreeReader : public ReadContext {
       if (const auto e = j.find("enabled"); e != j.end()) {
         FieldScope scope(*this, "enabled");
         bool enabled = true;
-        FieldTraits<bool>::read(enabled, *e, *this);
+        if (givenTwice(*e)) error("given twice");
+        else FieldTraits<bool>::read(enabled, *e, *this);
         c->setEnabled(enabled);
       }
       readFields(info->self(c), info->fields, j, *this, kComponentKeys);
@@ -272,6 +273,11 @@ class TreeReader : public ReadContext {
       FieldScope at(*this, elementLabel(i));
       const Json& c = list[i];
       const auto type = c.is_object() ? c.find("type") : c.end();
+      if (type != c.end() && givenTwice(*type)) {
+        FieldScope field(*this, "type");
+        error("given twice");
+        continue;
+      }
       if (type == c.end() || !type->is_string()) {
         error("a component is an object with a \"type\" string");
         continue;
@@ -408,7 +414,9 @@ void ContentLibrary::readProject(std::vector<ContentError>& errors) {
   ProjectSettings p;
   for (const auto& [key, value] : j.items()) {
     FieldScope s(ctx, key);
-    if (key == "startScene") {
+    if (givenTwice(value)) {
+      ctx.error("given twice");
+    } else if (key == "startScene") {
       FieldTraits<std::string>::read(p.startScene, value, ctx);
     } else if (key == "fixedStep" || key == "maximumStep") {
       float v = 0.0f;
@@ -429,6 +437,10 @@ void ContentLibrary::readProject(std::vector<ContentError>& errors) {
       }
       for (const auto& [number, name] : value.items()) {
         FieldScope l(ctx, number);
+        if (givenTwice(name)) {
+          ctx.error("given twice");
+          continue;
+        }
         int n = -1;
         const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
         if (ec != std::errc{} || end != number.data() + number.size() || n < 0 || n >= kLayerCount) {
@@ -551,15 +563,17 @@ std::vector<ContentError> buildSceneFile(World& world, const ContentLibrary& lib
   std::vector<Ref<SceneObject>> roots;
   {
     World::DeferredCreation deferred(world);
-    if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
-      reader.error("a scene file is {\"objects\": [...]}");
-    } else {
+    if (json.is_object())
       for (const auto& [key, value] : json.items())
-        if (key != "objects") {
+        if (key != "objects" || givenTwice(value)) {
           FieldScope s(reader, key);
-          reader.error("unknown key");
+          reader.error(givenTwice(value) ? "given twice" : "unknown key");
         }
-      for (const auto& o : json["objects"]) {
+    const Json* objects = json.is_object() && json.contains("objects") ? &json["objects"] : nullptr;
+    if (!objects || !objects->is_array()) {
+      if (!objects || !givenTwice(*objects)) reader.error("a scene file is {\"objects\": [...]}");
+    } else {
+      for (const auto& o : *objects) {
         roots.emplace_back(reader.buildObject(o, nullptr, TreeReader::kNoNode, 1));
         if (reader.tooManyObjects()) break;
       }
