@@ -82,8 +82,11 @@ void readValues(const TypedValues& typed, Options& options, std::vector<std::str
     options.traceEvery = static_cast<int>(whole);
   if (!typed.screen.empty()) note("--screen", readSize(typed.screen, kMaxScreenSide, options.screenWidth, options.screenHeight));
   if (!typed.window.empty()) note("--window", readSize(typed.window, kMaxScreenSide, options.windowWidth, options.windowHeight));
-  if (!options.contentDir.empty() && !std::filesystem::is_directory(options.contentDir))
-    errors.push_back("--content: no directory '" + options.contentDir + "'");
+  std::error_code contentError;
+  if (!options.contentDir.empty() && !std::filesystem::is_directory(options.contentDir, contentError))
+    errors.push_back("--content: " + (contentError && contentError != std::errc::no_such_file_or_directory
+                                          ? "'" + options.contentDir + "': " + contentError.message()
+                                          : "no directory '" + options.contentDir + "'"));
   if (!options.screenshot.empty() && !options.frames) errors.push_back("--screenshot: needs --frames N");
 }
 

@@ -334,14 +334,24 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const std::filesystem::path
 
   auto readFolder = [&](const std::string& folderName, std::map<std::string, File>& into, std::vector<std::string>* unreadable) {
     const fs::path folder = directory / folderName;
+    const auto folderError = [&](const std::string& what) { errors.push_back({folder.string(), "", "", what}); };
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return;
+    const fs::file_status status = fs::status(folder, ec);
+    if (status.type() == fs::file_type::not_found) return;  // a project without templates, say
+    if (ec) return folderError("cannot read the folder: " + ec.message());
+    if (!fs::is_directory(status)) return folderError("expected a folder of .json files");
     std::vector<fs::path> files;
     // Anything named *.json is content: one that is not a regular file is refused when read.
-    for (const auto& e : fs::directory_iterator(folder, ec))
-      if (e.path().extension() == ".json") files.push_back(e.path());
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+      if (it->path().extension() == ".json" || it->path().filename() == ".json") files.push_back(it->path());
+    if (ec) return folderError("cannot read the folder: " + ec.message());
     std::sort(files.begin(), files.end());
     for (const auto& p : files) {
+      if (p.stem() == ".json" || p.stem().empty()) {
+        errors.push_back({p.string(), "", "", "a content file needs a name before '.json'"});
+        continue;
+      }
       File f;
       if (readInto(p, folderName + "/" + p.filename().string(), f)) into.emplace(p.stem().string(), std::move(f));
       else if (unreadable) unreadable->push_back(p.stem().string());

@@ -2,6 +2,9 @@
 // errors of a file at once, and never a half-built scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "TestContent.h"
 
 namespace engine::test {
@@ -252,6 +255,47 @@ TEST(ContentLoadErrors, BrokenDirectoryReportsEveryFile) {
                            dir + "/scenes/Start.json: Ground: components[0]: unknown component type 'Wobbler'",
                            dir + "/scenes/Start.json: Ground/Marker: layer: unknown layer 'Nowhere'",
                            dir + "/scenes/Start.json: Object: template: no template named 'Block' (or it is broken)"}));
+}
+
+// A content folder whose scenes or templates folder cannot be read says what is wrong with it.
+struct FolderCase {
+  const char* name;
+  void (*make)(const std::filesystem::path& scenes);  // puts something where the scenes folder goes
+  Lines expected;                                     // ROOT stands for the content folder
+};
+
+TEST(ContentLoadErrors, ABadScenesFolderSaysWhatIsWrongWithIt) {
+  namespace fs = std::filesystem;
+  const FolderCase cases[] = {
+      {"LinkToItself", [](const fs::path& scenes) { fs::create_symlink("scenes", scenes); },
+       {"ROOT/scenes: -: -: cannot read the folder: Too many levels of symbolic links",
+        "ROOT/project.json: -: -: startScene 'S' has no scene file"}},
+      {"AFile", [](const fs::path& scenes) { std::ofstream(scenes) << "{}"; },
+       {"ROOT/scenes: -: -: expected a folder of .json files", "ROOT/project.json: -: -: startScene 'S' has no scene file"}},
+      {"NamelessScene",
+       [](const fs::path& scenes) {
+         fs::create_directory(scenes);
+         std::ofstream(scenes / ".json") << R"({"objects": []})";
+         std::ofstream(scenes / "S.json") << R"({"objects": []})";
+       },
+       {"ROOT/scenes/.json: -: -: a content file needs a name before '.json'"}},
+  };
+  for (const FolderCase& c : cases) {
+    const fs::path root = fs::temp_directory_path() / ("br-content-folder-" + std::string(c.name));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::ofstream(root / "project.json") << R"({"startScene": "S"})";
+    c.make(root / "scenes");
+    Lines expected = c.expected;
+    for (auto& line : expected) line.replace(0, 4, root.string());
+    try {
+      ContentLibrary::load(root);
+      ADD_FAILURE() << c.name << " was accepted";
+    } catch (const ContentErrors& e) {
+      EXPECT_EQ(formatted(e.errors()), expected) << c.name;
+    }
+    fs::remove_all(root);
+  }
 }
 
 }  // namespace
