@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Instantiate.h"
@@ -617,11 +618,10 @@ void ContentLibrary::install(World& world) {
 
 std::vector<ContentError> ContentLibrary::validate() const {
   std::vector<ContentError> all;
-  auto addUnique = [&all](const std::vector<ContentError>& errors) {
-    for (const auto& e : errors) {
-      const bool seen = std::any_of(all.begin(), all.end(), [&](const ContentError& a) { return a.format() == e.format(); });
-      if (!seen) all.push_back(e);
-    }
+  std::unordered_set<std::string> seen;  // a template's errors come again with each file using it
+  auto addUnique = [&](const std::vector<ContentError>& errors) {
+    for (const auto& e : errors)
+      if (seen.insert(e.format()).second) all.push_back(e);
   };
   for (const auto& [name, file] : templates_) {
     World scratch;
