@@ -38,6 +38,13 @@ int treeLevels(const SceneObject& o) {
   return 1 + below;
 }
 
+// Objects of a tree, its root included.
+std::size_t treeObjects(const SceneObject& o) {
+  std::size_t count = 1;
+  for (const Transform* child : o.transform().children()) count += treeObjects(child->sceneObject());
+  return count;
+}
+
 // A layer given by its number, 0 to 31; -1 after saying what is wrong.
 int readLayerNumber(const Json& l, ReadContext& ctx) {
   const bool number = l.is_number() || outOfRangeNumber(l);
@@ -62,7 +69,7 @@ class TreeReader : public ReadContext {
   static constexpr std::uint32_t kNoNode = UINT32_MAX;
 
   TreeReader(World& world, const ContentLibrary& library, bool asTemplate)
-      : world_(world), library_(library), asTemplate_(asTemplate), objectsAtStart_(world.objectCount()) {}
+      : world_(world), library_(library), asTemplate_(asTemplate) {}
 
   SceneObject* findObject(std::string_view id) override {
     auto it = ids_.find(id);
@@ -80,12 +87,7 @@ class TreeReader : public ReadContext {
       error(std::string("an object must be a JSON object, found ") + jsonKindName(j));
       return nullptr;
     }
-    if (world_.objectCount() - objectsAtStart_ >= kMaxObjectsPerFile) {
-      // Said once; the rest of the file is not built.
-      if (!tooManyObjects_) error("more than " + std::to_string(kMaxObjectsPerFile) + " objects (template instances included)");
-      tooManyObjects_ = true;
-      return nullptr;
-    }
+    if (objectsBuilt_ >= kMaxObjectsPerFile) return refuseTooMany();
     // Each key is looked up once; unknown keys are reported after the name is known.
     const Json* keys[kObjectKeys.size()] = {};
     bool unknownKeys = false;
@@ -143,9 +145,14 @@ class TreeReader : public ReadContext {
               std::to_string(kMaxObjectDepth) + " levels");
         return nullptr;
       }
+      // Counted whole before it is made, so that no instance takes the file past the limit.
+      const std::size_t objects = treeObjects(*prototype);
+      if (objectsBuilt_ + objects > kMaxObjectsPerFile) return refuseTooMany();
+      objectsBuilt_ += objects;
       o = &instantiate(*prototype, parent);
       if (nameJ) o->setName(std::string(name));
     } else {
+      ++objectsBuilt_;
       o = asTemplate_ && !parent ? &world_.createTemplateObject(std::string(name))
                                  : &world_.createObject(std::string(name), parent);
     }
@@ -179,6 +186,13 @@ class TreeReader : public ReadContext {
   }
 
   bool tooManyObjects() const { return tooManyObjects_; }
+
+  // Said once; the rest of the file is not built.
+  SceneObject* refuseTooMany() {
+    if (!tooManyObjects_) error("more than " + std::to_string(kMaxObjectsPerFile) + " objects (template instances included)");
+    tooManyObjects_ = true;
+    return nullptr;
+  }
 
   void bindFields() {
     const auto& registry = ComponentRegistry::instance();
@@ -306,7 +320,7 @@ class TreeReader : public ReadContext {
   std::vector<Pending> pending_;
   std::vector<PathNode> nodes_;
   std::uint32_t current_ = kNoNode;
-  std::size_t objectsAtStart_;
+  std::size_t objectsBuilt_ = 0;  // by this file, template instances whole; not the templates' prototypes
   bool tooManyObjects_ = false;
 };
 
