@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <system_error>
 
 #include "platform/core/TextFile.h"
 #include "platform/input/TouchScript.h"
@@ -62,7 +63,10 @@ std::vector<NamedFile> outputFiles(const Options& options) {
 void checkFiles(const Options& options, std::vector<std::string>& errors) {
   if (!options.contentDir.empty()) {
     std::error_code error;
-    if (!fs::is_directory(options.contentDir, error)) errors.push_back("--content: no directory '" + options.contentDir + "'");
+    if (!fs::is_directory(options.contentDir, error))
+      errors.push_back("--content: " + (error && error != std::errc::no_such_file_or_directory
+                                            ? "'" + options.contentDir + "': " + error.message()
+                                            : "no directory '" + options.contentDir + "'"));
     else if (!fs::exists(fs::path(options.contentDir) / "project.json", error))
       errors.push_back("--content: '" + options.contentDir + "' holds no project.json");
   }

@@ -72,6 +72,29 @@ TEST_P(ProgramFault, SaysSoOnceAndGoesOnOrExitsNonZero) {
 
 const std::string kBadFont = std::string(BR_SOURCE_DIR) + "/content/project.json";
 
+// Two links naming each other, made once.
+std::string linkLoop() {
+  const fs::path a = fs::path(testing::TempDir()) / ("br-fault-loop-a-" + std::to_string(::getpid()));
+  const fs::path b = fs::path(testing::TempDir()) / ("br-fault-loop-b-" + std::to_string(::getpid()));
+  std::error_code ignored;
+  fs::remove(a, ignored);
+  fs::remove(b, ignored);
+  fs::create_symlink(b, a);
+  fs::create_symlink(a, b);
+  return a.string();
+}
+
+// The shipped font with the location of 'A''s outline (glyph 36) far past the glyph table.
+std::string damagedFont() {
+  const fs::path path = fs::path(testing::TempDir()) / ("br-fault-damaged-" + std::to_string(::getpid()) + ".ttf");
+  std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+  std::string data((std::istreambuf_iterator<char>(in)), {});
+  const std::size_t loca = 655612;  // the table's offset in this font
+  data[loca + 4 * 37] = 0x7F;
+  std::ofstream(path, std::ios::binary) << data;
+  return path.string();
+}
+
 std::vector<Fault> faults() {
   std::vector<Fault> all{
         Fault{"UnwritableTrace", "--headless --frames 5 --trace /nonexistent/dir/t.jsonl", "", "", 2,
@@ -90,6 +113,12 @@ std::vector<Fault> faults() {
               "bumper-rush: --content: no directory '/nonexistent/content'\n", false},
         Fault{"ContentFolderWithoutProject", "--headless --frames 5 --content /", "", "", 2,
               "bumper-rush: --content: '/' holds no project.json\n", false},
+        Fault{"ContentFolderInALinkLoop", "--headless --frames 5 --content " + linkLoop(), "", "", 2,
+              "bumper-rush: --content: '" + linkLoop() + "': Too many levels of symbolic links\n", false},
+        Fault{"ContentPathComponentTooLong", "--headless --frames 5 --content /tmp/" + std::string(300, 'x'), "", "", 2,
+              "bumper-rush: --content: '/tmp/" + std::string(300, 'x') + "': File name too long\n", false},
+        Fault{"DamagedFont", "--headless --frames 5 --content CONTENT", damagedFont(), "", 0,
+              "[error] " + damagedFont() + ": not a usable font: glyph 36 lies outside the glyph table (texts stay empty)\n", true},
         Fault{"MissingFont", "--headless --frames 5 --content CONTENT", "/nonexistent/font.ttf", "", 0,
               "[error] /nonexistent/font.ttf: cannot open font file: no such file (texts stay empty)\n", true},
         Fault{"CorruptFont", "--headless --frames 5 --content CONTENT", kBadFont, "", 0,

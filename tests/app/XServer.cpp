@@ -92,15 +92,6 @@ XServer::~XServer() {
 
 std::string windowEnvironment() {
   std::string environment = "DISPLAY=" + XServer::shared().display();
-#if BR_TESTS_UNDER_ASAN
-  // Window runs are leak-checked like headless ones, but for what system libraries keep to the
-  // end (the suppressions). The GL driver is preloaded so that it is still mapped at the check:
-  // unloaded first, what it still holds would look leaked.
-  environment += " LSAN_OPTIONS=suppressions='" + std::string(BR_SOURCE_DIR) + "/tests/app/window-leaks.supp'";
-#if defined(BR_GL_DRIVER)
-  environment += " LD_PRELOAD='" + std::string(BR_GL_DRIVER) + "'";
-#endif
-#endif
   return environment;
 }
 

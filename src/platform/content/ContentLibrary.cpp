@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Instantiate.h"
@@ -37,6 +38,13 @@ int treeLevels(const SceneObject& o) {
   return 1 + below;
 }
 
+// Objects of a tree, its root included.
+std::size_t treeObjects(const SceneObject& o) {
+  std::size_t count = 1;
+  for (const Transform* child : o.transform().children()) count += treeObjects(child->sceneObject());
+  return count;
+}
+
 // A layer given by its number, 0 to 31; -1 after saying what is wrong.
 int readLayerNumber(const Json& l, ReadContext& ctx) {
   const bool number = l.is_number() || outOfRangeNumber(l);
@@ -61,7 +69,7 @@ class TreeReader : public ReadContext {
   static constexpr std::uint32_t kNoNode = UINT32_MAX;
 
   TreeReader(World& world, const ContentLibrary& library, bool asTemplate)
-      : world_(world), library_(library), asTemplate_(asTemplate), objectsAtStart_(world.objectCount()) {}
+      : world_(world), library_(library), asTemplate_(asTemplate) {}
 
   SceneObject* findObject(std::string_view id) override {
     auto it = ids_.find(id);
@@ -79,18 +87,13 @@ class TreeReader : public ReadContext {
       error(std::string("an object must be a JSON object, found ") + jsonKindName(j));
       return nullptr;
     }
-    if (world_.objectCount() - objectsAtStart_ >= kMaxObjectsPerFile) {
-      // Said once; the rest of the file is not built.
-      if (!tooManyObjects_) error("more than " + std::to_string(kMaxObjectsPerFile) + " objects (template instances included)");
-      tooManyObjects_ = true;
-      return nullptr;
-    }
+    if (objectsBuilt_ >= kMaxObjectsPerFile) return refuseTooMany();
     // Each key is looked up once; unknown keys are reported after the name is known.
     const Json* keys[kObjectKeys.size()] = {};
     bool unknownKeys = false;
     for (auto it = j.begin(); it != j.end(); ++it) {
       const auto k = std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key());
-      if (k == kObjectKeys.end()) unknownKeys = true;
+      if (k == kObjectKeys.end() || givenTwice(it.value())) unknownKeys = true;
       else keys[k - kObjectKeys.begin()] = &it.value();
     }
     const Json* idJ = keys[objectKey("id")];
@@ -113,9 +116,9 @@ class TreeReader : public ReadContext {
 
     if (unknownKeys)
       for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end()) {
+        if (givenTwice(it.value()) || std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end()) {
           FieldScope s(*this, it.key());
-          error("unknown key");
+          error(givenTwice(it.value()) ? "given twice" : "unknown key");
         }
 
     SceneObject* o = nullptr;
@@ -142,9 +145,14 @@ class TreeReader : public ReadContext {
               std::to_string(kMaxObjectDepth) + " levels");
         return nullptr;
       }
+      // Counted whole before it is made, so that no instance takes the file past the limit.
+      const std::size_t objects = treeObjects(*prototype);
+      if (objectsBuilt_ + objects > kMaxObjectsPerFile) return refuseTooMany();
+      objectsBuilt_ += objects;
       o = &instantiate(*prototype, parent);
       if (nameJ) o->setName(std::string(name));
     } else {
+      ++objectsBuilt_;
       o = asTemplate_ && !parent ? &world_.createTemplateObject(std::string(name))
                                  : &world_.createObject(std::string(name), parent);
     }
@@ -179,6 +187,13 @@ class TreeReader : public ReadContext {
 
   bool tooManyObjects() const { return tooManyObjects_; }
 
+  // Said once; the rest of the file is not built.
+  SceneObject* refuseTooMany() {
+    if (!tooManyObjects_) error("more than " + std::to_string(kMaxObjectsPerFile) + " objects (template instances included)");
+    tooManyObjects_ = true;
+    return nullptr;
+  }
+
   void bindFields() {
     const auto& registry = ComponentRegistry::instance();
     for (const auto& p : pending_) {
@@ -191,7 +206,8 @@ class TreeReader : public ReadContext {
       if (const auto e = j.find("enabled"); e != j.end()) {
         FieldScope scope(*this, "enabled");
         bool enabled = true;
-        FieldTraits<bool>::read(enabled, *e, *this);
+        if (givenTwice(*e)) error("given twice");
+        else FieldTraits<bool>::read(enabled, *e, *this);
         c->setEnabled(enabled);
       }
       readFields(info->self(c), info->fields, j, *this, kComponentKeys);
@@ -272,6 +288,11 @@ class TreeReader : public ReadContext {
       FieldScope at(*this, elementLabel(i));
       const Json& c = list[i];
       const auto type = c.is_object() ? c.find("type") : c.end();
+      if (type != c.end() && givenTwice(*type)) {
+        FieldScope field(*this, "type");
+        error("given twice");
+        continue;
+      }
       if (type == c.end() || !type->is_string()) {
         error("a component is an object with a \"type\" string");
         continue;
@@ -299,7 +320,7 @@ class TreeReader : public ReadContext {
   std::vector<Pending> pending_;
   std::vector<PathNode> nodes_;
   std::uint32_t current_ = kNoNode;
-  std::size_t objectsAtStart_;
+  std::size_t objectsBuilt_ = 0;  // by this file, template instances whole; not the templates' prototypes
   bool tooManyObjects_ = false;
 };
 
@@ -328,14 +349,24 @@ std::shared_ptr<ContentLibrary> ContentLibrary::load(const std::filesystem::path
 
   auto readFolder = [&](const std::string& folderName, std::map<std::string, File>& into, std::vector<std::string>* unreadable) {
     const fs::path folder = directory / folderName;
+    const auto folderError = [&](const std::string& what) { errors.push_back({folder.string(), "", "", what}); };
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return;
+    const fs::file_status status = fs::status(folder, ec);
+    if (status.type() == fs::file_type::not_found) return;  // a project without templates, say
+    if (ec) return folderError("cannot read the folder: " + ec.message());
+    if (!fs::is_directory(status)) return folderError("expected a folder of .json files");
     std::vector<fs::path> files;
     // Anything named *.json is content: one that is not a regular file is refused when read.
-    for (const auto& e : fs::directory_iterator(folder, ec))
-      if (e.path().extension() == ".json") files.push_back(e.path());
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+      if (it->path().extension() == ".json" || it->path().filename() == ".json") files.push_back(it->path());
+    if (ec) return folderError("cannot read the folder: " + ec.message());
     std::sort(files.begin(), files.end());
     for (const auto& p : files) {
+      if (p.stem() == ".json" || p.stem().empty()) {
+        errors.push_back({p.string(), "", "", "a content file needs a name before '.json'"});
+        continue;
+      }
       File f;
       if (readInto(p, folderName + "/" + p.filename().string(), f)) into.emplace(p.stem().string(), std::move(f));
       else if (unreadable) unreadable->push_back(p.stem().string());
@@ -408,7 +439,9 @@ void ContentLibrary::readProject(std::vector<ContentError>& errors) {
   ProjectSettings p;
   for (const auto& [key, value] : j.items()) {
     FieldScope s(ctx, key);
-    if (key == "startScene") {
+    if (givenTwice(value)) {
+      ctx.error("given twice");
+    } else if (key == "startScene") {
       FieldTraits<std::string>::read(p.startScene, value, ctx);
     } else if (key == "fixedStep" || key == "maximumStep") {
       float v = 0.0f;
@@ -429,6 +462,10 @@ void ContentLibrary::readProject(std::vector<ContentError>& errors) {
       }
       for (const auto& [number, name] : value.items()) {
         FieldScope l(ctx, number);
+        if (givenTwice(name)) {
+          ctx.error("given twice");
+          continue;
+        }
         int n = -1;
         const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
         if (ec != std::errc{} || end != number.data() + number.size() || n < 0 || n >= kLayerCount) {
@@ -551,15 +588,17 @@ std::vector<ContentError> buildSceneFile(World& world, const ContentLibrary& lib
   std::vector<Ref<SceneObject>> roots;
   {
     World::DeferredCreation deferred(world);
-    if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
-      reader.error("a scene file is {\"objects\": [...]}");
-    } else {
+    if (json.is_object())
       for (const auto& [key, value] : json.items())
-        if (key != "objects") {
+        if (key != "objects" || givenTwice(value)) {
           FieldScope s(reader, key);
-          reader.error("unknown key");
+          reader.error(givenTwice(value) ? "given twice" : "unknown key");
         }
-      for (const auto& o : json["objects"]) {
+    const Json* objects = json.is_object() && json.contains("objects") ? &json["objects"] : nullptr;
+    if (!objects || !objects->is_array()) {
+      if (!objects || !givenTwice(*objects)) reader.error("a scene file is {\"objects\": [...]}");
+    } else {
+      for (const auto& o : *objects) {
         roots.emplace_back(reader.buildObject(o, nullptr, TreeReader::kNoNode, 1));
         if (reader.tooManyObjects()) break;
       }
@@ -593,11 +632,10 @@ void ContentLibrary::install(World& world) {
 
 std::vector<ContentError> ContentLibrary::validate() const {
   std::vector<ContentError> all;
-  auto addUnique = [&all](const std::vector<ContentError>& errors) {
-    for (const auto& e : errors) {
-      const bool seen = std::any_of(all.begin(), all.end(), [&](const ContentError& a) { return a.format() == e.format(); });
-      if (!seen) all.push_back(e);
-    }
+  std::unordered_set<std::string> seen;  // a template's errors come again with each file using it
+  auto addUnique = [&](const std::vector<ContentError>& errors) {
+    for (const auto& e : errors)
+      if (seen.insert(e.format()).second) all.push_back(e);
   };
   for (const auto& [name, file] : templates_) {
     World scratch;

@@ -17,7 +17,7 @@ const char* jsonKindName(const Json& j) {
     case Json::value_t::string: return "a string";
     case Json::value_t::array: return "an array";
     case Json::value_t::object: return "an object";
-    case Json::value_t::binary: return "a number out of range";
+    case Json::value_t::binary: return givenTwice(j) ? "a key given twice" : "a number out of range";
     default: return "something else";
   }
 }
@@ -155,6 +155,10 @@ void readFields(void* owner, const std::vector<FieldInfo>& fields, const Json& j
         break;
       }
     FieldScope scope(ctx, key);
+    if (givenTwice(value)) {
+      ctx.error("given twice");
+      continue;
+    }
     if (!field) {
       ctx.error("unknown field");
       continue;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "platform/core/CharConv.h"
 
@@ -10,8 +11,81 @@ namespace engine {
 
 namespace {
 
-// Binary values cannot come from JSON text, so one in a content tree can only be such a marker.
+// Binary values cannot come from JSON text, so one in a content tree can only be a marker.
 constexpr std::uint64_t kOutOfRangeSubtype = 0x4e;
+constexpr std::uint64_t kGivenTwiceSubtype = 0x4f;
+
+// Finds the keys an object of the text gives more than once, as JSON pointers into the tree.
+class DuplicateKeyFinder {
+ public:
+  std::vector<std::string> found;
+
+  bool null() { return value(); }
+  bool boolean(bool) { return value(); }
+  bool number_integer(Json::number_integer_t) { return value(); }
+  bool number_unsigned(Json::number_unsigned_t) { return value(); }
+  bool number_float(Json::number_float_t, const std::string&) { return value(); }
+  bool string(std::string&) { return value(); }
+  bool binary(Json::binary_t&) { return value(); }
+  bool start_object(std::size_t) { return open(true); }
+  bool start_array(std::size_t) { return open(false); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool key(std::string& k) {
+    Level& level = levels_.back();
+    level.key = k;
+    if (!level.keys.insert(k).second) found.push_back(pointer());
+    return true;
+  }
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception&) {
+    return false;
+  }
+
+ private:
+  struct Level {
+    bool object;
+    std::size_t index = 0;
+    std::string key;
+    std::set<std::string> keys;
+  };
+  std::vector<Level> levels_;
+
+  bool open(bool object) {
+    levels_.push_back({object, 0, {}, {}});
+    return true;
+  }
+  bool close() {
+    levels_.pop_back();
+    return value();
+  }
+  // A value ended: the next one in an array has the next index.
+  bool value() {
+    if (!levels_.empty() && !levels_.back().object) ++levels_.back().index;
+    return true;
+  }
+  std::string pointer() const {
+    std::string p;
+    for (const Level& level : levels_) {
+      p += '/';
+      if (!level.object) {
+        p += std::to_string(level.index);
+        continue;
+      }
+      for (const char c : level.key) p += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    }
+    return p;
+  }
+};
+
+// Puts a marker in place of each value whose key its object gives twice, so that the reader of
+// that object reports it with its object path and field.
+void markDuplicateKeys(const std::string& text, Json& tree) {
+  DuplicateKeyFinder finder;
+  Json::sax_parse(text, &finder);
+  for (const std::string& p : finder.found)
+    tree[Json::json_pointer(p)] = Json::binary_t(std::vector<std::uint8_t>{}, kGivenTwiceSubtype);
+}
 
 struct OverflowedNumber {
   std::size_t index;  // among all the number tokens of the text, in order
@@ -119,6 +193,7 @@ std::string describeOffset(const std::string& text, std::size_t offset) {
 bool parseContentJson(const std::string& path, const std::string& text, Json& out, std::vector<ContentError>& errors) {
   try {
     out = Json::parse(text);
+    markDuplicateKeys(text, out);
     return true;
   } catch (const Json::parse_error& e) {
     reportMalformed(path, text, e, errors);
@@ -132,6 +207,7 @@ bool parseContentJson(const std::string& path, const std::string& text, Json& ou
     out = Json();
     MarkingReader reader(out, numbers);
     Json::sax_parse(blanked, &reader);
+    markDuplicateKeys(blanked, out);
     return true;
   } catch (const Json::parse_error& e) {
     reportMalformed(path, text, e, errors);
@@ -152,6 +228,10 @@ std::string floatText(float v) {
 std::string numberText(const Json& j) {
   if (const auto* text = outOfRangeNumber(j)) return std::string(text->begin(), text->end());
   return j.dump();
+}
+
+bool givenTwice(const Json& j) {
+  return j.is_binary() && j.get_binary().has_subtype() && j.get_binary().subtype() == kGivenTwiceSubtype;
 }
 
 const std::vector<std::uint8_t>* outOfRangeNumber(const Json& j) {

@@ -13,6 +13,10 @@ namespace engine {
 // path and field like any other bad value.
 bool parseContentJson(const std::string& path, const std::string& text, Json& out, std::vector<ContentError>& errors);
 
+// A key its object gives more than once: the parsed tree holds this marker as its value, and
+// whatever reads the object reports "given twice".
+bool givenTwice(const Json& j);
+
 // The text of a number that was out of range in the file, or nothing for any other value.
 const std::vector<std::uint8_t>* outOfRangeNumber(const Json& j);
 

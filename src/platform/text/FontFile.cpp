@@ -26,7 +26,8 @@ std::vector<std::uint8_t> readFontFile(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
-  if (ec || !fs::exists(status)) throw FontError(path + ": cannot open font file: no such file");
+  if (status.type() == fs::file_type::not_found) throw FontError(path + ": cannot open font file: no such file");
+  if (ec) throw FontError(path + ": cannot open font file: " + ec.message());
   if (!fs::is_regular_file(status)) throw FontError(path + ": cannot open font file: not a regular file");
   const std::uintmax_t size = fs::file_size(path, ec);
   if (ec) throw FontError(path + ": cannot read font file: " + ec.message());

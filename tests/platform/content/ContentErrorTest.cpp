@@ -2,6 +2,9 @@
 // errors of a file at once, and never a half-built scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "TestContent.h"
 
 namespace engine::test {
@@ -80,6 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {F + "onPress[0]: TestEveryField has no method 'jump'"}},
         ErrorCase{"DuplicateId", R"({"objects": [{"id": "car", "name": "Car"}, {"id": "car", "name": "Van"}]})",
                   {"scenes/S.json: Van: id: duplicate id 'car'"}},
+        ErrorCase{"ObjectKeyGivenTwice", object("", R"(, "name": "Again")"), {"scenes/S.json: car: name: given twice"}},
+        ErrorCase{"FieldGivenTwice", field("speed", R"(1, "speed": 2)"), {F + "speed: given twice"}},
+        ErrorCase{"RecordFieldGivenTwice", field("record", R"({"weight": 1, "weight": 2})"), {F + "record.weight: given twice"}},
+        ErrorCase{"ComponentTypeGivenTwice", object(R"({"type": "TestEveryField", "type": "TestEveryField"})"),
+                  {"scenes/S.json: Car: components[0].type: given twice"}},
+        ErrorCase{"EnabledGivenTwice", object(R"({"type": "TestEveryField", "enabled": true, "enabled": false})"),
+                  {F + "enabled: given twice"}},
+        ErrorCase{"SceneKeyGivenTwice", R"({"objects": [], "objects": []})", {"scenes/S.json: -: objects: given twice"}},
         ErrorCase{"UnknownLayerName", object("", R"(, "layer": "Nowhere")"), {"scenes/S.json: Car: layer: unknown layer 'Nowhere'"}},
         ErrorCase{"LayerOutOfRange", object("", R"(, "layer": 32)"), {"scenes/S.json: Car: layer: layer must be 0 to 31, found 32"}},
         ErrorCase{"ChildrenNotAnArray", object("", R"(, "children": {})"), {"scenes/S.json: Car: children: expected an array of objects"}},
@@ -217,6 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"project.json: -: ignoreCollisions[0]: unknown layer \"Nowhere\""}},
         ProjectCase{"MatrixEntryNotAPair", R"({"startScene": "S", "ignoreCollisions": [[1]]})",
                     {"project.json: -: ignoreCollisions[0]: expected [layer, layer]"}},
+        ProjectCase{"KeyGivenTwice", R"({"startScene": "S", "fixedStep": 0.02, "fixedStep": 0.01})",
+                    {"project.json: -: fixedStep: given twice"}},
+        ProjectCase{"LayerGivenTwice", R"({"startScene": "S", "layers": {"3": "Sky", "3": "Sea"}})",
+                    {"project.json: -: layers.3: given twice"}},
         ProjectCase{"SeveralProblems", R"({"fixedStep": -1, "gravity": 1})",
                     {"project.json: -: fixedStep: must be greater than 0", "project.json: -: gravity: unknown key",
                      "project.json: -: -: startScene is missing"}}),
@@ -240,6 +255,47 @@ TEST(ContentLoadErrors, BrokenDirectoryReportsEveryFile) {
                            dir + "/scenes/Start.json: Ground: components[0]: unknown component type 'Wobbler'",
                            dir + "/scenes/Start.json: Ground/Marker: layer: unknown layer 'Nowhere'",
                            dir + "/scenes/Start.json: Object: template: no template named 'Block' (or it is broken)"}));
+}
+
+// A content folder whose scenes or templates folder cannot be read says what is wrong with it.
+struct FolderCase {
+  const char* name;
+  void (*make)(const std::filesystem::path& scenes);  // puts something where the scenes folder goes
+  Lines expected;                                     // ROOT stands for the content folder
+};
+
+TEST(ContentLoadErrors, ABadScenesFolderSaysWhatIsWrongWithIt) {
+  namespace fs = std::filesystem;
+  const FolderCase cases[] = {
+      {"LinkToItself", [](const fs::path& scenes) { fs::create_symlink("scenes", scenes); },
+       {"ROOT/scenes: -: -: cannot read the folder: Too many levels of symbolic links",
+        "ROOT/project.json: -: -: startScene 'S' has no scene file"}},
+      {"AFile", [](const fs::path& scenes) { std::ofstream(scenes) << "{}"; },
+       {"ROOT/scenes: -: -: expected a folder of .json files", "ROOT/project.json: -: -: startScene 'S' has no scene file"}},
+      {"NamelessScene",
+       [](const fs::path& scenes) {
+         fs::create_directory(scenes);
+         std::ofstream(scenes / ".json") << R"({"objects": []})";
+         std::ofstream(scenes / "S.json") << R"({"objects": []})";
+       },
+       {"ROOT/scenes/.json: -: -: a content file needs a name before '.json'"}},
+  };
+  for (const FolderCase& c : cases) {
+    const fs::path root = fs::temp_directory_path() / ("br-content-folder-" + std::string(c.name));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::ofstream(root / "project.json") << R"({"startScene": "S"})";
+    c.make(root / "scenes");
+    Lines expected = c.expected;
+    for (auto& line : expected) line.replace(0, 4, root.string());
+    try {
+      ContentLibrary::load(root);
+      ADD_FAILURE() << c.name << " was accepted";
+    } catch (const ContentErrors& e) {
+      EXPECT_EQ(formatted(e.errors()), expected) << c.name;
+    }
+    fs::remove_all(root);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/window/FingerNumbers.h"
+#include "platform/window/sdl/DriverResidency.h"
 
 namespace engine {
 
@@ -78,6 +79,7 @@ std::unique_ptr<Window> Window::open(const Settings& settings, std::string& erro
     return nullptr;
   }
   SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  keepGraphicsDriverLoaded();
   return w;
 }
 
