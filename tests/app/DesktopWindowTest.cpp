@@ -192,6 +192,26 @@ TEST(DesktopWindow, ALandscapeWindowShowsTheWholePortraitGameBetweenBarsAtTheSid
   EXPECT_GT(textPixels, 0.03) << "the countdown is where the game lays it out, shifted into the game's part";
 }
 
+// A window narrower than 9:16 (a 20:9 phone held upright) is all game: no bars at any edge.
+TEST(DesktopWindow, ATallWindowIsFilledByTheGameWithoutBars) {
+  REQUIRE_X_SERVER();
+  const Vec2 window{432, 960};
+  const engine::ScreenFit fit = engine::fitPortrait(window, {1080, 1920});
+  ASSERT_EQ(fit.area.width, window.x);
+  ASSERT_EQ(fit.area.height, window.y);
+  TempFile file(".png");
+  ASSERT_EQ(screenshot("autopilot", file.path(), 2, "--window 432x960"), "");
+  const Image shot = Image::load(file.path());
+  ASSERT_EQ(shot.width, 432);
+  ASSERT_EQ(shot.height, 960);
+  const auto black = [](const engine::Color& c) { return c.r + c.g + c.b < 0.03f; };
+  const float w = window.x, h = window.y;
+  EXPECT_LT(shot.share({0, 0, 8, h}, black), 0.01) << "the left edge";
+  EXPECT_LT(shot.share({w - 8, 0, 8, h}, black), 0.01) << "the right edge";
+  EXPECT_LT(shot.share({0, h - 8, w, 8}, black), 0.01) << "the top edge";
+  EXPECT_LT(shot.share({0, 0, w, 8}, black), 0.01) << "the bottom edge";
+}
+
 TEST(DesktopWindow, ARetryTapOnTheGameOverPanelReloadsTheScene) {
   REQUIRE_X_SERVER();
   // A coarser step keeps the software-rendered run short; the twin uses the same one.
