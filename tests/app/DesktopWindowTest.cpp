@@ -109,6 +109,30 @@ std::string screenshot(const std::string& script, const std::string& file, std::
   return run.status == 0 ? std::string() : "exit " + std::to_string(run.status) + ": " + run.output;
 }
 
+// When the first normal attempt after the tutorial tap, played without a finger, shows its
+// game-over panel, and where its retry button is (frame 0 when it never does).
+struct PanelShown {
+  std::int64_t frame = 0;
+  Vec2 button{0.0f};
+  // Script lines tapping the button at frame `at`, lifting the finger `frames` later.
+  std::string retryTap(std::int64_t at, float step, int frames) const {
+    return seconds(at, step) + " down " + std::to_string(button.x) + " " + std::to_string(button.y) + "\n" +
+           seconds(at + frames, step) + " up\n";
+  }
+};
+
+PanelShown gameOverPanel(float step) {
+  TempFile tap(".touches", kTutorialTap);
+  HeadlessTwin twin(tap.path(), step);
+  PanelShown shown;
+  if (!twin.runUntil([] { return Manager::instance && Manager::instance->gameOverPanel->activeInHierarchy(); }, 90 * 20))
+    return shown;
+  shown.frame = twin.frame();
+  const engine::Rect r = Manager::instance->gameOverRetryButton->getComponent<engine::UiRect>()->screenRect();
+  shown.button = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  return shown;
+}
+
 TEST(DesktopWindow, Frame120OfANormalAttemptShowsTheRoadAndTheHudAndDiffersFromBeforeTheTouch) {
   REQUIRE_X_SERVER();
   constexpr float kStep = 1.0f / 60.0f;
@@ -192,24 +216,34 @@ TEST(DesktopWindow, ALandscapeWindowShowsTheWholePortraitGameBetweenBarsAtTheSid
   EXPECT_GT(textPixels, 0.03) << "the countdown is where the game lays it out, shifted into the game's part";
 }
 
+// A window narrower than 9:16 (a 20:9 phone held upright) is all game: no bars at any edge.
+TEST(DesktopWindow, ATallWindowIsFilledByTheGameWithoutBars) {
+  REQUIRE_X_SERVER();
+  const Vec2 window{432, 960};
+  const engine::ScreenFit fit = engine::fitPortrait(window, {1080, 1920});
+  ASSERT_EQ(fit.area.width, window.x);
+  ASSERT_EQ(fit.area.height, window.y);
+  TempFile file(".png");
+  ASSERT_EQ(screenshot("autopilot", file.path(), 2, "--window 432x960"), "");
+  const Image shot = Image::load(file.path());
+  ASSERT_EQ(shot.width, 432);
+  ASSERT_EQ(shot.height, 960);
+  const auto black = [](const engine::Color& c) { return c.r + c.g + c.b < 0.03f; };
+  const float w = window.x, h = window.y;
+  EXPECT_LT(shot.share({0, 0, 8, h}, black), 0.01) << "the left edge";
+  EXPECT_LT(shot.share({w - 8, 0, 8, h}, black), 0.01) << "the right edge";
+  EXPECT_LT(shot.share({0, h - 8, w, 8}, black), 0.01) << "the top edge";
+  EXPECT_LT(shot.share({0, 0, w, 8}, black), 0.01) << "the bottom edge";
+}
+
 TEST(DesktopWindow, ARetryTapOnTheGameOverPanelReloadsTheScene) {
   REQUIRE_X_SERVER();
   // A coarser step keeps the software-rendered run short; the twin uses the same one.
   constexpr float kStep = 1.0f / 20.0f;
-  std::int64_t panelFrame = 0;
-  Vec2 button{0.0f};
-  {
-    TempFile tap(".touches", kTutorialTap);
-    HeadlessTwin twin(tap.path(), kStep);
-    ASSERT_TRUE(twin.runUntil([] { return Manager::instance && Manager::instance->gameOverPanel->activeInHierarchy(); }, 90 * 20))
-        << "the attempt never ended";
-    panelFrame = twin.frame();
-    const engine::Rect r = Manager::instance->gameOverRetryButton->getComponent<engine::UiRect>()->screenRect();
-    button = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-  }
-  const std::int64_t tap = panelFrame + 10;
-  TempFile script(".touches", std::string(kTutorialTap) + seconds(tap, kStep) + " down " + std::to_string(button.x) + " " +
-                                  std::to_string(button.y) + "\n" + seconds(tap + 2, kStep) + " up\n");
+  const PanelShown panel = gameOverPanel(kStep);
+  ASSERT_GT(panel.frame, 0) << "the attempt never ended";
+  const std::int64_t tap = panel.frame + 10;
+  TempFile script(".touches", std::string(kTutorialTap) + panel.retryTap(tap, kStep, 2));
   TempFile trace(".trace.jsonl"), shot(".png");
   // With a screenshot the window draws only the last frame: the run is the game's, in the window.
   const auto run = apptest::runInWindow("--input '" + script.path() + "' --step " + std::to_string(kStep) + " --frames " +
@@ -239,22 +273,12 @@ double deepRedAtTheEdges(const Image& shot) {
 TEST(DesktopWindow, AnAttemptRetriedWhileTheGameOverGlowShowsStartsWithoutIt) {
   REQUIRE_X_SERVER();
   constexpr float kStep = 1.0f / 20.0f;
-  std::int64_t panelFrame = 0;
-  Vec2 button{0.0f};
-  {
-    TempFile tap(".touches", kTutorialTap);
-    HeadlessTwin twin(tap.path(), kStep);
-    ASSERT_TRUE(twin.runUntil([] { return Manager::instance && Manager::instance->gameOverPanel->activeInHierarchy(); }, 90 * 20))
-        << "the attempt never ended";
-    panelFrame = twin.frame();
-    const engine::Rect r = Manager::instance->gameOverRetryButton->getComponent<engine::UiRect>()->screenRect();
-    button = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-  }
+  const PanelShown panel = gameOverPanel(kStep);
+  ASSERT_GT(panel.frame, 0) << "the attempt never ended";
   // The long vibration comes a second after the loss and glows for 0.72 s and its fade: the tap
   // half a second into it.
-  const std::int64_t tap = panelFrame + 30;
-  TempFile script(".touches", std::string(kTutorialTap) + seconds(tap, kStep) + " down " + std::to_string(button.x) + " " +
-                                  std::to_string(button.y) + "\n" + seconds(tap + 1, kStep) + " up\n");
+  const std::int64_t tap = panel.frame + 30;
+  TempFile script(".touches", std::string(kTutorialTap) + panel.retryTap(tap, kStep, 1));
   TempFile glowing(".glow.png"), after(".after.png");
   const std::string step = "--step " + std::to_string(kStep);
   ASSERT_EQ(screenshot(script.path(), glowing.path(), tap - 1, step), "");

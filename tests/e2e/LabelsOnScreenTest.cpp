@@ -43,6 +43,11 @@ TEST_P(LabelsOnScreen, FaceTheCameraNeverOverlapAndStartAboveTheCar) {
   engine::DrawList list;
   int framesWithLabels = 0, framesWithTwo = 0, firstFrames = 0, combos = 0, hintFrames = 0;
   std::size_t before = 0;
+  struct Start {
+    float bottom, restsOn;  // its drawn bottom, the top of the older label under it (-1: none)
+    int frame;
+  };
+  std::vector<Start> starts;
   for (int frame = 0; frame < 1300; ++frame) {
     session.step();
     collector.collect(session.world(), list);
@@ -51,6 +56,15 @@ TEST_P(LabelsOnScreen, FaceTheCameraNeverOverlapAndStartAboveTheCar) {
     framesWithLabels += labels.empty() ? 0 : 1;
     framesWithTwo += labels.size() > 1 ? 1 : 0;
     firstFrames += labels.size() > before ? 1 : 0;
+    // A new label starts where labels start, or lifted just clear of an older one it would cover.
+    for (std::size_t n = std::min(before, labels.size()); n < labels.size(); ++n) {
+      float restsOn = -1.0f;
+      for (std::size_t older = 0; older < n; ++older)
+        if (labels[older].xMin() < labels[n].xMax() && labels[n].xMin() < labels[older].xMax() &&
+            labels[older].yMax() <= labels[n].yMin() + 0.5f)
+          restsOn = std::max(restsOn, labels[older].yMax());
+      starts.push_back({labels[n].yMin(), restsOn, frame});
+    }
     before = labels.size();
     // Every glyph an upright rectangle on screen: the label's plane is the screen's.
     ASSERT_EQ(list.labels.size() % 6, 0u);
@@ -89,6 +103,19 @@ TEST_P(LabelsOnScreen, FaceTheCameraNeverOverlapAndStartAboveTheCar) {
                                                     << " and " << b << " " << text(labels[b]) << " overlap";
     }
   }
+  // Where a label starts unlifted: the lowest first frame of all.
+  float start = 1e9f;
+  for (const Start& st : starts) start = std::min(start, st.bottom);
+  const float near = 0.03f * static_cast<float>(GetParam().height);
+  int stacked = 0;
+  for (const Start& st : starts) {
+    const bool atStart = st.bottom < start + near;
+    const bool onOlder = st.restsOn >= 0.0f && st.bottom < st.restsOn + near;
+    stacked += !atStart && onOlder ? 1 : 0;
+    EXPECT_TRUE(atStart || onOlder) << "frame " << st.frame << ": a new label starts " << st.bottom - start
+                                    << " px above where labels start, not just above an older one";
+  }
+  EXPECT_GT(stacked, 3) << "the drive stacks labels";
   EXPECT_GT(firstFrames, 10) << "the drive rams and hits often";
   EXPECT_GT(framesWithLabels, 300);
   EXPECT_GT(framesWithTwo, 5) << "the drive has labels alive together (a hit's '-3sec' and '-5sec')";

@@ -14,6 +14,7 @@
 #include "game/vehicles/MainCar.h"
 #include "platform/math/Color.h"
 #include "platform/path/Path.h"
+#include "platform/physics/PrimitiveMesh.h"
 #include "platform/path/PathFollower.h"
 #include "platform/render/SceneCollector.h"
 #include "platform/ui/UiRect.h"
@@ -113,6 +114,51 @@ TEST(ShippedOnScreen, AnIdleTutorialWaitsWithAPromptThatReadsCleanlyAndKeepsAski
   EXPECT_GT(largest, 1.1f * smallest) << "the prompt pulses";
   EXPECT_GT(framesLarge, 5) << "and still does after 40 s of waiting";
   EXPECT_GT(framesSmall, 5);
+}
+
+// Every shape of the shipped scene with a corner on screen, short of the fog's end, is in the draw
+// list: leaving shapes out of view never leaves out one the player would see.
+TEST(ShippedOnScreen, EveryShapeReachingTheScreenIsDrawn) {
+  for (const engine::Vec2 screen : {engine::Vec2{1080, 1920}, engine::Vec2{1080, 2400}, engine::Vec2{540, 960}}) {
+    ShippedPlay play(true, screen);
+    play.fingerDown(0.6f * screen.x, 0.3f * screen.y);
+    int seen = 0, culled = 0;
+    for (int round = 0; round < 6; ++round) {
+      play.frames(45);
+      const engine::DrawList list = drawn(play);
+      const engine::Mat4 toClip = list.projection * list.view;
+      auto walk = [&](auto&& self, const engine::SceneObject& o) -> void {
+        if (!o.activeInHierarchy()) return;
+        for (const auto& c : o.components()) {
+          const auto* mesh = dynamic_cast<const engine::PrimitiveMesh*>(c.get());
+          if (!mesh) continue;
+          bool reaches = false;
+          for (int corner = 0; corner < 8 && !reaches; ++corner) {
+            const engine::Vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+            const engine::Vec3 p = o.transform().transformPoint(mesh->center + sign * mesh->size);
+            const engine::Vec4 clip = toClip * engine::Vec4(p, 1.0f);
+            reaches = clip.w > 0.3f && std::fabs(clip.x) < clip.w && std::fabs(clip.y) < clip.w &&
+                      glm::length(p - list.cameraPosition) < list.fogEnd;
+          }
+          const engine::Vec3 centre = o.transform().transformPoint(mesh->center);
+          const auto& drawnShapes = list.instances(mesh->shape);
+          const bool isDrawn = std::any_of(drawnShapes.begin(), drawnShapes.end(), [&](const engine::MeshInstance& m) {
+            return glm::length(engine::Vec3(m.model[3]) - centre) < 1e-3f && m.color == mesh->color;
+          });
+          if (reaches) {
+            ++seen;
+            EXPECT_TRUE(isDrawn) << o.path() << " is on screen but left out of the draw list";
+          } else if (!isDrawn) {
+            ++culled;
+          }
+        }
+        for (const engine::Transform* child : o.transform().children()) self(self, child->sceneObject());
+      };
+      for (const engine::SceneObject* root : play.scene.world.roots()) walk(walk, *root);
+    }
+    EXPECT_GT(seen, 200) << "shapes on screen over the drive";
+    EXPECT_GT(culled, 50) << "and shapes out of view, left out";
+  }
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 
 namespace e2e {
 
-ShippedPlay::ShippedPlay(bool normal)
+ShippedPlay::ShippedPlay(bool normal, engine::Vec2 screen)
     : scoped_(recorder_, engine::Platform::Android),
       scene((gametest::resetProcessState(), engine::ContentLibrary::load(BR_SOURCE_DIR "/content"))) {
-  scene.world.setScreenSize({1080.0f, 1920.0f});
+  scene.world.setScreenSize(screen);
   auto feed = std::make_unique<gametest::TouchFeed>();
   touches = feed.get();
   scene.world.system<engine::InputSystem>().setSource(std::move(feed));

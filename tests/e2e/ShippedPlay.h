@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "game/scene/TouchFeed.h"
+#include "platform/math/Vector.h"
 #include "platform/content/ContentWorld.h"
 #include "platform/services/ServiceRecorder.h"
 #include "platform/services/Services.h"
@@ -17,14 +18,15 @@ class PathFollower;
 
 namespace e2e {
 
-// The game's own content, played in this process at the game's frame step: the tutorial after
-// the first frame or, if asked, the first normal level, which the tutorial's end reloads into. Every value
-// the game keeps for the life of the process is reset first, as at a launch.
+// The game's own content, played in this process at the game's frame step on a screen of the given
+// size: the tutorial after the first frame or, if asked, the first normal level, which the
+// tutorial's end reloads into. Every value the game keeps for the life of the process is reset
+// first, as at a launch.
 class ShippedPlay {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  explicit ShippedPlay(bool normal);
+  explicit ShippedPlay(bool normal, engine::Vec2 screen = {1080.0f, 1920.0f});
   ~ShippedPlay();
 
   void frame() { scene.world.frame(kFrame); }

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "e2e/DrawnOnScreen.h"
 #include "e2e/ShippedPlay.h"
 #include "game/flow/GameManager.h"
 #include "game/play/Manager.h"
 #include "platform/core/Camera.h"
 #include "platform/physics/PrimitiveMesh.h"
+#include "platform/render/SceneCollector.h"
 #include "platform/text/WorldText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiGroup.h"
@@ -175,6 +177,17 @@ TEST(ShippedScreen, TheGameOverPanelAnimatesWhileTheGameIsFrozen) {
   EXPECT_EQ(titleYs.back(), restY);
 }
 
+// The share of the screen's height one letter of the start arch's banner may cover at most: the
+// most it does is as the camera passes over it, low on the screen for a few frames.
+constexpr float kTallestLetter = 0.21f;
+
+engine::DrawList drawnList(ShippedPlay& play) {
+  engine::SceneCollector collector;
+  engine::DrawList list;
+  collector.collect(play.scene.world, list);
+  return list;
+}
+
 // The screen rectangle the player's car covers, from the corners of what is drawn of it.
 engine::Rect carOnScreen(ShippedPlay& play) {
   SceneObject& body = play.find("PlayerCar/Car/Body");
@@ -192,10 +205,6 @@ engine::Rect carOnScreen(ShippedPlay& play) {
   };
   walk(walk, body);
   return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool overlap(const engine::Rect& a, const engine::Rect& b) {
-  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
 TEST(ShippedScreen, TheTutorialHintIsLaidOutAroundTheCarNotAcrossIt) {
@@ -240,99 +249,132 @@ TEST(ShippedScreen, TapAndHoldMakesWayWhileTheFingerIsHeldAndComesBackWhenItLift
   EXPECT_EQ(engine::uiAlpha(tapHint), 1.0f);
 }
 
-struct Bounds {
-  engine::Vec3 min{1e9f};
-  engine::Vec3 max{-1e9f};
+// The start arch of the attempt's road as it reaches the screen: its boxes and its banner's
+// letters (the frame's only world-space text), projected as the renderer does.
+struct ArchOnScreen {
+  engine::Rect whole, left, right, beam, letters;
+  bool lettersBehind = false;  // a letter reaches behind the camera
+  float tallestLetter = 0.0f;  // the largest share of the screen's height one letter covers
 };
 
-// Where the letters of the start arch over the attempt's road are, in the world, as they are
-// drawn (bent).
-Bounds lettersOf(ShippedPlay& play, bool normal) {
-  SceneObject& banner = play.find(normal ? "Roads/spline001/StartArch/Banner" : "Roads/spline000_tutorial/StartArch/Banner");
-  const auto& text = *banner.getComponent<engine::WorldText>();
-  Bounds b;
-  for (int m = 0; m < text.subMeshCount(); ++m) {
-    const auto& drawn = text.rendered(m);
-    for (int i = 0; i < 4 * drawn.quadCount(); ++i) {
-      const engine::Vec3 p = banner.transform().transformPoint(drawn.positions[static_cast<std::size_t>(i)]);
-      b.min = glm::min(b.min, p);
-      b.max = glm::max(b.max, p);
-    }
-  }
-  return b;
-}
-
-// The tallest share of the screen's height that one glyph of the arch's letters covers right now.
-// A glyph reaching behind the camera can only be overhead: what of it is ahead must be above the
-// top of the screen.
-float tallestGlyphShare(ShippedPlay& play, bool normal, const engine::Camera& camera) {
-  SceneObject& banner = play.find(normal ? "Roads/spline001/StartArch/Banner" : "Roads/spline000_tutorial/StartArch/Banner");
-  const auto& text = *banner.getComponent<engine::WorldText>();
-  float tallest = 0.0f;
-  for (int m = 0; m < text.subMeshCount(); ++m) {
-    const auto& drawn = text.rendered(m);
-    for (int q = 0; q < drawn.quadCount(); ++q) {
-      engine::Vec3 lo{1e9f}, hi{-1e9f};
-      bool behind = false;
-      for (int c = 0; c < 4; ++c) {
-        const engine::Vec3 world = banner.transform().transformPoint(drawn.positions[static_cast<std::size_t>(4 * q + c)]);
-        const engine::Vec3 p = camera.worldToScreenPoint(world);
-        if (p.z <= 0.0f) {
-          behind = true;
-          continue;
-        }
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-      }
-      if (behind) {
-        if (lo.y <= 1920.0f) return 1.0f;
+ArchOnScreen archOnScreen(ShippedPlay& play, bool normal) {
+  const std::string arch = normal ? "Roads/spline001/StartArch" : "Roads/spline000_tutorial/StartArch";
+  engine::SceneCollector collector;
+  engine::DrawList list;
+  collector.collect(play.scene.world, list);
+  ArchOnScreen a;
+  a.whole = drawnShapes(list, play.find(arch));
+  a.left = drawnShapes(list, play.find(arch + "/PostLeft"));
+  a.right = drawnShapes(list, play.find(arch + "/PostRight"));
+  a.beam = drawnShapes(list, play.find(arch + "/Beam"));
+  const engine::Mat4 toClip = list.projection * list.view;
+  engine::Vec2 lo{1e9f}, hi{-1e9f};
+  for (std::size_t g = 0; g + 6 <= list.worldText.size(); g += 6) {
+    engine::Vec2 glo{1e9f}, ghi{-1e9f};
+    for (std::size_t v = g; v < g + 6; ++v) {
+      const engine::Vec4 clip = toClip * engine::Vec4(list.worldText[v].position, 1.0f);
+      if (clip.w <= 1e-4f) {
+        a.lettersBehind = true;
         continue;
       }
-      if (hi.x < 0.0f || lo.x > 1080.0f) continue;
-      tallest = std::max(tallest, std::max(0.0f, std::min(hi.y, 1920.0f) - std::max(lo.y, 0.0f)) / 1920.0f);
+      const engine::Vec2 p = (engine::Vec2(clip) / clip.w * 0.5f + 0.5f) * list.screenSize;
+      glo = glm::min(glo, p), ghi = glm::max(ghi, p);
     }
+    if (ghi.x < 0.0f || glo.x > list.screenSize.x || ghi.y < 0.0f || glo.y > list.screenSize.y) continue;
+    lo = glm::min(lo, glo), hi = glm::max(hi, ghi);
+    const float shown = std::min(ghi.y, list.screenSize.y) - std::max(glo.y, 0.0f);
+    a.tallestLetter = std::max(a.tallestLetter, shown / list.screenSize.y);
   }
-  return tallest;
+  if (lo.x <= hi.x) a.letters = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  return a;
 }
 
-// The start arch reads as one the car drives under: its letters are on screen at the start, the
-// car's roof passes below them and so does the camera, well clear, so the letters leave over the
-// top of the screen instead of sweeping huge across the road.
-TEST(ShippedScreen, TheStartArchIsOneTheCarAndTheCameraPassUnder) {
-  for (bool normal : {false, true}) {
-    ShippedPlay play(normal);
-    const Bounds letters = lettersOf(play, normal);
-    ASSERT_LT(letters.min.x, letters.max.x);
-    const engine::Camera& camera = *engine::Camera::main();
-    for (const engine::Vec3 corner : {letters.min, letters.max}) {
-      const engine::Vec3 p = camera.worldToScreenPoint(corner);
-      EXPECT_GT(p.z, 0.0f);
-      EXPECT_GE(p.x, 0.0f);
-      EXPECT_LE(p.x, 1080.0f);
-      EXPECT_GE(p.y, 0.0f);
-      EXPECT_LE(p.y, 1920.0f);
-    }
-    SceneObject& car = play.find("PlayerCar/Car/Body");
-    bool roofPassed = false;
-    bool cameraPassed = false;
-    for (int f = 0; f < 120; ++f) {
-      play.frame();
-      const engine::Vec3 eye = camera.transform().position();
-      const engine::Vec3 roof = car.transform().transformPoint({0.0f, 2.65f, 0.0f});
-      if (roof.z > letters.min.z - 4.0f && roof.z < letters.max.z + 4.0f) {
-        EXPECT_LT(roof.y, letters.min.y - 0.5f) << "frame " << f;
-        roofPassed = true;
-      }
-      if (eye.z > letters.min.z - 4.0f && eye.z < letters.max.z + 4.0f) {
-        EXPECT_LT(eye.y, letters.min.y - 5.0f) << "the camera comes close to the letters at frame " << f;
-        cameraPassed = true;
-      }
-      EXPECT_LT(tallestGlyphShare(play, normal, camera), 0.08f) << "a letter fills the screen at frame " << f;
-    }
-    EXPECT_TRUE(roofPassed) << (normal ? "normal" : "tutorial");
-    EXPECT_TRUE(cameraPassed) << (normal ? "normal" : "tutorial");
-  }
+std::string text(const engine::Rect& r) {
+  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
+         std::to_string(r.height) + ")";
 }
+
+struct ArchCase {
+  bool normal;
+  engine::Vec2 screen;
+};
+
+class StartArch : public ::testing::TestWithParam<ArchCase> {};
+
+// The start arch reads as an arch at every screen shape: whole on screen at the start, two posts
+// and the beam between them with the banner under it, clear of the tutorial's title; the car
+// drives under it and the camera over it, so it never climbs behind the heads-up bar and its
+// letters never fill the screen.
+TEST_P(StartArch, IsWholeAtTheStartAndTheCarDrivesUnderItClearOfTheHud) {
+  const auto [normal, screen] = GetParam();
+  ShippedPlay play(normal, screen);
+  const engine::Rect onScreen{0.0f, 0.0f, screen.x, screen.y};
+  const ArchOnScreen start = archOnScreen(play, normal);
+  EXPECT_TRUE(contains(onScreen, start.whole)) << "the arch at " << text(start.whole) << " is cut by the screen's edges";
+  EXPECT_TRUE(contains(onScreen, start.letters)) << "the banner at " << text(start.letters);
+  EXPECT_FALSE(start.lettersBehind);
+  EXPECT_GT(start.whole.width, 0.4f * screen.x) << "big enough to read";
+  EXPECT_GT(start.letters.height, 0.012f * screen.y) << "letters big enough to read";
+  // Two posts at the sides, the beam across them, the banner between the posts under the beam.
+  EXPECT_LT(start.left.xMax(), start.letters.xMin());
+  EXPECT_GT(start.right.xMin(), start.letters.xMax());
+  EXPECT_LE(start.beam.xMin(), start.left.xMax());
+  EXPECT_GE(start.beam.xMax(), start.right.xMin());
+  EXPECT_GT(start.left.height, 3.0f * start.beam.height) << "posts, not a floating sign";
+  EXPECT_LT(start.letters.yMax(), start.beam.yMax());
+  // The tutorial's title reads clear of it; in normal play the heads-up bar (and, under it, the
+  // countdown) is above all of it.
+  const engine::Rect title =
+      drawnUiGlyphsIn(drawnList(play), play.find("HudCanvas/TutorialTitle").getComponent<engine::UiRect>()->screenRect());
+  if (!normal) {
+    ASSERT_GT(title.width, 0.0f);
+    EXPECT_FALSE(overlap(title, start.whole)) << "TUTORIAL at " << text(title) << " over the arch at " << text(start.whole);
+  }
+  const engine::Rect header = play.find("HudCanvas/Header").getComponent<engine::UiRect>()->screenRect();
+  ASSERT_EQ(play.find("HudCanvas/Header").activeInHierarchy(), normal);
+
+  // The beam's underside and top, where the arch stands.
+  const engine::SceneObject& arch = play.find(normal ? "Roads/spline001/StartArch/Beam" : "Roads/spline000_tutorial/StartArch/Beam");
+  const auto& beamBox = *arch.getComponent<engine::PrimitiveMesh>();
+  const engine::Vec3 up = arch.transform().up(), along = arch.transform().forward();
+  const engine::Vec3 archAt = arch.transform().position();
+  const float under = beamBox.center.y - 0.5f * beamBox.size.y, over = beamBox.center.y + 0.5f * beamBox.size.y;
+  SceneObject& car = play.find("PlayerCar/Car/Body");
+  const engine::Camera& camera = *engine::Camera::main();
+  bool roofPassed = false, cameraPassed = false;
+  float tallest = 0.0f;
+  for (int f = 0; f < 240 && !cameraPassed; ++f) {
+    play.frame();
+    const ArchOnScreen now = archOnScreen(play, normal);
+    if (normal && now.whole.width > 0.0f)
+      ASSERT_LT(now.whole.yMax(), header.yMin()) << "frame " << f << ": the arch reaches behind the heads-up bar";
+    if (now.letters.width > 0.0f) ASSERT_LT(now.letters.yMax(), header.yMin()) << "frame " << f;
+    tallest = std::max(tallest, now.tallestLetter);
+    const auto passing = [&](const engine::Vec3& p) { return std::fabs(glm::dot(p - archAt, along)) < 1.0f; };
+    const engine::Vec3 roof = car.transform().transformPoint({0.0f, 2.65f, 0.0f});
+    if (passing(roof)) {
+      EXPECT_LT(glm::dot(roof - archAt, up), under - 4.0f) << "frame " << f << ": the roof well under the beam";
+      roofPassed = true;
+    }
+    const engine::Vec3 eye = camera.transform().position();
+    if (passing(eye)) {
+      EXPECT_GT(glm::dot(eye - archAt, up), over + 4.0f) << "frame " << f << ": the camera well over the beam";
+      cameraPassed = true;
+    }
+  }
+  EXPECT_TRUE(roofPassed);
+  EXPECT_TRUE(cameraPassed);
+  EXPECT_LT(tallest, kTallestLetter) << "a letter of the banner fills the screen as the camera passes over it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModesAndShapes, StartArch,
+    ::testing::Values(ArchCase{false, {1080, 1920}}, ArchCase{false, {1080, 2400}}, ArchCase{true, {1080, 1920}},
+                      ArchCase{true, {1080, 2400}}),
+    [](const auto& info) {
+      return std::string(info.param.normal ? "normal" : "tutorial") + "_" + std::to_string(int(info.param.screen.x)) + "x" +
+             std::to_string(int(info.param.screen.y));
+    });
 
 }  // namespace
 }  // namespace e2e
