@@ -98,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, SameRun,
                          testing::Values(SoundedRun{"Autopilot", "--input autopilot --seed 42 --seconds 30", 30u * 44100u},
                                          SoundedRun{"CoarseStep", "--input autopilot --seed 7 --step 0.05 --seconds 30", 30u * 44100u},
                                          SoundedRun{"OddStep", "--input autopilot --step 0.013 --frames 1000", 573300u},
+                                         // a float step just under 0.03: 29.99999993 s, to the nearest sample
+                                         SoundedRun{"StepUnderItsDecimal", "--input autopilot --step 0.03 --frames 1000", 1323000u},
                                          SoundedRun{"Demo", "--demo --seconds 20", 20u * 44100u}),
                          [](const testing::TestParamInfo<SoundedRun>& info) { return info.param.name; });
 

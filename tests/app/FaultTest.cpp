@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "../platform/audio/Signal.h"
 #include "XServer.h"
 #include "app/ProgramRun.h"
 #include "platform/input/TouchRecording.h"
@@ -182,8 +183,9 @@ TEST_P(StopSignal, EndsTheRunCleanlyClosingTraceAndRecording) {
   }
   const std::string trace = apptest::tempFile("run.jsonl");
   const std::string recording = apptest::tempFile("run.touches");
-  const ProgramRun r =
-      apptest::runProgramAndSignal(s.args + " --trace '" + trace + "' --record '" + recording + "'", s.signal, trace, environment);
+  const std::string sound = apptest::tempFile("run.wav");
+  const ProgramRun r = apptest::runProgramAndSignal(
+      s.args + " --trace '" + trace + "' --record '" + recording + "' --audio '" + sound + "'", s.signal, trace, environment);
   EXPECT_EQ(r.status, 128 + s.signal) << r.output;
   const std::regex said(std::string("bumper-rush: stopped by ") + (s.signal == SIGINT ? "SIGINT" : "SIGTERM") + " after ([0-9]+) frames\n");
   std::smatch m;
@@ -194,6 +196,11 @@ TEST_P(StopSignal, EndsTheRunCleanlyClosingTraceAndRecording) {
   // The recording was closed whole: it loads, with one entry per frame run.
   const engine::TouchRecording recorded = engine::TouchRecording::load(recording);
   EXPECT_EQ(recorded.frameCount(), frames);
+  // The sound too: its header counts every sample written.
+  const auto wave = audiotest::readWave(sound);
+  ASSERT_TRUE(wave) << "a whole WAV file";
+  EXPECT_FALSE(wave->samples.empty());
+  fs::remove(sound);
   fs::remove(trace);
   fs::remove(recording);
 }

@@ -2,7 +2,10 @@
 // a phone's speaker and its pitch through the mixer, the loop's seam.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -120,6 +123,22 @@ TEST(GameSoundsSignal, TheEngineLoopHasNoSeam) {
   const auto loudness = [&](std::size_t from) { return audiotest::rms(std::span<const float>(twice).subspan(from, cycle)); };
   for (std::size_t at = cycle; at + cycle <= seam; at += cycle / 7) steepest = std::max(steepest, std::fabs(std::log(loudness(at) / loudness(at - cycle))));
   EXPECT_LE(std::fabs(std::log(loudness(seam) / loudness(seam - cycle))), steepest * 1.1);
+}
+
+// One period of a seamless loop is a sum of clean lines: nearly all its energy sits in each
+// harmonic and the two sidebands of its throb. A seam (a jump, a kink of the wave or of its
+// loudness) spreads energy over every line instead.
+TEST(GameSoundsSignal, TheEngineLoopIsOnePeriodOfCleanLines) {
+  constexpr int kLoopRate = 32768;  // the half-second loop is then 2^14 samples, one FFT
+  const std::vector<float> loop = makeGameSounds(kLoopRate)[static_cast<int>(GameSound::Engine)].samples;
+  ASSERT_EQ(loop.size(), 16384u);
+  std::size_t n = 0;
+  std::vector<double> power = audiotest::powerSpectrum(loop, n, false);
+  ASSERT_EQ(n, loop.size());
+  const double total = std::accumulate(power.begin(), power.end(), 0.0);
+  std::sort(power.begin(), power.end(), std::greater<>());
+  const double strongest = std::accumulate(power.begin(), power.begin() + 3 * 40, 0.0);
+  EXPECT_GT(strongest / total, 0.9995) << 1.0 - strongest / total << " of the energy off the lines";
 }
 
 }  // namespace

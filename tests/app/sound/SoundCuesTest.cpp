@@ -259,7 +259,8 @@ TEST_F(AutopilotAttempt, TheEnginePitchFollowsTheSpeedAllTheWayUpFromForty) {
     const double follow = s["follow"];
     slowest = std::min(slowest, follow);
     climbed = climbed || (slowest < 45.0 && follow >= 100.0);
-    ASSERT_NEAR(pitch, SoundCues::enginePitch(static_cast<float>(follow)), 0.0021) << "speed " << follow << " at frame " << frame;
+    // 1 at the cruising 100, in proportion above 40 (below it the hum would only rumble).
+    ASSERT_NEAR(pitch, std::min(std::max(follow, 40.0), 200.0) / 100.0, 0.0021) << "speed " << follow << " at frame " << frame;
   }
   EXPECT_TRUE(climbed) << "a hit slowed the car near 40 and it sped up again";
 }

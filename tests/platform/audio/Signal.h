@@ -45,12 +45,14 @@ inline double amplitudeAt(std::span<const float> samples, int rate, double frequ
 }
 
 // Energy in each bin of rate / n Hz of the first n samples, n the largest power of two that fits
-// (Hann-windowed radix-2 FFT). Bin k is k * rate / n Hz.
-inline std::vector<double> powerSpectrum(std::span<const float> samples, std::size_t& n) {
+// (radix-2 FFT, Hann-windowed unless the samples are exactly one period of a loop). Bin k is
+// k * rate / n Hz.
+inline std::vector<double> powerSpectrum(std::span<const float> samples, std::size_t& n, bool windowed = true) {
   n = 1;
   while (n * 2 <= samples.size()) n *= 2;
   std::vector<std::complex<double>> x(n);
-  for (std::size_t i = 0; i < n; ++i) x[i] = samples[i] * (0.5 - 0.5 * std::cos(kTau * static_cast<double>(i) / static_cast<double>(n)));
+  for (std::size_t i = 0; i < n; ++i)
+    x[i] = samples[i] * (windowed ? 0.5 - 0.5 * std::cos(kTau * static_cast<double>(i) / static_cast<double>(n)) : 1.0);
   for (std::size_t i = 1, j = 0; i < n; ++i) {
     std::size_t bit = n >> 1;
     for (; j & bit; bit >>= 1) j ^= bit;
@@ -129,6 +131,7 @@ struct Wave {
   int channels = 0;
   int format = 0;
   int bits = 0;
+  std::uint32_t bytesPerSecond = 0, bytesPerFrame = 0, factFrames = 0;
   std::vector<float> samples;
 };
 
@@ -151,7 +154,11 @@ inline std::optional<Wave> readWave(const std::string& path) {
       wave.format = static_cast<int>(word(at + 8, 2));
       wave.channels = static_cast<int>(word(at + 10, 2));
       wave.rate = static_cast<int>(word(at + 12, 4));
+      wave.bytesPerSecond = word(at + 16, 4);
+      wave.bytesPerFrame = word(at + 20, 2);
       wave.bits = static_cast<int>(word(at + 22, 2));
+    } else if (id == "fact") {
+      wave.factFrames = word(at + 8, 4);
     } else if (id == "data") {
       wave.samples.resize(size / 4);
       for (std::size_t i = 0; i < wave.samples.size(); ++i) {

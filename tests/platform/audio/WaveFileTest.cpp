@@ -26,6 +26,11 @@ TEST(WaveFile, HoldsTheExactSamplesAtTheirRate) {
   EXPECT_EQ(wave->rate, 22050);
   EXPECT_EQ(wave->channels, 1);
   EXPECT_EQ(wave->format, 3);
+  EXPECT_EQ(wave->bits, 32);
+  // What players read the length and seek positions from.
+  EXPECT_EQ(wave->bytesPerSecond, 22050u * 4u);
+  EXPECT_EQ(wave->bytesPerFrame, 4u);
+  EXPECT_EQ(wave->factFrames, 6u);
   EXPECT_EQ(wave->samples, (std::vector<float>{0.0f, 0.5f, -0.25f, 1e-7f, -1.0f, 0.70710677f}));
 }
 
