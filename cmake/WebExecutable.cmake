@@ -10,10 +10,12 @@ target_link_libraries(bumper-rush PRIVATE br_warnings)
 add_dependencies(bumper-rush br_font)
 
 # Components register themselves from static initialisers and throw content errors; both need
-# exceptions caught (emscripten's default is to abort on any throw).
-target_compile_options(br_third_party INTERFACE -fexceptions)
+# exceptions caught (emscripten's default is to abort on any throw). WebAssembly's own exceptions
+# (every browser with WebGL 2 has them): emscripten's JavaScript form sends every call that may
+# throw through JavaScript, the game's frame several times slower.
+target_compile_options(br_third_party INTERFACE -fwasm-exceptions)
 target_link_options(bumper-rush PRIVATE
-  -fexceptions
+  -fwasm-exceptions
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1
@@ -29,4 +31,4 @@ set_property(TARGET bumper-rush APPEND PROPERTY LINK_DEPENDS ${BR_SHIPPED_FONT})
 add_executable(bumper-rush-node EXCLUDE_FROM_ALL src/app/main.cpp)
 br_link_all(bumper-rush-node)
 target_link_libraries(bumper-rush-node PRIVATE br_warnings)
-target_link_options(bumper-rush-node PRIVATE -fexceptions -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+target_link_options(bumper-rush-node PRIVATE -fwasm-exceptions -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)

@@ -1,6 +1,7 @@
 #include "platform/math/Trig.h"
 
 #include "platform/math/Bits.h"
+#include "platform/math/FusedMultiplyAdd.h"
 
 #include <cmath>
 #include <cstdint>
@@ -49,18 +50,18 @@ constexpr std::uint32_t kFourOverPiBits[24] = {
 // sin(x) for x (signed) in [-pi/4, pi/4]; x2 = x * x.
 double sinPoly(double x, double x2, const SinCosPoly& p) {
   const double x3 = x * x2;
-  const double s23 = std::fma(x2, p.s3, p.s2);
+  const double s23 = fusedMultiplyAdd(x2, p.s3, p.s2);
   const double x5 = x3 * x2;
-  return std::fma(s23, x5, std::fma(x3, p.s1, x));
+  return fusedMultiplyAdd(s23, x5, fusedMultiplyAdd(x3, p.s1, x));
 }
 
 // cos(x) for x in [-pi/4, pi/4], from x2 = x * x.
 double cosPoly(double x2, const SinCosPoly& p) {
   const double x4 = x2 * x2;
-  const double c01 = std::fma(x2, p.c1, p.c0);
-  const double c34 = std::fma(x2, p.c4, p.c3);
+  const double c01 = fusedMultiplyAdd(x2, p.c1, p.c0);
+  const double c34 = fusedMultiplyAdd(x2, p.c4, p.c3);
   const double x6 = x2 * x4;
-  return std::fma(c34, x6, std::fma(x4, p.c2, c01));
+  return fusedMultiplyAdd(c34, x6, fusedMultiplyAdd(x4, p.c2, c01));
 }
 
 // The argument reduced to r + n quarter turns (signedN counts the sign too): the part sine and
@@ -102,7 +103,7 @@ void sineAndCosine(float x, float* sineOut, float* cosineOut) {
   }
   if (top < 0x42f) {  // |x| < 120: the nearest multiple of pi/2 in double
     const int n = (static_cast<std::int32_t>(y * kTwoOverPiScaled) + 0x800000) >> 24;
-    a = {std::fma(-static_cast<double>(n), kHalfPiDouble, y), static_cast<unsigned>(n), static_cast<unsigned>(n)};
+    a = {fusedMultiplyAdd(-static_cast<double>(n), kHalfPiDouble, y), static_cast<unsigned>(n), static_cast<unsigned>(n)};
   } else if (top < 0x7f8) {  // finite: the mantissa times the bits of 4/pi that matter, in integers
     const std::uint32_t* bits = &kFourOverPiBits[(xi >> 26) & 15];
     const std::uint32_t m = ((xi & 0x7fffff) | 0x800000) << ((xi >> 23) & 7);

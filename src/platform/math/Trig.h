@@ -9,7 +9,7 @@ namespace engine {
 //
 // Sine and cosine in radians, step by step as glibc works them out in double on a desktop CPU with
 // fused multiply-add (a reduction by multiples of pi/2 and short polynomials), so desktop results
-// stay what they were and the browser gets the same; std::fma is exact on both.
+// stay what they were and the browser gets the same; a fused multiply-add is exact on both.
 float sine(float x);
 float cosine(float x);
 // Both at once, from one reduction: the same bits as the two calls. Angles too small to turn

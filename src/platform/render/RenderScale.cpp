@@ -22,12 +22,23 @@ void RenderScale::moveTo(int level) {
 
 void RenderScale::frameTook(double seconds) {
   if (fixed_ || !(seconds >= 0.0) || seconds > settings_.ignoreSeconds) return;
+  if (started_ < settings_.startFrames) {
+    ++started_;
+    return;
+  }
   ++frames_;
   if (seconds > settings_.lateSeconds) ++late_;
   if (frames_ < settings_.windowFrames) return;
   const int late = late_;
   frames_ = late_ = 0;
   judgeWindow(late);
+}
+
+void RenderScale::giveUpDescent(int level) {
+  moveTo(level);
+  descentFrom_ = lateBeforeStep_ = -1;
+  dropWait_ = dropPatience_;
+  dropPatience_ = std::min(dropPatience_ * 2, settings_.mostDropPatience);
 }
 
 void RenderScale::judgeWindow(int late) {
@@ -39,21 +50,23 @@ void RenderScale::judgeWindow(int late) {
     else if (sinceClimb_ >= settings_.holdWindows) patience_ = settings_.firstPatience;
     if (isLate || sinceClimb_ >= settings_.holdWindows) sinceClimb_ = -1;
   }
+  const int lateBeforeStep = lateBeforeStep_;
+  lateBeforeStep_ = -1;
   if (isLate) {
     goodWindows_ = 0;
-    if (scale() > settings_.lowest) {
+    if (lateBeforeStep >= 0 && late > lateBeforeStep) {
+      giveUpDescent(level_ - 1);  // the last step made it worse
+    } else if (scale() > settings_.lowest) {
       if (descentFrom_ < 0) {
         if (dropWait_ > 0) return;
         descentFrom_ = level_;
         lateAtDescent_ = late;
       }
       moveTo(level_ + 1);
+      lateBeforeStep_ = late;
     } else if (descentFrom_ >= 0 && 2 * late > lateAtDescent_) {
       // At the floor and not even half as often late: the pixels were not what held frames up.
-      moveTo(descentFrom_);
-      descentFrom_ = -1;
-      dropWait_ = dropPatience_;
-      dropPatience_ = std::min(dropPatience_ * 2, settings_.mostPatience);
+      giveUpDescent(descentFrom_);
     }
     return;
   }

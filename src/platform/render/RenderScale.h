@@ -8,8 +8,10 @@ namespace engine {
 // nothing. Its levels are powers of one factor.
 // Two ways it could see-saw are held off, each wait doubling every time, back to the first once
 // a move holds: a level that comes late soon after a climb to it (a picture on the edge of its
-// budget), and steps down all the way to the floor that bring the frames no nearer their time
-// (they are late for another reason than the pixels: the steps are undone).
+// budget), and steps down that do not help: one that makes frames late more often (a GPU whose
+// stretching of the picture costs more than the pixels saved) is undone at once, and steps all
+// the way to the floor that bring the frames no nearer their time (late for another reason than
+// the pixels) are undone together. The first frames (a start, shaders made) are not judged.
 class RenderScale {
  public:
   struct Settings {
@@ -20,7 +22,9 @@ class RenderScale {
     float factor = 0.84f;         // per side, a step down; up is its inverse
     float lowest = 0.5f;
     int firstPatience = 2;        // windows before a climb, or before steps down after some undone
-    int mostPatience = 32;
+    int mostPatience = 32;        // before a climb
+    int mostDropPatience = 128;   // before steps down after some undone
+    int startFrames = 60;         // not judged
     int holdWindows = 3;          // windows a climb must last to count as held
   };
 
@@ -39,6 +43,7 @@ class RenderScale {
  private:
   void judgeWindow(int late);
   void moveTo(int level);
+  void giveUpDescent(int level);
 
   Settings settings_;
   int level_ = 0;  // the scale is factor^level, at least `lowest`
@@ -53,6 +58,8 @@ class RenderScale {
   // The steps down under way: the level they started from and the late frames of the window that
   // started them; -1 when none is under way.
   int descentFrom_ = -1, lateAtDescent_ = 0;
+  int lateBeforeStep_ = -1;  // of the window that made the last step down, until the next is judged
+  int started_ = 0;          // frames seen, up to startFrames
 };
 
 }  // namespace engine

@@ -15,6 +15,13 @@ using engine::RenderScale;
 
 constexpr double kOnTime = 1.0 / 60.0, kLate = 1.0 / 30.0;
 
+// Settings that judge from the first frame on.
+RenderScale::Settings fromTheStart() {
+  RenderScale::Settings settings;
+  settings.startFrames = 0;
+  return settings;
+}
+
 // Feeds `frames` spacings of `seconds` and returns the scale after each.
 std::vector<float> feed(RenderScale& scale, double seconds, int frames) {
   std::vector<float> seen;
@@ -51,7 +58,7 @@ std::vector<float> play(RenderScale& scale, const Gpu& gpu, int frames) {
 }
 
 TEST(RenderScale, AGpuTooSlowForTheScreensPixelsGetsFewerUntilFramesComeOnTimeAndTheScreensOwnOnceItKeepsUp) {
-  const RenderScale::Settings settings;
+  const RenderScale::Settings settings = fromTheStart();
   RenderScale scale(settings);
   const Gpu slow{0.006, 0.030};  // 36 ms at full scale: every frame misses two refreshes
   const std::vector<float> down = play(scale, slow, 60 * settings.windowFrames);
@@ -81,7 +88,7 @@ TEST(RenderScale, AGpuTooSlowForTheScreensPixelsGetsFewerUntilFramesComeOnTimeAn
 }
 
 TEST(RenderScale, FramesLateWhateverThePixelsTryTheFloorComeBackAndTryLessAndLessOften) {
-  const RenderScale::Settings settings;
+  const RenderScale::Settings settings = fromTheStart();
   RenderScale scale(settings);
   const Gpu busyCpu{0.030, 0.002};  // late at any scale
   const std::vector<float> seen = play(scale, busyCpu, 400 * settings.windowFrames);
@@ -99,6 +106,38 @@ TEST(RenderScale, FramesLateWhateverThePixelsTryTheFloorComeBackAndTryLessAndLes
   EXPECT_EQ(seen.back(), 1.0f);
 }
 
+TEST(RenderScale, TheFirstFramesAreNotJudged) {
+  const RenderScale::Settings settings;
+  RenderScale scale(settings);
+  for (float s : feed(scale, kLate, settings.startFrames + settings.windowFrames - 1)) ASSERT_EQ(s, 1.0f);
+  scale.frameTook(kLate);
+  EXPECT_LT(scale.scale(), 1.0f) << "a window of late frames after them";
+}
+
+// A GPU that stretches the picture slower than it draws the screen's pixels (a software GL with
+// a slow scaled copy): frames come late now and then at full scale, and always below it.
+TEST(RenderScale, AStepDownThatMakesFramesLaterIsUndoneAtOnceAndTriedLessAndLessOften) {
+  const RenderScale::Settings settings = fromTheStart();
+  RenderScale scale(settings);
+  std::vector<float> seen;
+  for (int i = 0; i < 2000 * settings.windowFrames; ++i) {
+    const bool hitch = i % settings.windowFrames < settings.lateFrames;  // a window's worth of late frames now and then
+    const double spacing = scale.scale() < 1.0f ? 0.05 : (hitch && (i / settings.windowFrames) % 3 == 0 ? kLate : kOnTime);
+    scale.frameTook(spacing);
+    seen.push_back(scale.scale());
+  }
+  std::vector<std::size_t> tries, lengths;
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    if (seen[i] < 1.0f && seen[i - 1] == 1.0f) tries.push_back(i);
+    if (seen[i] == 1.0f && seen[i - 1] < 1.0f) lengths.push_back(i - tries.back());
+  }
+  ASSERT_GE(tries.size(), 4u);
+  for (std::size_t length : lengths) EXPECT_EQ(length, static_cast<std::size_t>(settings.windowFrames)) << "one window below, no more";
+  for (std::size_t i = 2; i < tries.size(); ++i) EXPECT_GE(tries[i] - tries[i - 1], tries[i - 1] - tries[i - 2]) << "try " << i;
+  const auto lowered = std::count_if(seen.begin(), seen.end(), [](float s) { return s < 1.0f; });
+  EXPECT_LT(static_cast<double>(lowered) / static_cast<double>(seen.size()), 0.02);
+}
+
 // What moves it and what does not, a window at a time.
 struct Case {
   const char* what;
@@ -109,7 +148,7 @@ struct Case {
 class RenderScaleCases : public testing::TestWithParam<Case> {};
 
 TEST_P(RenderScaleCases, LowersOnlyForFramesALateShareOfTheTime) {
-  const RenderScale::Settings settings;
+  const RenderScale::Settings settings = fromTheStart();
   RenderScale scale(settings);
   const Case& c = GetParam();
   float least = 1.0f;
@@ -142,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A GPU that keeps up at one level and not at the one above it: each failed climb makes the next
 // wait twice as long, up to the most patience; a climb that holds brings the first one back.
 TEST(RenderScale, AClimbThatComesLateAgainWaitsLongerBeforeTheNext) {
-  const RenderScale::Settings settings;
+  const RenderScale::Settings settings = fromTheStart();
   RenderScale scale(settings);
   feed(scale, kLate, settings.windowFrames);
   ASSERT_LT(scale.scale(), 1.0f);
@@ -175,7 +214,7 @@ TEST(RenderScale, AClimbThatComesLateAgainWaitsLongerBeforeTheNext) {
 }
 
 TEST(RenderScale, AFixedScaleIgnoresFrameTimesAndNeverGoesAboveOne) {
-  RenderScale scale;
+  RenderScale scale(fromTheStart());
   scale.fix(0.3f);
   for (float s : feed(scale, kLate, 400)) ASSERT_EQ(s, 0.3f);
   for (float s : feed(scale, kOnTime, 400)) ASSERT_EQ(s, 0.3f);
