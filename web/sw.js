@@ -6,11 +6,14 @@ const VERSION = '@VERSION@';
 const FILES = [@FILES@];
 const CACHE = 'bumper-rush-' + VERSION;
 
-// Every file from the server itself, never from the browser's HTTP cache: a host that sends no
-// cache headers lets the browser keep a page for days, and a new version must not keep old files.
+// Files under fixed names (the page, the manifest, the icons) come from the server
+// itself, never from the browser's HTTP cache: a host that sends no cache headers lets the browser
+// keep a page for days, and a new version must not keep old files. A file whose name carries its
+// content's hash is the same wherever it comes from, so the copy the page just loaded does.
+const HASHED = /\.[0-9a-f]{10}\.[a-z]+$/;
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
+    .then((cache) => cache.addAll(FILES.map((file) => (HASHED.test(file) ? file : new Request(file, { cache: 'reload' })))))
     .then(() => self.skipWaiting()));
 });
 

@@ -19,7 +19,8 @@ const ms = (x) => `${x.toFixed(1)} ms`;
 
 function downloadSizes() {
   const site = siteFolder();
-  const rows = ['bumper-rush.wasm', 'bumper-rush.js', 'bumper-rush.data'].map((name) => {
+  // The game's files carry a hash of their contents in their names (bumper-rush.HASH.wasm).
+  const rows = ['wasm', 'js', 'data'].map((ext) => fs.readdirSync(site).find((f) => f.startsWith('bumper-rush.') && f.endsWith('.' + ext))).map((name) => {
     const body = fs.readFileSync(path.join(site, name));
     return { name, raw: body.length, gzip: zlib.gzipSync(body, { level: 9 }).length };
   });
