@@ -29,8 +29,8 @@ class Session {
 
   // Runs one frame at the fixed step.
   void step() { world_.frame(options_.step); }
-  // The run is over: closes the recording and the trace. Throws engine::InputError or
-  // std::runtime_error when either did not reach its file whole.
+  // The run is over: closes the recording and the trace. Throws std::runtime_error when either
+  // did not reach its file whole, a line for each.
   void finish();
   // Frames to run for the options' --frames or --seconds, else a replay's frames (0 means run
   // until stopped).
