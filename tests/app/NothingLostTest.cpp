@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Overlap{"TraceOverScript", "--input SCRIPT --trace SCRIPT", "--trace: 'SCRIPT' is the file --input reads"},
                     Overlap{"RecordThroughALink", "--replay LINK --record REC", "--record: 'REC' is the file --replay reads"},
                     Overlap{"RecordThroughAHardLink", "--replay REC --record HARD", "--record: 'HARD' is the file --replay reads"},
-                    Overlap{"RecordOverTrace", "--trace NEW --record NEW", "--record: 'NEW' is the file --trace writes"},
+                    Overlap{"TraceOverRecord", "--trace NEW --record NEW", "--trace: 'NEW' is the file --record writes"},
                     Overlap{"TraceThroughADanglingLink", "--record NEW --trace DANGLING", "--trace: 'DANGLING' is the file --record writes"},
                     Overlap{"ScreenshotOverReplay", "--replay REC --screenshot REC", "--screenshot: 'REC' is the file --replay reads"}),
     [](const testing::TestParamInfo<Overlap>& info) { return info.param.name; });
