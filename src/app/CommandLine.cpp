@@ -129,7 +129,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
   const Options defaults;
   cli.add_flag("--headless", options.headless, "Run without a window, at a fixed frame step");
   cli.add_flag("--demo", options.demo, "Headless demo drive: the autopilot plays the tutorial and one attempt, then a summary");
-  auto* frames = cli.add_option("--frames", typed.frames, "Frames to run, then exit (default: 600 headless, until closed in a window)")
+  auto* frames = cli.add_option("--frames", typed.frames, "Frames to run, then exit (default: a replay's length, else 600 headless, until closed in a window)")
                      ->type_name("N");
   auto* seconds = cli.add_option("--seconds", typed.seconds, "Seconds of game time to run, then exit (default: as --frames)")
                       ->type_name("S");

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -111,18 +112,18 @@ Session::~Session() {
 }
 
 void Session::finish() {
-  std::exception_ptr inputFailure;
+  std::string failures;
   try {
     finishInput(world_);
-  } catch (...) {
-    inputFailure = std::current_exception();
+  } catch (const std::runtime_error& e) {
+    failures = e.what();
   }
   engine::setLogObserver({});
   const std::string traceFailure = engine::Trace::instance().close();
+  if (!traceFailure.empty()) failures += (failures.empty() ? "" : "\n") + traceFailure;
   const std::string audioFailure = audio_ ? audio_->finish() : std::string();
-  if (inputFailure) std::rethrow_exception(inputFailure);
-  if (!traceFailure.empty()) throw std::runtime_error(traceFailure);
-  if (!audioFailure.empty()) throw std::runtime_error(audioFailure);
+  if (!audioFailure.empty()) failures += (failures.empty() ? "" : "\n") + audioFailure;
+  if (!failures.empty()) throw std::runtime_error(failures);
 }
 
 std::int64_t Session::plannedFrames() const {
@@ -135,7 +136,8 @@ int reportStartFailure(const std::exception& e) {
   if (auto* content = dynamic_cast<const engine::ContentErrors*>(&e)) {
     for (const auto& err : content->errors()) std::cerr << printable(err.format()) << "\n";
   } else {
-    std::cerr << "bumper-rush: " << printable(e.what()) << "\n";
+    std::istringstream lines(e.what());
+    for (std::string line; std::getline(lines, line);) std::cerr << "bumper-rush: " << printable(line) << "\n";
   }
   return 2;
 }

@@ -31,8 +31,8 @@ class Session {
 
   // Runs one frame at the fixed step.
   void step() { world_.frame(options_.step); }
-  // The run is over: closes the recording, the trace and the audio. Throws engine::InputError or
-  // std::runtime_error when one did not reach its file whole.
+  // The run is over: closes the recording, the trace and the audio. Throws std::runtime_error when
+  // one did not reach its file whole, a line for each.
   void finish();
   // Frames to run for the options' --frames or --seconds, else a replay's frames (0 means run
   // until stopped).

@@ -98,6 +98,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"--Headless", {"unknown option '--Headless' (did you mean --headless?)"}},
         BadLine{"--tarce=t.jsonl", {"unknown option '--tarce' (did you mean --trace?)"}},
         BadLine{"stray", {"unexpected argument 'stray'"}},
+        // An empty value is no value, whatever the option.
+        BadLine{"--headless --frames ''", {"--frames: needs N, got ''"}},
+        BadLine{"--headless --trace ''", {"--trace: needs FILE, got ''"}},
+        BadLine{"--headless --record ''", {"--record: needs FILE, got ''"}},
+        BadLine{"--headless --content ''", {"--content: needs DIR, got ''"}},
+        BadLine{"--headless --input ''", {"--input: needs FILE, got ''"}},
+        BadLine{"--headless --screenshot '' --frames 2", {"--screenshot: needs FILE, got ''"}},
+        BadLine{"--headless --seed= --frames=3", {"--seed: needs N, got ''"}},
+        BadLine{"--headless --trace= --frames 3", {"--trace: needs FILE, got ''"}},
+        // After "--" nothing is an option.
+        BadLine{"--headless -- --headless", {"unexpected argument '--headless'"}},
+        // Bytes that are not text reach the terminal escaped.
+        BadLine{"--headless --frames \"$(printf '\\377\\033[31m')\"", {"--frames: " + kWhole + "'\\xFF\\x1B[31m'"}},
+        BadLine{"--headless --content \"$(printf '/no/\\303\\050')\"", {"--content: no directory '/no/\\xC3('"}},
         // Every problem is named, in the order typed.
         BadLine{"--framez 10 --seedd 3", {"unknown option '--framez' (did you mean --frames?)", "unknown option '--seedd' (did you mean --seed?)"}},
         BadLine{"--frames abc --seed x --screen 3",
@@ -108,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, ValuesAtTheLimitsRun) {
   for (const char* args : {"--headless --frames 1", "--headless --frames 2 --step 0.0001", "--headless --frames 2 --step 1",
                            "--headless --seconds 0.001", "--headless --frames 1 --screen 1x1", "--headless --frames 1 --screen 16384x16384",
-                           "--headless --frames 1 --seed 18446744073709551615", "--headless --frames=3 --trace-every=2",
+                           "--headless --frames 1 --seed 18446744073709551615", "--headless --frames 1 --seed 0",
+                           "--headless --frames=3 --trace-every=2", "--headless --frames 3 --", "--headless --frames 2 --trace /dev/null --record /dev/null",
                            "--headless --frames 1 --render-scale 0.25", "--headless --frames 1 --render-scale 1"}) {
     const apptest::ProgramRun r = runProgram(args);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.output;

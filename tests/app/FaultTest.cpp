@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -50,6 +51,7 @@ struct Fault {
   int status;
   std::string message;  // said exactly once
   bool ranOn;           // the run went on to its end
+  bool saidFirst = false;  // the message is the first line
 };
 
 class ProgramFault : public testing::TestWithParam<Fault> {};
@@ -58,17 +60,22 @@ TEST_P(ProgramFault, SaysSoOnceAndGoesOnOrExitsNonZero) {
   const Fault& f = GetParam();
   std::string args = f.args;
   if (auto at = args.find("CONTENT"); at != std::string::npos) args.replace(at, 7, contentWithFont(f.name, f.font));
+  if (auto at = args.find("TEMP"); at != std::string::npos) args.replace(at, 4, apptest::tempFile("out"));
   std::string environment = f.environment;
-  if (environment == "WINDOW") {
+  if (auto at = environment.find("WINDOW"); at != std::string::npos) {
 #if BR_HAVE_DESKTOP
     if (!apptest::XServer::shared().running()) GTEST_SKIP() << apptest::XServer::shared().whyNot();
-    environment = apptest::windowEnvironment();
+    environment.replace(at, 6, apptest::windowEnvironment());
 #endif
   }
   const ProgramRun r = apptest::runProgram(args + " --verbose", environment);
   EXPECT_EQ(r.status, f.status) << r.output;
   EXPECT_EQ(occurrences(r.output, f.message), 1) << "expected once: " << f.message << "\n" << r.output;
   EXPECT_EQ(occurrences(r.output, "ran 5 frames"), f.ranOn ? 1 : 0) << r.output;
+  if (f.saidFirst) {
+    EXPECT_EQ(r.output.rfind(f.message, 0), 0u) << r.output;
+  }
+  std::filesystem::remove(apptest::tempFile("out"));
 }
 
 const std::string kBadFont = std::string(BR_SOURCE_DIR) + "/content/project.json";
@@ -135,6 +142,12 @@ std::vector<Fault> faults() {
               "bumper-rush: no display (SDL video driver 'dummy'); running headless\n", true},
         Fault{"ScreenshotWithoutDisplay", "--frames 5 --screenshot /nonexistent/x.png", "", kNoDisplay, 2,
               "; a screenshot needs a display\n", false},
+        Fault{"MissingInputWithoutDisplay", "--frames 5 --input /nonexistent/taps.txt", "", kNoDisplay, 2,
+              "bumper-rush: /nonexistent/taps.txt: cannot read the touch script: no such file\n", false, true},
+        Fault{"ScreenshotOnAFullDisk", "--frames 5 --screenshot /dev/full", "", "WINDOW", 2,
+              "bumper-rush: /dev/full: cannot write the screenshot (No space left on device)\n", false},
+        Fault{"ScreenshotOnADiskThatFills", "--frames 5 --screenshot TEMP", "", "ulimit -f 4; trap '' XFSZ; WINDOW", 2,
+              ": cannot write the screenshot (File too large)\n", false},
         Fault{"WindowTraceOnAFullDisk", "--frames 5 --trace /dev/full", "", "WINDOW", 2,
               "bumper-rush: /dev/full: could not write the whole trace (No space left on device)\n", false},
         Fault{"WindowMissingFont", "--frames 5 --content CONTENT", "/nonexistent/font.ttf", "WINDOW", 0,
@@ -157,6 +170,13 @@ struct Stop {
 
 class StopSignal : public testing::TestWithParam<Stop> {};
 
+std::string textOf(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // Every line of the file is a whole JSON object.
 void expectWholeTrace(const std::string& path) {
   std::ifstream in(path);
@@ -170,7 +190,7 @@ void expectWholeTrace(const std::string& path) {
     EXPECT_TRUE(nlohmann::json::parse(line, nullptr, false).is_object()) << line;
 }
 
-TEST_P(StopSignal, EndsTheRunCleanlyClosingTraceAndRecording) {
+TEST_P(StopSignal, EndsTheRunCleanlyClosingTraceAndRecordingThatReplays) {
   const Stop& s = GetParam();
   std::string environment;
   if (s.window) {
@@ -187,7 +207,8 @@ TEST_P(StopSignal, EndsTheRunCleanlyClosingTraceAndRecording) {
   const ProgramRun r = apptest::runProgramAndSignal(
       s.args + " --trace '" + trace + "' --record '" + recording + "' --audio '" + sound + "'", s.signal, trace, environment);
   EXPECT_EQ(r.status, 128 + s.signal) << r.output;
-  const std::regex said(std::string("bumper-rush: stopped by ") + (s.signal == SIGINT ? "SIGINT" : "SIGTERM") + " after ([0-9]+) frames\n");
+  const std::map<int, std::string> names{{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}, {SIGPIPE, "SIGPIPE"}};
+  const std::regex said("bumper-rush: stopped by " + names.at(s.signal) + " after ([0-9]+) frames\n");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(r.output, m, said)) << r.output;
   const long long frames = std::stoll(m[1]);
@@ -196,22 +217,36 @@ TEST_P(StopSignal, EndsTheRunCleanlyClosingTraceAndRecording) {
   // The recording was closed whole: it loads, with one entry per frame run.
   const engine::TouchRecording recorded = engine::TouchRecording::load(recording);
   EXPECT_EQ(recorded.frameCount(), frames);
+  // What was written replays to its end; headless, at the recorded step, as the same run.
+  const std::string replayed = apptest::tempFile("replayed.jsonl");
+  const ProgramRun replay = apptest::runProgram("--headless --verbose --replay '" + recording + "' --trace '" + replayed + "'");
+  EXPECT_EQ(replay.status, 0) << replay.output;
+  EXPECT_NE(replay.output.find("ran " + std::to_string(frames) + " frames"), std::string::npos) << replay.output;
+  if (!s.window) {
+    const std::string stopped = textOf(trace);
+    EXPECT_TRUE(textOf(replayed).rfind(stopped, 0) == 0) << "the replay did not follow the stopped run";
+  }
   // The sound too: its header counts every sample written.
   const auto wave = audiotest::readWave(sound);
   ASSERT_TRUE(wave) << "a whole WAV file";
   EXPECT_FALSE(wave->samples.empty());
-  fs::remove(sound);
-  fs::remove(trace);
-  fs::remove(recording);
+  for (const auto& p : {trace, recording, replayed, sound}) fs::remove(p);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StopSignal,
                          testing::Values(Stop{"HeadlessInt", "--headless --seconds 100000 --input autopilot", SIGINT, false},
                                          Stop{"HeadlessTerm", "--headless --seconds 100000 --input autopilot", SIGTERM, false},
+                                         Stop{"HeadlessHup", "--headless --seconds 100000 --input autopilot", SIGHUP, false},
+                                         Stop{"HeadlessQuit", "--headless --seconds 100000 --input autopilot", SIGQUIT, false},
+                                         Stop{"HeadlessPipe", "--headless --seconds 100000 --input autopilot", SIGPIPE, false},
                                          Stop{"DemoInt", "--demo --seconds 100000 --step 0.0001", SIGINT, false},
+                                         Stop{"DemoHup", "--demo --seconds 100000 --step 0.0001", SIGHUP, false},
                                          Stop{"DemoTerm", "--demo --seconds 100000 --step 0.0001", SIGTERM, false},
                                          Stop{"WindowInt", "--input autopilot", SIGINT, true},
                                          Stop{"WindowTerm", "--input autopilot", SIGTERM, true},
+                                         Stop{"WindowHup", "--input autopilot", SIGHUP, true},
+                                         Stop{"WindowQuit", "--input autopilot", SIGQUIT, true},
+                                         Stop{"WindowPipe", "--input autopilot", SIGPIPE, true},
                                          Stop{"TimedWindowTerm", "--input autopilot --frames 100000000", SIGTERM, true}),
                          [](const testing::TestParamInfo<Stop>& info) { return info.param.name; });
 

@@ -22,6 +22,7 @@ bool OutputFile::open(const std::string& path) {
   whole_ = 0;
   buffer_.clear();
   buffer_.reserve(kBufferBytes);
+  ends_.clear();
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd_ < 0) error_ = errno;
   return fd_ >= 0;
@@ -31,6 +32,7 @@ void OutputFile::write(std::string_view piece) {
   if (fd_ < 0 || error_ != 0) return;
   if (buffer_.size() + piece.size() > kBufferBytes) flush();
   buffer_.insert(buffer_.end(), piece.begin(), piece.end());
+  ends_.push_back(buffer_.size());
   if (buffer_.size() >= kBufferBytes) flush();
 }
 
@@ -46,10 +48,14 @@ void OutputFile::flush() {
     whole_ += buffer_.size();
   } else if (done > 0) {
     // Only whole pieces stay; a pipe or a device cannot be cut back, and needs not be.
+    std::size_t kept = 0;
+    for (const std::size_t end : ends_)
+      if (end <= done) kept = end;
     struct stat info {};
-    if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) (void)::ftruncate(fd_, static_cast<off_t>(whole_));
+    if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) (void)::ftruncate(fd_, static_cast<off_t>(whole_ + kept));
   }
   buffer_.clear();
+  ends_.clear();
 }
 
 std::string OutputFile::close() {

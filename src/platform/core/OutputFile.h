@@ -9,7 +9,7 @@ namespace engine {
 // A file written in pieces that each reach it whole: a piece waits in a buffer until the next
 // one does not fit, and only whole pieces are handed to the system. Whatever stops the program
 // (a signal, a closed pipe, a full disk), the file holds whole pieces: lines of a trace, frames of
-// a recording. A write that fails part way is cut back to the last whole piece. Every write and
+// a recording. A write that fails part way is cut back to the last piece it wrote whole. Every write and
 // the close are checked.
 class OutputFile {
  public:
@@ -34,7 +34,8 @@ class OutputFile {
   int fd_ = -1;
   std::string path_;
   std::vector<char> buffer_;
-  std::size_t whole_ = 0;  // bytes of whole pieces in the file
+  std::vector<std::size_t> ends_;  // where each piece in the buffer ends
+  std::size_t whole_ = 0;          // bytes of whole pieces in the file
   int error_ = 0;          // errno of the first failure
 };
 
