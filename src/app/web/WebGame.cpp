@@ -9,22 +9,36 @@ namespace app {
 
 double WebGame::nowSeconds() { return emscripten_get_now() / 1000.0; }
 
-WebGame::WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run)
-    : window_(std::move(window)), game_(options), run_(run), plannedFrames_(game_.session().plannedFrames()) {
-  engine::vibrateInBrowser(game_.session().services());
+WebGame::WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run, std::unique_ptr<RecordStore> store)
+    : window_(std::move(window)), game_(options, std::move(store)), run_(run), plannedFrames_(game_.session().plannedFrames()) {
+  engine::vibrateInBrowser(game_.session().services(), [this] { return vibration(); });
   std::string error;
   sound_ = engine::OpenAlStream::open(game_.audio().mixer(), error);
   if (!sound_) emscripten_log(EM_LOG_CONSOLE, "Bumper Rush plays without sound: %s", error.c_str());
   contextGeneration_ = window_->contextGeneration();
   clock_.restart(nowSeconds());
   window_->onVisibilityChange([this](bool visible) {
-    if (!visible) {
-      emscripten_pause_main_loop();
-      return;
-    }
-    clock_.restart(nowSeconds());
-    emscripten_resume_main_loop();
+    hidden_ = !visible;
+    holdOrGo();
   });
+}
+
+// The loop is held while the page is hidden or the player paused; when neither holds it goes
+// on, its clock restarted, so no time passes in the game meanwhile.
+void WebGame::holdOrGo() {
+  if (hidden_ || paused_) {
+    emscripten_pause_main_loop();
+    return;
+  }
+  clock_.restart(nowSeconds());
+  emscripten_resume_main_loop();
+}
+
+void WebGame::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused) game_.feed().cancelAll();  // a finger held into the pause is lifted
+  holdOrGo();
 }
 
 bool WebGame::toggleMute() {

@@ -24,15 +24,22 @@ struct WebRun {
 class WebGame {
  public:
   // Throws like Session.
-  WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run);
+  // The record is kept in `store` (none: for this run only).
+  WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run, std::unique_ptr<RecordStore> store);
 
   // One animation frame. False once a set number of frames has run: the loop stops.
   bool frame();
   // The page's speaker button; true when the game is now muted.
   bool toggleMute();
+  // The page's pause button: holds the loop as a hidden page does, until the player goes on.
+  void setPaused(bool paused);
+  // The page's vibration switch, kept with the record.
+  void setVibration(bool on) { game_.setVibration(on); }
+  bool vibration() { return game_.results().record().vibration; }
 
  private:
   static double nowSeconds();
+  void holdOrGo();
 
   std::unique_ptr<engine::Window> window_;
   WindowGame game_;
@@ -43,6 +50,8 @@ class WebGame {
   std::int64_t frames_ = 0;
   int contextGeneration_ = 0;
   bool drawn_ = false;
+  bool hidden_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace app

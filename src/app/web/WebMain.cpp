@@ -16,6 +16,7 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/web/PageState.h"
+#include "app/web/PageStorage.h"
 #include "app/web/WebGame.h"
 #include "platform/content/ContentError.h"
 
@@ -53,6 +54,15 @@ bool given(const std::vector<char*>& args, const char* option) {
 
 // The page's speaker button. Returns 1 when the game is now muted.
 extern "C" EMSCRIPTEN_KEEPALIVE int bumperRushToggleMute() { return game && game->toggleMute() ? 1 : 0; }
+// The page's pause button and vibration switch; the switch's state as kept (1: on).
+extern "C" EMSCRIPTEN_KEEPALIVE void bumperRushSetPaused(int paused) {
+  if (game) game->setPaused(paused != 0);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int bumperRushSetVibration(int on) {
+  if (game) game->setVibration(on != 0);
+  return game && game->vibration() ? 1 : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int bumperRushVibration() { return game && game->vibration() ? 1 : 0; }
 
 int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
@@ -84,7 +94,9 @@ int main(int argc, char** argv) {
   try {
     options.screenWidth = window->width();
     options.screenHeight = window->height();
-    game = std::make_unique<app::WebGame>(std::move(window), options, run);
+    // The player's record is kept for play by hand only; runs for tests keep none.
+    const bool byHand = !run.fixedStep && !options.frames && options.input.input.empty() && options.input.replay.empty();
+    game = std::make_unique<app::WebGame>(std::move(window), options, run, byHand ? std::make_unique<app::PageStorage>() : nullptr);
   } catch (const std::exception& e) {
     app::setPageState("error", "Bumper Rush cannot start: " + describe(e));
     return 2;
