@@ -10,10 +10,11 @@ namespace {
 
 using nlohmann::json;
 
-// "Tutorial" or "Attempt", then lines "  rams:  94": values by section and name.
+// "Tutorial" or "Attempt", then lines "  rams:  94" or "  level reached:  Level 4": values by
+// section and name.
 std::map<std::string, std::map<std::string, std::string>> summaryOf(const std::string& output) {
   std::map<std::string, std::map<std::string, std::string>> sections;
-  const std::regex line(R"(^  ([a-z ]+):\s+(\S+)\s*$)");
+  const std::regex line(R"(^  ([a-z ]+):\s+(\S.*?)\s*$)");
   std::string section;
   std::istringstream in(output);
   for (std::string l; std::getline(in, l);) {

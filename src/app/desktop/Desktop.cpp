@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
-#include <thread>
 #include <vector>
 
 #include "app/Session.h"
@@ -12,7 +11,7 @@
 
 #if BR_HAVE_DESKTOP
 #include "app/result/RecordFile.h"
-#include "app/window/FrameClock.h"
+#include "app/window/PlayLoop.h"
 #include "app/window/WindowGame.h"
 #include "platform/audio/sdl/SdlAudioDevice.h"
 #include "platform/render/PngWriter.h"
@@ -66,7 +65,6 @@ int play(const Options& options, engine::Window& window) {
   game.feed().pauseOnFocusLoss(!screenshot && game.session().plannedFrames() <= 0);
   Session& session = game.session();
   engine::World& world = game.world();
-  WindowFeed& feed = game.feed();
   const std::int64_t frames = session.plannedFrames();
   FramePresenter& presenter = game.presenter();
   std::string audioError;
@@ -78,32 +76,18 @@ int play(const Options& options, engine::Window& window) {
   if (options.stats) std::printf("renderer: %s; window %d x %d\n", renderer.driver().c_str(), window.width(), window.height());
   FrameStats stats;
 
-  FrameClock clock;
-  const auto secondsNow = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
-  clock.restart(secondsNow());
-  window.onVisibilityChange([&](bool visible) {
-    if (visible) clock.restart(secondsNow());
-  });
+  // Screenshots and timed runs go at the fixed step, so they are reproducible.
+  PlayLoop loop(game, window, screenshot || frames > 0);
   std::int64_t frame = 0;
   for (; (frames <= 0 || frame < frames) && !stopSignal(); ++frame) {
     const auto frameStart = std::chrono::steady_clock::now();
-    const engine::ScreenFit fit = game.fitInto(window.width(), window.height());
-    const bool wasHeld = game.pause().held();
-    if (!window.pumpEvents(feed) || game.pause().quitAsked()) break;
-    if (wasHeld && !game.pause().held()) clock.restart(secondsNow());  // the pause is not played as one long frame
-    if (game.pause().held()) {
-      // The frozen picture under the pause screen; a held frame is no frame of the run.
-      presenter.draw(fit);
-      window.swap();
-      std::this_thread::sleep_for(std::chrono::milliseconds(8));
-      --frame;
+    const PlayLoop::Pass pass = loop.pass();
+    if (pass == PlayLoop::Pass::quit) break;
+    if (pass == PlayLoop::Pass::held) {
+      --frame;  // a held pass is no frame of the run
       continue;
     }
-    if (screenshot || frames > 0) {
-      session.step();  // fixed step: screenshots and timed runs are reproducible
-    } else {
-      world.frame(clock.next(secondsNow()));
-    }
+    const engine::ScreenFit& fit = loop.fit();
     // Drawing reads the scene and never changes it, so a screenshot run draws only the frame it
     // writes (unless --stats asks for every frame's time).
     if (screenshot && !options.stats && frame + 1 != frames) continue;

@@ -1,8 +1,9 @@
 #include "app/result/PlayerRecord.h"
 
-#include <charconv>
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
+
+#include "app/OptionValues.h"
 
 namespace app {
 
@@ -11,10 +12,11 @@ constexpr std::string_view kHeader = "bumper-rush record 1";
 constexpr int kMostRams = 1000000;
 constexpr double kMostSeconds = 1e7;
 
-template <class T>
-bool readValue(std::string_view word, T& value) {
-  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return ec == std::errc() && end == word.data() + word.size();
+bool readCount(std::string_view word, int& value) {
+  std::uint64_t read = 0;
+  if (!readWholeNumber(std::string(word), 0, kMostRams, read).empty()) return false;
+  value = static_cast<int>(read);
+  return true;
 }
 }  // namespace
 
@@ -55,12 +57,11 @@ bool parseRecord(std::string_view text, PlayerRecord& record, std::string& error
     const std::string_view value = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
     if (number == 1) {
       if (line != kHeader) return fail("not a record of this game");
-    } else if (key == "rams" && readValue(value, read.bestRams) && read.bestRams >= 0 && read.bestRams <= kMostRams) {
+    } else if (key == "rams" && readCount(value, read.bestRams)) {
       rams = true;
-    } else if (key == "level" && readValue(value, read.bestLevel) && read.bestLevel >= 0 && read.bestLevel <= kMostRams) {
+    } else if (key == "level" && readCount(value, read.bestLevel)) {
       level = true;
-    } else if (key == "seconds" && readValue(value, read.bestSeconds) && std::isfinite(read.bestSeconds) && read.bestSeconds >= 0.0 &&
-               read.bestSeconds <= kMostSeconds) {
+    } else if (key == "seconds" && readNumber(std::string(value), 0.0, kMostSeconds, read.bestSeconds).empty()) {
       seconds = true;
     } else if (key == "vibration" && (value == "on" || value == "off")) {
       read.vibration = value == "on";

@@ -9,9 +9,9 @@ namespace app {
 
 double WebGame::nowSeconds() { return emscripten_get_now() / 1000.0; }
 
-WebGame::WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run)
-    : window_(std::move(window)), game_(options), run_(run), plannedFrames_(game_.session().plannedFrames()) {
-  engine::vibrateInBrowser(game_.session().services());
+WebGame::WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run, std::unique_ptr<RecordStore> store)
+    : window_(std::move(window)), game_(options, std::move(store)), run_(run), plannedFrames_(game_.session().plannedFrames()) {
+  engine::vibrateInBrowser(game_.session().services(), [this] { return vibration(); });
   std::string error;
   sound_ = engine::OpenAlStream::open(game_.audio().mixer(), error);
   if (!sound_) emscripten_log(EM_LOG_CONSOLE, "Bumper Rush plays without sound: %s", error.c_str());
@@ -29,6 +29,11 @@ void WebGame::hold(Hold why, bool on) {
     clock_.restart(nowSeconds());
     emscripten_resume_main_loop();
   }
+}
+
+void WebGame::setPaused(bool paused) {
+  if (paused) game_.feed().cancelAll();  // a finger held into the pause is lifted
+  hold(Hold::Paused, paused);
 }
 
 bool WebGame::toggleMute() {

@@ -24,6 +24,7 @@ enum class Hold : unsigned {
   Hidden = 1,     // a background tab or a locked phone
   NoPicture = 2,  // the WebGL context is lost: nothing the player could see would be drawn
   Sideways = 4,   // a phone held sideways, asked to be turned upright
+  Paused = 8,     // the player pressed the pause button
 };
 
 // The game in the page, one frame per animation frame of the browser. A hidden page, a lost WebGL
@@ -32,13 +33,19 @@ enum class Hold : unsigned {
 class WebGame {
  public:
   // Throws like Session.
-  WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run);
+  // The record is kept in `store` (none: for this run only).
+  WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run, std::unique_ptr<RecordStore> store);
 
   // One animation frame. False once a set number of frames has run: the loop stops.
   bool frame();
   // The page's speaker button; true when the game is now muted.
   bool toggleMute();
   void hold(Hold why, bool on);
+  // The page's pause button: holds the loop as a hidden page does, until the player goes on.
+  void setPaused(bool paused);
+  // The page's vibration switch, kept with the record.
+  void setVibration(bool on) { game_.setVibration(on); }
+  bool vibration() { return game_.results().record().vibration; }
 
  private:
   static double nowSeconds();

@@ -16,6 +16,7 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/web/PageState.h"
+#include "app/web/PageStorage.h"
 #include "app/web/WebGame.h"
 #include "platform/content/ContentError.h"
 #include "platform/core/Log.h"
@@ -58,6 +59,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bumperRushToggleMute() { return game && game
 extern "C" EMSCRIPTEN_KEEPALIVE void bumperRushHoldSideways(int sideways) {
   if (game) game->hold(app::Hold::Sideways, sideways != 0);
 }
+// The page's pause button and vibration switch; the switch's state as kept (1: on).
+extern "C" EMSCRIPTEN_KEEPALIVE void bumperRushSetPaused(int paused) {
+  if (game) game->setPaused(paused != 0);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int bumperRushSetVibration(int on) {
+  if (game) game->setVibration(on != 0);
+  return game && game->vibration() ? 1 : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int bumperRushVibration() { return game && game->vibration() ? 1 : 0; }
 
 int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
@@ -91,7 +101,9 @@ int main(int argc, char** argv) {
   try {
     options.screenWidth = window->width();
     options.screenHeight = window->height();
-    game = std::make_unique<app::WebGame>(std::move(window), options, run);
+    // The player's record is kept for play by hand only; runs for tests keep none.
+    const bool byHand = !run.fixedStep && !options.frames && options.input.input.empty() && options.input.replay.empty();
+    game = std::make_unique<app::WebGame>(std::move(window), options, run, byHand ? std::make_unique<app::PageStorage>() : nullptr);
   } catch (const std::exception& e) {
     app::setPageState("error", "Bumper Rush cannot start: " + describe(e));
     return 2;

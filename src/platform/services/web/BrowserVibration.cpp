@@ -9,9 +9,9 @@
 
 namespace engine {
 
-void vibrateInBrowser(LocalServices& services) {
-  services.addObserver([noted = false](const ServiceCall& call) mutable {
-    if (call.op != ServiceOp::Vibrate) return;
+void vibrateInBrowser(LocalServices& services, std::function<bool()> enabled) {
+  services.addObserver([noted = false, enabled = std::move(enabled)](const ServiceCall& call) mutable {
+    if (call.op != ServiceOp::Vibrate || (enabled && !enabled())) return;
     const int ms = call.milliseconds > INT_MAX ? INT_MAX : static_cast<int>(call.milliseconds);
     if (emscripten_vibrate(ms) == EMSCRIPTEN_RESULT_NOT_SUPPORTED && !noted) {
       noted = true;

@@ -1,0 +1,154 @@
+// The player's pause in a real window on the virtual X display: keys and focus go through SDL's
+// own event queue, the loop holds its frames while paused, and the game never sees the pause.
+#include <gtest/gtest.h>
+
+#if BR_HAVE_DESKTOP
+#include <SDL2/SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/ProgramRun.h"
+#include "app/XServer.h"
+#include "app/window/PlayLoop.h"
+#include "app/window/WindowGame.h"
+#include "game/scene/GameScene.h"
+#include "platform/render/gl/Renderer.h"
+#include "platform/window/Window.h"
+
+namespace app {
+namespace {
+
+constexpr int kWidth = 270, kHeight = 480;
+
+void press(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+
+void loseFocus() {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+}
+
+const char* name(PlayLoop::Pass p) { return p == PlayLoop::Pass::quit ? "quit" : p == PlayLoop::Pass::held ? "held" : "ran"; }
+
+// Mean brightness of the frame the presenter draws now.
+double brightness(WindowGame& game, PlayLoop& loop) {
+  game.presenter().draw(loop.fit());
+  const auto pixels = game.presenter().renderer().readPixels(kWidth, kHeight);
+  double sum = 0.0;
+  for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) sum += pixels[i] + pixels[i + 1] + pixels[i + 2];
+  return sum / (3.0 * 255.0 * static_cast<double>(pixels.size() / 4));
+}
+
+// The window's part, run in a child process of its own (a window's libraries keep things to
+// the end of a process): one line per step, "what: value".
+std::string playWithPauses(const std::string& trace) {
+  gametest::resetProcessState();
+  ::setenv("DISPLAY", apptest::XServer::shared().display().c_str(), 1);
+  std::string error;
+  engine::Window::Settings settings;
+  settings.width = kWidth;
+  settings.height = kHeight;
+  settings.vsync = false;
+  auto window = engine::Window::open(settings, error);
+  if (!window) return "window: " + error + "\n";
+  Options options;
+  options.screenWidth = kWidth;
+  options.screenHeight = kHeight;
+  options.input.input = "autopilot";
+  options.traceFile = trace;
+  WindowGame game(options);
+  PlayLoop loop(game, *window, true);
+  std::ostringstream out;
+  const auto passes = [&](int n) {
+    std::string seen;
+    for (int i = 0; i < n; ++i) seen += std::string(i ? " " : "") + name(loop.pass());
+    return seen;
+  };
+  const auto frame = [&] { return game.world().time().frameCount; };
+  out << "start: " << passes(100) << "\n";
+  const double running = brightness(game, loop);
+  press(SDLK_p);
+  out << "P: " << passes(3) << "; frame " << frame() << "\n";
+  const double paused = brightness(game, loop);
+  out << "dimmed: " << (paused < 0.75 * running ? "yes" : "no") << "\n";
+  press(SDLK_p);
+  out << "P again: " << passes(2) << "; frame " << frame() << "\n";
+  press(SDLK_SPACE);
+  out << "Space: " << passes(2) << "\n";
+  press(SDLK_SPACE);
+  out << "Space again: " << passes(1) << "\n";
+  loseFocus();
+  out << "focus lost: " << passes(2) << "\n";
+  press(SDLK_p);
+  out << "P: " << passes(1) << "\n";
+  press(SDLK_ESCAPE);
+  out << "Esc: " << passes(2) << "; frame " << frame() << "\n";
+  press(SDLK_ESCAPE);
+  out << "Esc again: " << passes(1) << "\n";
+  finishRun(game.session(), frame());  // ends its trace as a headless run does
+  return out.str();
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(PauseWindow, KeysAndFocusHoldTheLoopAndEscQuitsFromThePauseWithTheTraceOfAnUnpausedRun) {
+  REQUIRE_X_SERVER();
+  const std::string trace = apptest::tempFile("paused.jsonl");
+  const std::string report = apptest::tempFile("report.txt");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::ofstream(report) << playWithPauses(trace);
+    std::fflush(nullptr);
+    ::_exit(0);  // no leak check of what the window's libraries keep
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string ran100 = [] {
+    std::string s;
+    for (int i = 0; i < 100; ++i) s += i ? " ran" : "ran";
+    return s;
+  }();
+  EXPECT_EQ(contents(report), "start: " + ran100 +
+                                  "\n"
+                                  "P: held held held; frame 100\n"
+                                  "dimmed: yes\n"
+                                  "P again: ran ran; frame 102\n"
+                                  "Space: held held\n"
+                                  "Space again: ran\n"
+                                  "focus lost: held held\n"
+                                  "P: ran\n"
+                                  "Esc: held held; frame 104\n"
+                                  "Esc again: quit\n");
+  // The game saw 104 frames, as a run that never paused.
+  const std::string plain = apptest::tempFile("plain.jsonl");
+  const auto run = apptest::runProgram("--headless --input autopilot --screen 270x480 --frames 104 --trace " + plain);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string a = contents(trace), b = contents(plain);
+  EXPECT_FALSE(a.empty());
+  EXPECT_TRUE(a == b) << "the paused run's trace differs from the plain run's";
+  if (a == b) std::remove(trace.c_str()), std::remove(plain.c_str());
+  std::remove(report.c_str());
+}
+
+}  // namespace
+}  // namespace app
+#endif
