@@ -346,9 +346,12 @@ TEST_P(StartArch, IsWholeAtTheStartAndTheCarDrivesUnderItClearOfTheHud) {
   for (int f = 0; f < 240 && !cameraPassed; ++f) {
     play.frame();
     const ArchOnScreen now = archOnScreen(play, normal);
-    if (normal && now.whole.width > 0.0f)
+    if (normal && now.whole.width > 0.0f) {
       ASSERT_LT(now.whole.yMax(), header.yMin()) << "frame " << f << ": the arch reaches behind the heads-up bar";
-    if (now.letters.width > 0.0f) ASSERT_LT(now.letters.yMax(), header.yMin()) << "frame " << f;
+    }
+    if (now.letters.width > 0.0f) {
+      ASSERT_LT(now.letters.yMax(), header.yMin()) << "frame " << f;
+    }
     tallest = std::max(tallest, now.tallestLetter);
     const auto passing = [&](const engine::Vec3& p) { return std::fabs(glm::dot(p - archAt, along)) < 1.0f; };
     const engine::Vec3 roof = car.transform().transformPoint({0.0f, 2.65f, 0.0f});
