@@ -55,7 +55,7 @@ std::vector<NamedFile> inputFiles(const Options& options) {
 std::vector<NamedFile> outputFiles(const Options& options) {
   std::vector<NamedFile> files;
   for (const NamedFile& f : {NamedFile{"--record", options.input.record}, NamedFile{"--trace", options.traceFile},
-                             NamedFile{"--screenshot", options.screenshot}})
+                             NamedFile{"--screenshot", options.screenshot}, NamedFile{"--audio", options.audioFile}})
     if (!f.path.empty()) files.push_back(f);
   return files;
 }

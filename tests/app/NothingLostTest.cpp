@@ -95,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Overlap{"RecordThroughAHardLink", "--replay REC --record HARD", "--record: 'HARD' is the file --replay reads"},
                     Overlap{"TraceOverRecord", "--trace NEW --record NEW", "--trace: 'NEW' is the file --record writes"},
                     Overlap{"TraceThroughADanglingLink", "--record NEW --trace DANGLING", "--trace: 'DANGLING' is the file --record writes"},
-                    Overlap{"ScreenshotOverReplay", "--replay REC --screenshot REC", "--screenshot: 'REC' is the file --replay reads"}),
+                    Overlap{"ScreenshotOverReplay", "--replay REC --screenshot REC", "--screenshot: 'REC' is the file --replay reads"},
+                    Overlap{"AudioOverReplay", "--replay REC --audio REC", "--audio: 'REC' is the file --replay reads"},
+                    Overlap{"AudioOverTrace", "--replay REC --trace NEW --audio NEW", "--audio: 'NEW' is the file --trace writes"}),
     [](const testing::TestParamInfo<Overlap>& info) { return info.param.name; });
 
 // ---- a replay runs to the end of its recording -------------------------------------------------
