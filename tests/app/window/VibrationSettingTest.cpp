@@ -40,7 +40,8 @@ TEST(VibrationSetting, OffShowsNoGlowNorJoltAndReducedMotionKeepsTheGlowWithoutT
   REQUIRE_X_SERVER();
   const Image on = gameOver(""), off = gameOver("--vibration off"), calm = gameOver("--reduce-motion");
   ASSERT_FALSE(on.empty() || off.empty() || calm.empty());
-  const engine::Rect edge{0, 100, 6, 280}, middle{60, 80, 150, 320};
+  // Below the game-over card and the result, where the frozen scene shows.
+  const engine::Rect edge{0, 100, 6, 280}, middle{40, 40, 190, 50};
   EXPECT_GT(on.share(edge, reddish), 0.9) << "the glow at the left edge";
   EXPECT_GT(calm.share(edge, reddish), 0.9);
   EXPECT_LT(off.share(edge, reddish), 0.1);
