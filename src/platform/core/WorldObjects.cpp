@@ -42,6 +42,15 @@ void World::detachFromParent(SceneObject& object) {
     const auto it = std::find(list.rbegin(), list.rend(), &t);
     if (it != list.rend()) list.erase(std::next(it).base());
     t.parent_ = nullptr;
+  } else if (unloading_) {
+    // A scene unloads its roots in order: each leaving one is found on from the last and its
+    // slot emptied; the empty slots go in one sweep once the unloading is done.
+    auto it = std::find(roots_.begin() + static_cast<std::ptrdiff_t>(unloadCursor_), roots_.end(), &object);
+    if (it == roots_.end()) it = std::find(roots_.begin(), roots_.end(), &object);
+    if (it != roots_.end()) {
+      *it = nullptr;
+      unloadCursor_ = static_cast<std::size_t>(it - roots_.begin()) + 1;
+    }
   } else {
     const auto it = std::find(roots_.begin(), roots_.end(), &object);
     if (it != roots_.end()) roots_.erase(it);

@@ -16,8 +16,12 @@ void World::loadSceneNow(const std::string& name) {
   std::vector<Ref<SceneObject>> doomed;
   for (SceneObject* root : roots_)
     if (!root->keepsAcrossLoads()) doomed.emplace_back(root);
+  unloading_ = true;
+  unloadCursor_ = 0;
   for (auto& r : doomed)
     if (SceneObject* o = r.get()) destroyImmediate(*o);
+  unloading_ = false;
+  std::erase(roots_, nullptr);
   activeScene_ = name;
   if (!sceneLoader_) throw std::runtime_error("no scene loader installed; cannot load scene '" + name + "'");
   sceneLoader_(*this, name);

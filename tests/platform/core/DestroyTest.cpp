@@ -173,3 +173,47 @@ TEST(DelayedDestroy, StandsStillAtTimeScaleZero) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// On unloading, destroys a later root at once and makes a new root.
+class UnloadMeddler : public Component {
+  ENGINE_COMPONENT(UnloadMeddler, 0)
+ public:
+  Ref<SceneObject> victim;
+  void onDestroy() override {
+    if (SceneObject* v = victim.get()) world().destroyImmediate(*v);
+    world().createObject("madeWhileUnloading");
+  }
+};
+
+std::vector<std::string> rootNames(const World& world) {
+  std::vector<std::string> names;
+  for (const SceneObject* root : world.roots()) names.push_back(root ? root->name() : "(empty slot)");
+  return names;
+}
+
+// A scene load takes every root that does not stay, in order, whatever the leaving ones do on
+// the way out (here the first one takes a later one at once and makes a new root): the roots
+// left are the staying ones and what was made since, in order.
+TEST(Destroy, ASceneLoadLeavesTheStayingRootsInOrder) {
+  TestWorld world;
+  world.setSceneLoader([](World& w, const std::string&) { w.createObject("loaded"); });
+  auto& meddler = world.createObject("meddler").addComponent<UnloadMeddler>();
+  std::vector<Ref<SceneObject>> leaving{Ref<SceneObject>(&meddler.sceneObject())};
+  for (int i = 0; i < 6; ++i) {
+    SceneObject& o = world.createObject("root" + std::to_string(i));
+    world.createObject("child", &o.transform());
+    if (i == 1 || i == 4) o.keepAcrossLoads();
+    else leaving.emplace_back(&o);
+  }
+  meddler.victim = leaving[3].get();  // root3
+  world.loadSceneNow("Next");
+  EXPECT_EQ(rootNames(world), (std::vector<std::string>{"root1", "root4", "madeWhileUnloading", "loaded"}));
+  for (const auto& r : leaving) EXPECT_FALSE(r) << "a leaving root is still alive";
+  EXPECT_EQ(world.objectCount(), 6u);
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -19,6 +19,7 @@ struct SineCase {
 // beyond it.
 constexpr SineCase kSineCases[] = {
     {0x1p-13f, 0x1p-13f, 0x1p+0f},
+    {0x1.1p-12f, 0x1.1p-12f, 0x1.fffffep-1f},  // just past the cut below which cosine is 1
     {0x1.333334p-2f, 0x1.2e9cdap-2f, 0x1.e921dep-1f},
     {-0x1.666666p-1f, -0x1.49d6e6p-1f, 0x1.879966p-1f},
     {0x1.921fb6p-1f, 0x1.6a09e6p-1f, 0x1.6a09e6p-1f},
