@@ -97,11 +97,9 @@ void readValues(const TypedValues& typed, Options& options, std::vector<std::str
 // An option given with nothing ("--trace ''", "--seed=") names no value: it is refused, not
 // taken as absent.
 void refuseEmptyValues(const CLI::App& cli, std::vector<std::string>& errors) {
-  for (const CLI::Option* option : cli.get_options()) {
-    if (option->get_type_size() == 0) continue;  // a flag
+  for (const CLI::Option* option : cli.get_options())
     for (const std::string& value : option->results())
       if (value.empty()) errors.push_back(option->get_name() + ": needs " + option->get_type_name() + ", got ''");
-  }
 }
 
 // "--seed=" becomes "--seed" and an empty word, so the next word is never taken as its value.

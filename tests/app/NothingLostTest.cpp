@@ -189,6 +189,19 @@ TEST(ClosedPipe, StopsTheRunAndKeepsTheRecording) {
   for (const auto& p : {recording, status, errors}) fs::remove(p);
 }
 
+// A program started with its standard input closed opens its outputs at descriptor 0: they are
+// written all the same.
+TEST(Outputs, AreWrittenWithTheStandardInputClosed) {
+  const std::string trace = tempFile("t.jsonl"), recording = tempFile("r.touches");
+  const apptest::ProgramRun r = runProgram("--headless --input autopilot --frames 30 --trace " + trace + " --record " + recording + " <&-");
+  EXPECT_EQ(r.status, 0) << r.output;
+  int states = 0;
+  for (const std::string& line : linesOf(textOf(trace))) states += line.find("\"type\":\"state\"") != std::string::npos;
+  EXPECT_EQ(states, 30);
+  EXPECT_EQ(engine::TouchRecording::load(recording).frameCount(), 30);
+  for (const auto& p : {trace, recording}) fs::remove(p);
+}
+
 // What goes to the standard output is an output too.
 TEST(FullDisk, TheStandardOutputIsChecked) {
   for (const char* args : {"--help", "--version", "--demo --seconds 1"}) {

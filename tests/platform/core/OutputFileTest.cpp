@@ -3,6 +3,7 @@
 // full-disk device, or a file size limit set in a child process.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,18 @@ TEST(OutputFile, AWriteThatFailsPartWayLeavesWholePieces) {
   int i = 0;
   for (std::string l; std::getline(lines, l); ++i) EXPECT_EQ(l + "\n", line(i));
   EXPECT_EQ(text.back(), '\n');
+  fs::remove(path);
+}
+
+// A trace or recording is made like any file the user's tools make: readable, within the umask.
+TEST(OutputFile, MakesAFileTheUserCanRead) {
+  const std::string path = scratch("mode.txt");
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  OutputFile file;
+  ASSERT_TRUE(file.open(path));
+  EXPECT_EQ(file.close(), "");
+  EXPECT_EQ(static_cast<unsigned>(fs::status(path).permissions()), 0666u & ~static_cast<unsigned>(mask));
   fs::remove(path);
 }
 
