@@ -85,7 +85,7 @@ FontTables::FontTables(const std::vector<std::uint8_t>& data, int offset, const 
       for (std::size_t s = 0, m = u16(gpos_, lookup + 4); s < m; ++s) pairLookups_.push_back(lookup + u16(gpos_, lookup + 6 + 2 * s));
     }
   }
-  checked_.assign(static_cast<std::size_t>(glyphCount_), 0);
+  checked_.assign(static_cast<std::size_t>(glyphCount_), Check::notYet);
 }
 
 // ---- character map ---------------------------------------------------------------------------
@@ -272,16 +272,16 @@ void FontTables::checkGlyph(int glyph) const { checkGlyph(glyph, 0); }
 void FontTables::checkGlyph(int glyph, int depth) const {
   const std::string which = "glyph " + std::to_string(glyph);
   if (glyph < 0 || glyph >= glyphCount_) fail("a composite glyph names " + which + " of " + std::to_string(glyphCount_));
-  std::uint8_t& state = checked_[static_cast<std::size_t>(glyph)];
-  if (state == 2) return;
-  if (state == 1 || depth > kMaxGlyphNesting) fail(which + " is made of itself or nests too deep");
+  Check& state = checked_[static_cast<std::size_t>(glyph)];
+  if (state == Check::fine) return;
+  if (state == Check::underWay || depth > kMaxGlyphNesting) fail(which + " is made of itself or nests too deep");
   const std::size_t start = glyphStart(glyph), end = glyphStart(glyph + 1);
   if (start > end || end > glyf_.size) fail(which + " lies outside the glyph table");
   if (start == end) {  // no outline: a blank
-    state = 2;
+    state = Check::fine;
     return;
   }
-  state = 1;
+  state = Check::underWay;
   const Table shape{glyf_.bytes + start, end - start, "glyf"};
   const auto damaged = [&] { fail(which + " is damaged (its outline runs past its end)"); };
   if (shape.size < 10) damaged();
@@ -289,9 +289,12 @@ void FontTables::checkGlyph(int glyph, int depth) const {
   if (contours >= 0) {
     std::size_t at = 10;
     std::size_t points = 0;
+    std::vector<bool> lonePoint;  // per point: the only point of its contour
     for (int i = 0; i < contours; ++i, at += 2) {
       const std::size_t last = u16(shape, at);
       if (last + 1 < points || (i > 0 && last + 1 == points)) fail(which + " has contours out of order");
+      lonePoint.resize(last + 1, false);
+      lonePoint[last] = last == points;
       points = last + 1;
     }
     at += 2 + u16(shape, at);  // instructions
@@ -309,6 +312,8 @@ void FontTables::checkGlyph(int glyph, int depth) const {
           repeat = shape.bytes[at++];
         }
       }
+      // The rasteriser reads on past a contour that starts off the curve.
+      if (lonePoint[p] && !(flags & 1)) fail(which + " has a contour of one point off the curve");
       xBytes += (flags & 2) ? 1 : (flags & 16) ? 0 : 2;
       yBytes += (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
     }
@@ -326,7 +331,7 @@ void FontTables::checkGlyph(int glyph, int depth) const {
       more = (flags & 0x20) != 0;
     }
   }
-  state = 2;
+  state = Check::fine;
 }
 
 std::vector<std::uint8_t> FontTables::outlineFont() const {
