@@ -76,6 +76,7 @@ class FontTables {
   std::vector<std::size_t> pairLookups_;  // pair adjustment subtables, in gpos_
   enum class Check : std::uint8_t { notYet, underWay, fine };
   mutable std::vector<Check> checked_;  // per glyph
+  mutable std::vector<float> reach_;    // per glyph checked: the largest coordinate of its outline
 };
 
 }  // namespace engine
