@@ -45,7 +45,7 @@ class DuplicateKeyFinder {
  private:
   struct Level {
     bool object;
-    std::size_t index = 0;
+    std::size_t index;  // of the value being read, in an array
     std::string key;
     std::set<std::string> keys;
   };

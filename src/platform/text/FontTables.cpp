@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "platform/text/Font.h"
@@ -85,7 +86,8 @@ FontTables::FontTables(const std::vector<std::uint8_t>& data, int offset, const 
       for (std::size_t s = 0, m = u16(gpos_, lookup + 4); s < m; ++s) pairLookups_.push_back(lookup + u16(gpos_, lookup + 6 + 2 * s));
     }
   }
-  checked_.assign(static_cast<std::size_t>(glyphCount_), 0);
+  checked_.assign(static_cast<std::size_t>(glyphCount_), Check::notYet);
+  reach_.assign(static_cast<std::size_t>(glyphCount_), 0.0f);
 }
 
 // ---- character map ---------------------------------------------------------------------------
@@ -272,16 +274,16 @@ void FontTables::checkGlyph(int glyph) const { checkGlyph(glyph, 0); }
 void FontTables::checkGlyph(int glyph, int depth) const {
   const std::string which = "glyph " + std::to_string(glyph);
   if (glyph < 0 || glyph >= glyphCount_) fail("a composite glyph names " + which + " of " + std::to_string(glyphCount_));
-  std::uint8_t& state = checked_[static_cast<std::size_t>(glyph)];
-  if (state == 2) return;
-  if (state == 1 || depth > kMaxGlyphNesting) fail(which + " is made of itself or nests too deep");
+  Check& state = checked_[static_cast<std::size_t>(glyph)];
+  if (state == Check::fine) return;
+  if (state == Check::underWay || depth > kMaxGlyphNesting) fail(which + " is made of itself or nests too deep");
   const std::size_t start = glyphStart(glyph), end = glyphStart(glyph + 1);
   if (start > end || end > glyf_.size) fail(which + " lies outside the glyph table");
   if (start == end) {  // no outline: a blank
-    state = 2;
+    state = Check::fine;
     return;
   }
-  state = 1;
+  state = Check::underWay;
   const Table shape{glyf_.bytes + start, end - start, "glyf"};
   const auto damaged = [&] { fail(which + " is damaged (its outline runs past its end)"); };
   if (shape.size < 10) damaged();
@@ -289,44 +291,83 @@ void FontTables::checkGlyph(int glyph, int depth) const {
   if (contours >= 0) {
     std::size_t at = 10;
     std::size_t points = 0;
+    std::vector<bool> lonePoint;  // per point: the only point of its contour
     for (int i = 0; i < contours; ++i, at += 2) {
       const std::size_t last = u16(shape, at);
       if (last + 1 < points || (i > 0 && last + 1 == points)) fail(which + " has contours out of order");
+      lonePoint.resize(last + 1, false);
+      lonePoint[last] = last == points;
       points = last + 1;
     }
     at += 2 + u16(shape, at);  // instructions
-    std::size_t xBytes = 0, yBytes = 0;
+    std::vector<std::uint8_t> flags(points);
     int repeat = 0;
-    std::uint8_t flags = 0;
     for (std::size_t p = 0; p < points; ++p) {
       if (repeat > 0) {
         --repeat;
+        flags[p] = flags[p - 1];
       } else {
         if (at >= shape.size) damaged();
-        flags = shape.bytes[at++];
-        if (flags & 8) {
+        flags[p] = shape.bytes[at++];
+        if (flags[p] & 8) {
           if (at >= shape.size) damaged();
           repeat = shape.bytes[at++];
         }
       }
-      xBytes += (flags & 2) ? 1 : (flags & 16) ? 0 : 2;
-      yBytes += (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
+      // The rasteriser reads on past a contour that starts off the curve.
+      if (lonePoint[p] && !(flags[p] & 1)) fail(which + " has a contour of one point off the curve");
     }
-    if (at + xBytes + yBytes > shape.size) damaged();
+    // The coordinates, as deltas: their reach bounds where composites may place this glyph.
+    float farthest = 0.0f;
+    for (const auto& [shortBit, sameBit] : {std::pair{2, 16}, std::pair{4, 32}}) {
+      int v = 0;
+      for (std::size_t p = 0; p < points; ++p) {
+        if (flags[p] & shortBit) {
+          if (at >= shape.size) damaged();
+          v += (flags[p] & sameBit) ? shape.bytes[at] : -shape.bytes[at];
+          ++at;
+        } else if (!(flags[p] & sameBit)) {
+          v += s16(shape, at);
+          at += 2;
+        }
+        farthest = std::max(farthest, std::fabs(static_cast<float>(v)));
+      }
+    }
+    reach_[static_cast<std::size_t>(glyph)] = farthest;
   } else {
     std::size_t at = 10;
     for (bool more = true; more;) {
       const int flags = u16(shape, at);
       const int component = u16(shape, at + 2);
       if (!(flags & 2)) fail(which + " places a part by matching points, which is not supported");
-      at += 4 + ((flags & 1) ? 4 : 2);
-      at += (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
+      const bool words = flags & 1;
+      const float dx = words ? s16(shape, at + 4) : static_cast<std::int8_t>(u16(shape, at + 4) >> 8);
+      const float dy = words ? s16(shape, at + 6) : static_cast<std::int8_t>(u16(shape, at + 4) & 0xFF);
+      at += 4 + (words ? 4 : 2);
+      float m[4] = {1, 0, 0, 1};
+      const auto f2dot14 = [&](std::size_t p) { return s16(shape, p) / 16384.0f; };
+      if (flags & 8) {
+        m[0] = m[3] = f2dot14(at);
+        at += 2;
+      } else if (flags & 0x40) {
+        m[0] = f2dot14(at);
+        m[3] = f2dot14(at + 2);
+        at += 4;
+      } else if (flags & 0x80) {
+        for (std::size_t i = 0; i < 4; ++i) m[i] = f2dot14(at + 2 * i);
+        at += 8;
+      }
       if (at > shape.size) damaged();
       checkGlyph(component, depth + 1);
+      // Placed parts must stay within the rasteriser's 16-bit coordinates (offsets scaled or not).
+      const float scale = std::max({std::fabs(m[0]) + std::fabs(m[1]), std::fabs(m[2]) + std::fabs(m[3]), 1.0f});
+      const float placed = scale * (reach_[static_cast<std::size_t>(component)] + std::fabs(dx) + std::fabs(dy));
+      if (!(placed <= 32767.0f)) fail(which + " places a part beyond the coordinate range");
+      reach_[static_cast<std::size_t>(glyph)] = std::max(reach_[static_cast<std::size_t>(glyph)], placed);
       more = (flags & 0x20) != 0;
     }
   }
-  state = 2;
+  state = Check::fine;
 }
 
 std::vector<std::uint8_t> FontTables::outlineFont() const {

@@ -74,7 +74,9 @@ class FontTables {
   std::size_t map_ = 0;  // the chosen character map subtable, in cmap_
   int mapFormat_ = 0;
   std::vector<std::size_t> pairLookups_;  // pair adjustment subtables, in gpos_
-  mutable std::vector<std::uint8_t> checked_;  // per glyph: 0 unchecked, 1 being checked, 2 fine
+  enum class Check : std::uint8_t { notYet, underWay, fine };
+  mutable std::vector<Check> checked_;  // per glyph
+  mutable std::vector<float> reach_;    // per glyph checked: the largest coordinate of its outline
 };
 
 }  // namespace engine

@@ -100,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownTemplate", R"({"objects": [{"template": "Nope"}]})",
                   {"scenes/S.json: Object: template: no template named 'Nope' (or it is broken)"}},
         ErrorCase{"NotAScene", "[]", {"scenes/S.json: -: -: a scene file is {\"objects\": [...]}"}},
+        ErrorCase{"SceneWithoutObjects", "{}", {"scenes/S.json: -: -: a scene file is {\"objects\": [...]}"}},
         ErrorCase{"UnknownSceneKey", R"({"objects": [], "lights": []})", {"scenes/S.json: -: lights: unknown key"}},
         // Every error of a file at once, in file order.
         ErrorCase{"AllErrorsOfAFile",

@@ -32,11 +32,25 @@ std::vector<std::uint8_t> fileBytes(const char* path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+std::size_t tableAt(const std::vector<std::uint8_t>& d, const char* tag);
+std::uint32_t get16(const std::vector<std::uint8_t>& d, std::size_t at);
+void set16(std::vector<std::uint8_t>& d, std::size_t at, std::uint32_t v);
+
+// The font with its positioning table's tag changed, so that kerning comes from the kerning table.
+std::vector<std::uint8_t> withoutPositioning(std::vector<std::uint8_t> d) {
+  const std::size_t count = (d[4] << 8) | d[5];
+  for (std::size_t i = 0; i < count; ++i)
+    if (std::memcmp(&d[12 + 16 * i], "GPOS", 4) == 0) d[12 + 16 * i] = 'X';
+  return d;
+}
+
 TEST(FontTables, CharactersAdvancesAndKerningAgreeWithTheRasteriserOnRealFonts) {
-  for (const auto& [path, kerns] : kRealFonts) {
-    SCOPED_TRACE(path);
-    const std::vector<std::uint8_t> data = fileBytes(path);
+  for (const auto& [path, kerns] : kRealFonts)
+    for (const bool positioning : {true, false}) {
+    SCOPED_TRACE(std::string(path) + (positioning ? "" : " without its positioning table"));
+    const std::vector<std::uint8_t> data = positioning ? fileBytes(path) : withoutPositioning(fileBytes(path));
     ASSERT_FALSE(data.empty());
+    if (!positioning && tableAt(data, "kern") == 0) continue;
     const FontTables tables(data, checkFontTables(data, path), path);
     stbtt_fontinfo info;
     ASSERT_TRUE(stbtt_InitFont(&info, data.data(), 0));
@@ -54,16 +68,52 @@ TEST(FontTables, CharactersAdvancesAndKerningAgreeWithTheRasteriserOnRealFonts) 
         ++mismatches;
       }
     }
+    // Latin letters with their accented forms: pairs from every kind of pair table.
     int kerned = 0;
-    for (char32_t a = 0x20; a < 0x7F; ++a)
-      for (char32_t b = 0x20; b < 0x7F; ++b) {
+    for (char32_t a = 0x20; a < 0x180 && mismatches < 5; ++a)
+      for (char32_t b = 0x20; b < 0x180; ++b) {
         const int left = tables.glyphIndex(a), right = tables.glyphIndex(b);
         const int expected = stbtt_GetGlyphKernAdvance(&info, left, right);
-        EXPECT_EQ(tables.kerning(left, right), expected) << char(a) << char(b);
+        if (tables.kerning(left, right) != expected) {
+          ADD_FAILURE() << "kerning of " << std::uint32_t(a) << " " << std::uint32_t(b);
+          ++mismatches;
+        }
         kerned += expected != 0;
       }
     if (kerns) {
-      EXPECT_GT(kerned, 20);
+      EXPECT_GT(kerned, 100);
+    }
+  }
+}
+
+// Each table's fixed part from both sides: a table of exactly that length loads, one byte
+// shorter is refused.
+TEST(FontTables, TablesAsShortAsTheirFixedPartLoad) {
+  struct Shortest {
+    const char* tag;
+    std::size_t length;
+  };
+  for (const Shortest& t : {Shortest{"head", 54}, Shortest{"hhea", 36}, Shortest{"maxp", 6}, Shortest{"cmap", 4}}) {
+    std::vector<std::uint8_t> data = test::defaultFontBytes();
+    const std::size_t count = get16(data, 4);
+    std::size_t record = 0;
+    for (std::size_t i = 0; i < count; ++i)
+      if (std::memcmp(&data[12 + 16 * i], t.tag, 4) == 0) record = 12 + 16 * i;
+    ASSERT_NE(record, 0u) << t.tag;
+    const auto setLength = [&](std::size_t length) {
+      set16(data, record + 12, static_cast<std::uint32_t>(length >> 16));
+      set16(data, record + 14, static_cast<std::uint32_t>(length & 0xFFFF));
+    };
+    if (std::string(t.tag) != "cmap") {  // the character map needs its subtables past its fixed part
+      setLength(t.length);
+      EXPECT_NO_THROW(FontTables(data, 0, "font")) << t.tag;
+    }
+    setLength(t.length - 1);
+    try {
+      FontTables(data, 0, "font");
+      ADD_FAILURE() << t.tag << " one byte short was accepted";
+    } catch (const FontError& e) {
+      EXPECT_EQ(std::string(e.what()), "font: not a usable font: table '" + std::string(t.tag) + "' is too short");
     }
   }
 }
@@ -143,6 +193,8 @@ TEST(FontTables, DamagedTablesAreRefusedNamingWhatIsWrong) {
       {"outline longer than its glyph",
        [](auto& d) { set16(d, glyphAt(d, glyphOf(d, 'A')) + 10 + 2 * get16(d, glyphAt(d, glyphOf(d, 'A'))) - 2, 0xFFF0); },
        "is damaged (its outline runs past its end)"},
+      {"contour of one point off the curve", [](auto& d) { set16(d, glyphAt(d, glyphOf(d, 'o')) + 10, 22); },
+       "has a contour of one point off the curve"},
       {"contours out of order", [](auto& d) { set16(d, glyphAt(d, glyphOf(d, 'A')) + 10, 0xFFF0); }, "contours out of order"},
       {"composite made of itself",
        [](auto& d) {
