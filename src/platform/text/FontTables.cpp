@@ -360,8 +360,10 @@ void FontTables::checkGlyph(int glyph, int depth) const {
       if (at > shape.size) damaged();
       checkGlyph(component, depth + 1);
       // Placed parts must stay within the rasteriser's 16-bit coordinates (offsets scaled or not).
+      // The matrix may be applied and the result scaled again by its column lengths, so the bound
+      // takes the scale twice.
       const float scale = std::max({std::fabs(m[0]) + std::fabs(m[1]), std::fabs(m[2]) + std::fabs(m[3]), 1.0f});
-      const float placed = scale * (reach_[static_cast<std::size_t>(component)] + std::fabs(dx) + std::fabs(dy));
+      const float placed = scale * scale * (reach_[static_cast<std::size_t>(component)] + std::fabs(dx) + std::fabs(dy));
       if (!(placed <= 32767.0f)) fail(which + " places a part beyond the coordinate range");
       reach_[static_cast<std::size_t>(glyph)] = std::max(reach_[static_cast<std::size_t>(glyph)], placed);
       more = (flags & 0x20) != 0;

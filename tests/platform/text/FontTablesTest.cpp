@@ -267,5 +267,20 @@ TEST(FontTables, TheRasteriserIsHandedOnlyTheCheckedTables) {
   EXPECT_EQ(std::vector<int>(box, box + 4), std::vector<int>(reference, reference + 4));
 }
 
+// A Liberation Mono whose composite glyph scales a part by more than one and past the 16-bit
+// coordinates once the scale is applied twice (found by the font fuzzer): refused, never handed
+// to the rasteriser.
+TEST(FontTables, ACompositeScaledPastTheCoordinateRangeIsRefused) {
+  std::ifstream in(std::string(BR_TEST_FIXTURES) + "/fonts/composite-scaled-past-range.ttf", std::ios::binary);
+  const std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(data.size(), 100000u);
+  try {
+    Font::loadMemory(data, "bad.ttf", FontOptions{});
+    ADD_FAILURE() << "the font was accepted";
+  } catch (const FontError& e) {
+    EXPECT_NE(std::string(e.what()).find("places a part beyond the coordinate range"), std::string::npos) << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace engine
