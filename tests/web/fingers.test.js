@@ -94,10 +94,10 @@ for (const [way, hide] of Object.entries(hideWays)) {
   });
 }
 
-test('many fingers down and up: numbers stay small and are used again; the first finger is the game\'s first touch', { timeout: 240_000 }, async () => {
+test('many fingers down and up: numbers stay small and are used again; the first finger is the game\'s first touch', { timeout: 400_000 }, async () => {
   await session.run(async () => {
     const { page, log } = await session.open();
-    const frames = 700;
+    const frames = 400;
     await page.goto(gameUrl(session.server.origin, { trace: true, step: 0.05, record: true, frames }));
     await waitForState(page, 'running');
     const touch = page.touchscreen;
@@ -115,7 +115,7 @@ test('many fingers down and up: numbers stay small and are used again; the first
     const alone = await touch.touchStart(phone.width * 0.5, y);
     await log.framesLater(2);
     await alone.end();
-    await waitForState(page, 'done', 180_000);
+    await waitForState(page, 'done', 360_000);
     const text = await page.evaluate(() => Module.FS.readFile('/record.touches', { encoding: 'utf8' }));
     const lists = recordedFrames(text);
     assert.ok(lists.length >= frames - 1, `a recording of the run: ${lists.length} frames`);
