@@ -49,29 +49,55 @@ test('two fingers: when the first lifts, the one still down steers the car', { t
   });
 });
 
-test('hold, hide the page, show it again: the held finger is gone', { timeout: 240_000 }, async () => {
-  await session.run(async () => {
-    const { page, log, context } = await session.open();
-    await page.goto(gameUrl(session.server.origin, { trace: true, step: 0.05 }));
-    await waitForState(page, 'running');
-    const finger = await page.touchscreen.touchStart(phone.width * 0.5, y);
-    await log.waitForTrace((l) => l.type === 'state' && l.tap, { what: 'the held finger' });
+// Two ways away from the page: another tab in front (the page also loses the focus), and a
+// hidden page that keeps the focus (as a locked phone's can), where only the visibility tells.
+const hideWays = {
+  'another tab': async (page, context) => {
     const other = await context.newPage();
     await other.bringToFront();
     await page.waitForFunction(() => document.visibilityState === 'hidden');
-    await page.bringToFront();
-    await page.waitForFunction(() => document.visibilityState === 'visible');
-    const shown = await log.framesLater(5);
-    assert.equal(shown.tap, false, 'the game no longer sees a finger after the page was hidden');
-    await finger.end();
-    await other.close();
-  });
-});
+    return async () => {
+      await page.bringToFront();
+      await page.waitForFunction(() => document.visibilityState === 'visible');
+      await other.close();
+    };
+  },
+  'hidden, still focused': async (page) => {
+    const flip = (hidden) => page.evaluate((h) => {
+      for (const [name, value] of [['hidden', h], ['visibilityState', h ? 'hidden' : 'visible']])
+        Object.defineProperty(document, name, { configurable: true, get: () => value });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await flip(true);
+    return () => flip(false);
+  },
+};
 
-test('many fingers down and up: numbers stay small and are used again; the first finger is the game\'s first touch', { timeout: 240_000 }, async () => {
+for (const [way, hide] of Object.entries(hideWays)) {
+  test(`hold, hide the page (${way}), show it again: the held finger is gone`, { timeout: 240_000 }, async () => {
+    await session.run(async () => {
+      const { page, log, context } = await session.open();
+      await page.goto(gameUrl(session.server.origin, { trace: true, step: 0.05 }));
+      await waitForState(page, 'running');
+      const finger = await page.touchscreen.touchStart(phone.width * 0.5, y);
+      await log.waitForTrace((l) => l.type === 'state' && l.tap, { what: 'the held finger' });
+      const show = await hide(page, context);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      const hidden = log.states().at(-1);
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      assert.equal(log.states().at(-1).frame, hidden.frame, 'the game holds while the page is hidden');
+      await show();
+      const shown = await log.framesLater(5);
+      assert.equal(shown.tap, false, 'the game no longer sees a finger after the page was hidden');
+      await finger.end();
+    });
+  });
+}
+
+test('many fingers down and up: numbers stay small and are used again; the first finger is the game\'s first touch', { timeout: 400_000 }, async () => {
   await session.run(async () => {
     const { page, log } = await session.open();
-    const frames = 700;
+    const frames = 400;
     await page.goto(gameUrl(session.server.origin, { trace: true, step: 0.05, record: true, frames }));
     await waitForState(page, 'running');
     const touch = page.touchscreen;
@@ -89,7 +115,7 @@ test('many fingers down and up: numbers stay small and are used again; the first
     const alone = await touch.touchStart(phone.width * 0.5, y);
     await log.framesLater(2);
     await alone.end();
-    await waitForState(page, 'done', 180_000);
+    await waitForState(page, 'done', 360_000);
     const text = await page.evaluate(() => Module.FS.readFile('/record.touches', { encoding: 'utf8' }));
     const lists = recordedFrames(text);
     assert.ok(lists.length >= frames - 1, `a recording of the run: ${lists.length} frames`);

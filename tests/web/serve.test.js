@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import zlib from 'node:zlib';
@@ -90,7 +91,9 @@ test('an unchanged page is answered 304; a missing file or a path out of the fol
   assert.equal((await get('..%2f..%2fCMakeLists.txt')).status, 404);
 });
 
-test('--lan listens on every address and prints the address a phone opens, with a QR code of it', { timeout: 30_000 }, async () => {
+// A machine without any network address has no address to print for a phone.
+const networked = Object.values(os.networkInterfaces()).flat().some((i) => i.family === 'IPv4' && !i.internal);
+test('--lan listens on every address and prints the address a phone opens, with a QR code of it', { timeout: 30_000, skip: !networked && 'no network address on this machine' }, async () => {
   const lan = spawn(path.join(repoRoot, 'scripts/web-serve'), ['--lan', '--port', '0', siteFolder()], { stdio: ['ignore', 'pipe', 'ignore'] });
   try {
     let out = '';

@@ -133,7 +133,8 @@ test('while loading on a slow connection the title and a bar of the bytes arrive
     const shares = loading.map((s) => s.share);
     assert.ok(shares.every((s, i) => i === 0 || s >= shares[i - 1]), `the bar only grows: ${shares}`);
     assert.ok(shares.some((s) => s > 0 && s < 100), `it shows a share between: ${shares}`);
-    assert.equal(shares.at(-1), 100, 'everything arrived before the first frame');
+    const final = await page.$eval('#loading', (e) => Number(e.getAttribute('aria-valuenow')));
+    assert.equal(final, 100, 'everything arrived before the first frame');
   });
 });
 
