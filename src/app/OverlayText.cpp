@@ -1,7 +1,6 @@
 #include "app/OverlayText.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "platform/text/Font.h"
 
@@ -23,7 +22,7 @@ OverlayText::OverlayText(engine::DrawList& list, const engine::Font& font)
 
 engine::Vec2 OverlayText::fromMiddle(float up) const { return list_.screenSize * 0.5f + engine::Vec2(0.0f, up * scale_); }
 
-engine::Rect OverlayText::text(std::string_view line, engine::Vec2 centre, float size, engine::Color color, float grow) {
+void OverlayText::text(std::string_view line, engine::Vec2 centre, float size, engine::Color color, float grow) {
   engine::LayoutSettings settings;
   settings.fontSize = size;
   settings.horizontal = engine::HorizontalAlignment::center;
@@ -31,19 +30,12 @@ engine::Rect OverlayText::text(std::string_view line, engine::Vec2 centre, float
   settings.rect = {-2000.0f, -size, 4000.0f, 2.0f * size};
   engine::layoutText(font_, line, settings, layout_);
   const float k = scale_ * grow;
-  engine::Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
   for (const engine::LaidOutCharacter& ch : layout_.characters) {
     if (!ch.visible) continue;
     engine::Vec2 corners[4];
-    for (std::size_t c = 0; c < 4; ++c) {
-      corners[c] = centre + ch.corners[c] * k;
-      low = glm::min(low, corners[c]);
-      high = glm::max(high, corners[c]);
-    }
+    for (std::size_t c = 0; c < 4; ++c) corners[c] = centre + ch.corners[c] * k;
     quad(list_.ui, corners, ch.uvs, color, static_cast<float>(ch.page));
   }
-  if (low.x > high.x) return {centre.x, centre.y, 0.0f, 0.0f};
-  return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
 void OverlayText::box(const engine::Rect& r, engine::Color color) {

@@ -25,8 +25,7 @@ class OverlayText {
   // The screen point at this height above the screen's middle, in reference units.
   engine::Vec2 fromMiddle(float up) const;
   // One line centred on `centre` (screen pixels), `size` reference units high, grown by `grow`.
-  // Returns its box on screen.
-  engine::Rect text(std::string_view line, engine::Vec2 centre, float size, engine::Color color, float grow = 1.0f);
+  void text(std::string_view line, engine::Vec2 centre, float size, engine::Color color, float grow = 1.0f);
   // A solid box (screen pixels).
   void box(const engine::Rect& rect, engine::Color color);
 

@@ -20,7 +20,7 @@ EM_JS(int, storedRecordSize, (), {
 
 EM_JS(void, copyStoredRecord, (char* out, int size), {
   try {
-    stringToUTF8(window.localStorage.getItem('bumper-rush-record') || '', out, size);
+    stringToUTF8(window.localStorage.getItem('bumper-rush-record') || "", out, size);
   } catch (e) {
     HEAPU8[out] = 0;
   }

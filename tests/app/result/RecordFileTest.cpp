@@ -1,5 +1,6 @@
 // The player's record on the disk: what is written, and that no failure loses the old record.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -102,6 +103,31 @@ TEST(RecordFile, ASaveReplacesTheFileWholeAndLeavesNothingBeside) {
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(folder.path / "sub")) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"record.txt"});
+}
+
+TEST(RecordFile, WritesOfAByteAtATimeStillMakeTheWholeFileReadableAndWritableByItsOwner) {
+  Folder folder;
+  const std::string path = folder.file("record.txt");
+  RecordFile file(path, [](int fd, const void* data, std::size_t size) { return ::write(fd, data, std::min<std::size_t>(size, 1)); });
+  std::string error;
+  ASSERT_TRUE(file.write(kOld, error)) << error;
+  EXPECT_EQ(contents(path), kOld);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0700, 0600u) << "the owner reads and writes it";
+  EXPECT_EQ(st.st_mode & 0111, 0u) << "nobody runs it";
+}
+
+TEST(RecordFile, ARecordThatCannotTakeThePlaceOfTheOldIsAFailureThatLeavesNothing) {
+  Folder folder;
+  const std::string path = folder.file("record.txt");
+  fs::create_directories(folder.path / "record.txt" / "inside");  // a folder in the way
+  RecordFile file(path);
+  std::string error;
+  EXPECT_FALSE(file.write(kOld, error));
+  EXPECT_EQ(error.find("cannot replace '" + path + "': "), 0u) << error;
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"record.txt"});
+  EXPECT_TRUE(fs::is_directory(folder.path / "record.txt" / "inside"));
 }
 
 TEST(RecordFile, AFullDiskOrAWriteCutShortKeepsTheOldRecordWhole) {

@@ -2,6 +2,7 @@
 // frame's draw list as the glyphs of the texts a player reads, and where they are on screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,15 @@ engine::Rect boxOf(const engine::QuadVertex* v) {
   return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
+bool inside(engine::Vec2 p, const engine::QuadVertex& a, const engine::QuadVertex& b, const engine::QuadVertex& c) {
+  const auto side = [&](const engine::QuadVertex& from, const engine::QuadVertex& to) {
+    const engine::Vec2 e = engine::Vec2(to.position - from.position), q = p - engine::Vec2(from.position);
+    return e.x * q.y - e.y * q.x;
+  };
+  const float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
+  return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+}
+
 class Launch {
  public:
   Launch(std::optional<std::string>* kept, int width = 540, int height = 960, std::string input = "autopilot") {
@@ -79,7 +89,7 @@ class Launch {
     session_->world().addSystem(std::move(results));
     font_ = engine::projectFont(session_->world().settings());
   }
-  engine::World& world() { return session_->world(); }
+  engine::World& world() const { return session_->world(); }
   const AttemptResults& results() const { return *results_; }
   void step() { session_->step(); }
   bool runToGameOver() {
@@ -97,6 +107,13 @@ class Launch {
     Drawn d;
     for (std::size_t i = before; i + 6 <= list_.ui.size(); i += 6) {
       const engine::QuadVertex* v = &list_.ui[i];
+      // Two triangles that cover the quad's box between them: a point near each side's middle
+      // is in one of them.
+      const engine::Rect b = boxOf(v);
+      for (const engine::Vec2 f : {engine::Vec2(0.5f, 0.1f), engine::Vec2(0.5f, 0.9f), engine::Vec2(0.1f, 0.5f), engine::Vec2(0.9f, 0.5f)}) {
+        const engine::Vec2 p(b.x + f.x * b.width, b.y + f.y * b.height);
+        EXPECT_TRUE(inside(p, v[0], v[1], v[2]) || inside(p, v[3], v[4], v[5])) << "a glyph quad drawn whole";
+      }
       if (v[0].uv.x < 0.0f) d.boxes.push_back(boxOf(v));
       else d.glyphs.push_back({v[0].uv, boxOf(v)});
     }
@@ -111,6 +128,17 @@ class Launch {
     for (const auto& ch : layout.characters)
       if (ch.visible) uvs.push_back(ch.uvs[0]);
     return uvs;
+  }
+  // The width on screen of a line drawn `size` reference units high at its own size.
+  float widthOf(const std::string& line, float size) const {
+    engine::LayoutSettings settings;
+    settings.fontSize = size;
+    engine::TextLayout layout;
+    engine::layoutText(*font_, line, settings, layout);
+    float low = 1e9f, high = -1e9f;
+    for (const auto& ch : layout.characters)
+      if (ch.visible) low = std::min(low, ch.corners[0].x), high = std::max(high, ch.corners[2].x);
+    return (high - low) * world().screenSize().x / 1080.0f;
   }
   // Where the line stands among the drawn glyphs (their order on screen); nothing when absent.
   std::optional<engine::Rect> find(const Drawn& d, const std::string& line) const {
@@ -144,6 +172,30 @@ int count(const std::vector<int>& played, GameSound sound) {
   return static_cast<int>(std::count(played.begin(), played.end(), static_cast<int>(sound)));
 }
 
+// The lines stand one under the other, in this order, on one shade that hugs them and stays
+// clear of the retry button.
+void expectOnItsShade(const Drawn& d, const Launch& game, std::initializer_list<const char*> lines) {
+  ASSERT_EQ(d.boxes.size(), 1u);
+  const engine::Rect shade = d.boxes[0];
+  EXPECT_LT(shade.yMax(), game.retryButton().yMin());
+  float above = shade.yMax();
+  float lowest = shade.yMax();
+  for (const char* line : lines) {
+    const auto at = game.find(d, line);
+    ASSERT_TRUE(at) << line;
+    EXPECT_LT(at->yMax(), above) << line << " under the line before";
+    above = at->yMin();
+  }
+  for (const Glyph& g : d.glyphs) {
+    EXPECT_GE(g.box.yMin(), shade.yMin());
+    EXPECT_LE(g.box.yMax(), shade.yMax());
+    EXPECT_GE(g.box.xMin(), shade.xMin());
+    EXPECT_LE(g.box.xMax(), shade.xMax());
+    lowest = std::min(lowest, g.box.yMin());
+  }
+  EXPECT_LT(lowest - shade.yMin(), 0.1f * shade.height) << "the shade ends under the last line";
+}
+
 // The shipped autopilot's first attempt: 109 rams, the screen's "Level 4", 63.6 s.
 TEST(ResultPanel, ABeatenBestPopsWithAFanfareUnderRetryAndIsKept) {
   std::optional<std::string> kept = kBest90;
@@ -169,10 +221,11 @@ TEST(ResultPanel, ABeatenBestPopsWithAFanfareUnderRetryAndIsKept) {
     game.step();
   }
   const float settled = widths.back();
-  EXPECT_GT(settled, 100.0f);
-  EXPECT_LT(widths.front(), 0.2f * settled);
+  EXPECT_NEAR(settled, game.widthOf("NEW BEST!", 72.0f), 0.06f * settled) << "settles at its own size";
+  EXPECT_EQ(widths.front(), 0.0f) << "nothing at first";
   EXPECT_GT(*std::max_element(widths.begin(), widths.end()), 1.15f * settled);
   EXPECT_EQ(count(game.sink.played, GameSound::NewBest), 1) << "once, however long the panel stays";
+  expectOnItsShade(game.draw(), game, {"109 RAMS", "Level 4    63.6 s", "NEW BEST!", "was 90 RAMS"});
 }
 
 TEST(ResultPanel, ABestNotBeatenStaysKeptAndShowsBesideTheResultWithoutAFanfare) {
@@ -184,13 +237,7 @@ TEST(ResultPanel, ABestNotBeatenStaysKeptAndShowsBesideTheResultWithoutAFanfare)
   const Drawn d = game.draw();
   for (const char* line : {"109 RAMS", "Level 4    63.6 s", "BEST  200 RAMS", "Level 7    80.5 s"}) EXPECT_TRUE(game.find(d, line)) << line;
   EXPECT_FALSE(game.find(d, "NEW BEST!"));
-  // The texts stand on their shade, which stays clear of the button.
-  ASSERT_EQ(d.boxes.size(), 1u);
-  EXPECT_LT(d.boxes[0].yMax(), game.retryButton().yMin());
-  for (const Glyph& g : d.glyphs) {
-    EXPECT_GE(g.box.yMin(), d.boxes[0].yMin());
-    EXPECT_LE(g.box.yMax(), d.boxes[0].yMax());
-  }
+  expectOnItsShade(d, game, {"109 RAMS", "Level 4    63.6 s", "BEST  200 RAMS", "Level 7    80.5 s"});
 }
 
 TEST(ResultPanel, TheFirstAttemptSetsTheBestWhichTheNextLaunchShowsOnTheStartScreen) {

@@ -38,6 +38,20 @@ TEST(PauseKeys, AFingerHeldIntoThePauseIsLiftedAndNoneGoesDownWhilePaused) {
   EXPECT_FALSE(feed.pause().held());
   EXPECT_FALSE(feed.pause().quitAsked());
 }
+
+TEST(PauseKeys, VAndOnlyVSwitchesTheVibration) {
+  engine::World world;
+  GameAudio audio(world, true);
+  InputReadout readout;
+  WindowFeed feed(nullptr, world, readout, audio);
+  int switched = 0;
+  feed.onVibrationKey([&] { ++switched; });
+  for (engine::Key key : {engine::Key::M, engine::Key::P, engine::Key::P, engine::Key::Other, engine::Key::F1, engine::Key::F1})
+    feed.keyPressed(key);
+  EXPECT_EQ(switched, 0);
+  feed.keyPressed(engine::Key::V);
+  EXPECT_EQ(switched, 1);
+}
 #endif
 
 }  // namespace
