@@ -6,7 +6,7 @@
 
 #include "app/CommandLineFiles.h"
 #include "app/NearestName.h"
-#include "app/OptionValues.h"
+#include "app/values/OptionValues.h"
 #include "app/Options.h"
 #include "app/TerminalText.h"
 

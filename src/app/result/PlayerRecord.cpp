@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/OptionValues.h"
+#include "app/values/OptionValues.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/OverlayText.h"
+#include "app/overlay/OverlayText.h"
 #include "app/result/AttemptResults.h"
 #include "game/play/Manager.h"
 #include "platform/core/World.h"

@@ -1,6 +1,6 @@
 #include "app/window/FramePresenter.h"
 
-#include "app/OverlayText.h"
+#include "app/overlay/OverlayText.h"
 #include "app/Session.h"
 #include "platform/core/System.h"
 #include "platform/text/FontService.h"

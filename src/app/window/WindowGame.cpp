@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/InputReadout.h"
-#include "app/OverlayText.h"
+#include "app/overlay/OverlayText.h"
 #include "app/result/ResultPanel.h"
 #include "platform/input/WindowTouchSource.h"
 

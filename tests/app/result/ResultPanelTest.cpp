@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/OverlayText.h"
+#include "app/overlay/OverlayText.h"
 #include "app/ProgramRun.h"
 #include "app/Session.h"
 #include "app/result/AttemptResults.h"

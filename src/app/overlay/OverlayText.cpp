@@ -1,4 +1,4 @@
-#include "app/OverlayText.h"
+#include "app/overlay/OverlayText.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/OptionValues.h"
+#include "app/values/OptionValues.h"
 
 #include <charconv>
 #include <cmath>
