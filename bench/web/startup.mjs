@@ -21,8 +21,23 @@ const watch = () => {
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) window.startup.tasks.push(e.duration);
   }).observe({ type: 'longtask', buffered: true });
+  // The page sets window.Module with its onRuntimeInitialized: the moment main is called.
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (value) => {
+      module = value;
+      const ready = value?.onRuntimeInitialized;
+      if (ready) {
+        value.onRuntimeInitialized = (...args) => {
+          window.startup.runtime = performance.now();
+          return ready(...args);
+        };
+      }
+    },
+  });
   const poll = setInterval(() => {
-    if (!window.startup.runtime && window.Module?.calledRun) window.startup.runtime = performance.now();
     if (document.body?.dataset.state === 'running') {
       window.startup.firstFrame = performance.now();
       clearInterval(poll);
