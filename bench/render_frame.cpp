@@ -81,6 +81,7 @@ struct PlayInWindow {
     options.input.input = app::kAutopilotSource;
     options.screenWidth = w.width();
     options.screenHeight = w.height();
+    options.renderScale = 1.0f;  // the renderer at the screen's pixels; the scale's tries are the loop's
     game = std::make_unique<app::WindowGame>(options);
   }
   app::Session& session() { return game->session(); }

@@ -142,7 +142,7 @@ TEST(CommandLine, HelpShowsEveryOptionWithItsDefault) {
     const auto next = r.output.find("\n  -", at + 1);
     EXPECT_NE(r.output.substr(at, next - at).find("(default: "), std::string::npos) << option << " shows no default\n" << r.output;
   }
-  for (const char* shown : {"(default: 1)", "(default: 1/60)", "(default: 1080x1920)", "(default: 540x960)", "--verbose"})
+  for (const char* shown : {"(default: 1)", "(default: 1/60)", "(default: 1080x1920)", "(default: 540x960)", "--verbose", "0.25 to 1"})
     EXPECT_NE(r.output.find(shown), std::string::npos) << shown << "\n" << r.output;
 }
 

@@ -11,6 +11,12 @@ inline std::uint32_t bitsOf(float f) {
   return b;
 }
 
+inline std::uint64_t bitsOf(double d) {
+  std::uint64_t b;
+  std::memcpy(&b, &d, sizeof b);
+  return b;
+}
+
 // Equal bit for bit: what a cached result was worked out from is unchanged (unlike ==, tells -0
 // from 0 and matches a NaN to itself).
 template <typename T>

@@ -3,14 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/math/Bits.h"
+
 namespace engine {
 namespace {
-
-std::uint64_t bitsOfDouble(double d) {
-  std::uint64_t b;
-  std::memcpy(&b, &d, sizeof b);
-  return b;
-}
 
 double doubleOfBits(std::uint64_t b) {
   double d;
@@ -40,7 +36,7 @@ double addRoundedToOdd(double a, double b) {
   double s, e;
   twoSum(a, b, s, e);
   if (e == 0.0) return s;
-  const std::uint64_t bits = bitsOfDouble(s);
+  const std::uint64_t bits = bitsOf(s);
   if ((bits & 1u) != 0) return s;
   // Even and inexact: its neighbour towards the exact sum, larger in magnitude when the rest
   // has s's sign.

@@ -6,18 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <random>
+
+#include "platform/math/Bits.h"
 
 namespace engine {
 namespace {
-
-std::uint64_t bits(double d) {
-  std::uint64_t b;
-  std::memcpy(&b, &d, sizeof b);
-  return b;
-}
 
 // Counts the arguments where the two differ, printing the first few.
 struct Checker {
@@ -26,7 +20,7 @@ struct Checker {
   void operator()(double a, double b, double c) {
     ++checked;
     const double want = std::fma(a, b, c), got = fusedMultiplyAddByParts(a, b, c);
-    if (bits(want) == bits(got)) return;
+    if (bitsOf(want) == bitsOf(got)) return;
     if (++wrong <= 5) ADD_FAILURE() << std::hexfloat << "fma(" << a << ", " << b << ", " << c << ") = " << want << ", by parts " << got;
   }
 };

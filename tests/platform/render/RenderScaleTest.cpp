@@ -198,7 +198,7 @@ TEST(RenderScale, AClimbThatComesLateAgainWaitsLongerBeforeTheNext) {
     feed(scale, kLate, settings.windowFrames);  // the full scale comes late at once
     ASSERT_EQ(scale.scale(), low);
   }
-  EXPECT_EQ(waits[0], settings.firstPatience * settings.windowFrames);
+  EXPECT_EQ(waits[0], 40) << "two windows of 20 frames on time, two thirds of a second at 60 Hz";
   for (std::size_t i = 1; i < waits.size(); ++i) EXPECT_EQ(waits[i], std::min(waits[i - 1] * 2, settings.mostPatience * settings.windowFrames)) << i;
 
   // Now the full scale holds: the patience is back to the first after the climb lasted.

@@ -354,7 +354,6 @@ bool Renderer::smallOnScreen(PrimitiveShape shape, const Mat4& model) const {
 }
 
 void Renderer::drawPrimitives(const DrawList& list) {
-  pixelLit_->use();
   const GLint firstLit = pixelLit_->uniform("uFirstLit");
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {
     const auto& instances = list.meshes[s];
@@ -362,7 +361,8 @@ void Renderer::drawPrimitives(const DrawList& list) {
     auto& p = primitives_[s];
     const auto shape = static_cast<PrimitiveShape>(s);
     // The shapes small enough for the coarse cut first, then the fine ones; within each, the ones
-    // no short light reaches first (lit per vertex), the lit ones after them, in one draw call.
+    // no short light reaches first, the lit ones after them, in one draw call. A call with no lit
+    // one takes the per-vertex program, which costs a software GL far less per pixel.
     sorted_.assign(instances.begin(), instances.end());
     auto fineFrom = sorted_.begin();
     if (p.cuts[0].indexCount != p.cuts[1].indexCount)
@@ -381,7 +381,12 @@ void Renderer::drawPrimitives(const DrawList& list) {
     const auto draw = [&](Iterator from, Iterator litFrom, Iterator to, ShapeDetail detail) {
       if (from == to) return;
       const ShapeMesh& cut = p.cuts[static_cast<std::size_t>(detail)];
-      glUniform1i(firstLit, static_cast<GLint>(litFrom - from));
+      if (litFrom == to) {
+        vertexLit_->use();
+      } else {
+        pixelLit_->use();
+        glUniform1i(firstLit, static_cast<GLint>(litFrom - from));
+      }
       glBindVertexArray(cut.vao);
       pointAtInstances(static_cast<std::size_t>(from - sorted_.begin()) * sizeof(MeshInstance));
       glDrawElementsInstanced(GL_TRIANGLES, cut.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(to - from));
@@ -472,21 +477,17 @@ void Renderer::render(const DrawList& list, const ScreenFit& fit, float sceneSca
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  onScreen();
+  // Never more pixels than the area has, and at least one. A scaled scene's picture covers the
+  // whole area: the screen's own pixels there are not cleared first.
+  const float scale = std::clamp(sceneScale, 0.0f, 1.0f);
+  const GLint sceneWidth = std::max(px(fit.area.width * scale), 1), sceneHeight = std::max(px(fit.area.height * scale), 1);
+  const bool scaled = list.hasCamera && (sceneWidth < px(fit.area.width) || sceneHeight < px(fit.area.height)) &&
+                      scene_.bind(sceneWidth, sceneHeight, px(fit.area.width), px(fit.area.height));
+  if (!scaled) onScreen();
   glClearColor(list.sky.r, list.sky.g, list.sky.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glCullFace(GL_BACK);
-  // Never more pixels than the area has, and at least one.
-  const float scale = std::clamp(sceneScale, 0.0f, 1.0f);
-  const GLint sceneWidth = std::max(px(fit.area.width * scale), 1), sceneHeight = std::max(px(fit.area.height * scale), 1);
-  bool scaled = list.hasCamera && (sceneWidth < px(fit.area.width) || sceneHeight < px(fit.area.height));
-  if (scaled) {
-    glDisable(GL_SCISSOR_TEST);
-    scaled = scene_.bind(sceneWidth, sceneHeight, px(fit.area.width), px(fit.area.height));
-    if (scaled) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    else onScreen();
-  }
 
   // A shake moves the picture, not the camera: a shift in clip space by the offset in pixels.
   const Vec2 shift(2.0f * list.shake.x / std::max(list.screenSize.x, 1.0f), 2.0f * list.shake.y / std::max(list.screenSize.y, 1.0f));
