@@ -17,8 +17,9 @@ struct SceneGlow : engine::System {
 
 FramePresenter::FramePresenter(Session& session)
     : session_(session), vibration_(session.world().system<SceneGlow>().feedback) {
-  if (session.options().renderScale) scale_.fix(*session.options().renderScale);
   recreateRenderer();
+  if (session.options().renderScale) scale_.fix(*session.options().renderScale);
+  else if (renderer_->drawsInSoftware()) scale_.fix(1.0f);  // measured: stretching only adds to its frames
   engine::World& world = session.world();
   session.services().addObserver([this, &world](const engine::ServiceCall& call) {
     if (call.op == engine::ServiceOp::Vibrate) vibration_.vibrate(call.milliseconds, world.time().unscaledTime);

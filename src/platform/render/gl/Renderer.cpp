@@ -535,6 +535,13 @@ void Renderer::render(const DrawList& list, const ScreenFit& fit, float sceneSca
   glBindVertexArray(0);
 }
 
+bool Renderer::drawsInSoftware() const {
+  const std::string name = driver();
+  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (name.find(software) != std::string::npos) return true;
+  return false;
+}
+
 std::string Renderer::driver() const {
   const auto text = [](GLenum name) {
     const GLubyte* s = glGetString(name);

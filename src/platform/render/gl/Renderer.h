@@ -37,6 +37,9 @@ class Renderer {
   int drawCallsLastFrame() const { return drawCalls_; }
   // The GL driver's name and version, e.g. "llvmpipe (LLVM 15.0.6, 256 bits), OpenGL ES 3.2 Mesa 22.3.6".
   std::string driver() const;
+  // The driver rasterises on the CPU (Mesa's llvmpipe or softpipe, SwiftShader): a smaller buffer
+  // stretched over the screen costs it more than the pixels it saves.
+  bool drawsInSoftware() const;
 
   // The GL context was lost (a browser can take it away): its objects are gone with it, so the
   // renderer deletes none of them when destroyed. Make a new renderer for the new context.
