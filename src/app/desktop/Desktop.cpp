@@ -13,7 +13,7 @@
 #include "app/result/RecordFile.h"
 #include "app/window/PlayLoop.h"
 #include "app/window/WindowGame.h"
-#include "platform/audio/sdl/SdlAudioDevice.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/render/PngWriter.h"
 #include "platform/window/Window.h"
 #endif
@@ -68,7 +68,7 @@ int play(const Options& options, engine::Window& window) {
   const std::int64_t frames = session.plannedFrames();
   FramePresenter& presenter = game.presenter();
   std::string audioError;
-  const auto audioDevice = engine::SdlAudioDevice::open(game.audio().mixer(), audioError);
+  const auto audioDevice = engine::openAudioOutput(game.audio().mixer(), audioError);
   if (!audioDevice) std::cerr << "bumper-rush: " << audioError << "; playing without sound\n";
   engine::Renderer& renderer = presenter.renderer();
   // A fixed-step run draws the same pictures on any machine, unless a scale is asked for.
@@ -87,6 +87,7 @@ int play(const Options& options, engine::Window& window) {
       --frame;  // a held pass is no frame of the run
       continue;
     }
+    if (audioDevice) audioDevice->refill();
     const engine::ScreenFit& fit = loop.fit();
     // Drawing reads the scene and never changes it, so a screenshot run draws only the frame it
     // writes (unless --stats asks for every frame's time).

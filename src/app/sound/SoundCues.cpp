@@ -10,6 +10,7 @@
 #include "game/play/Manager.h"
 #include "game/traffic/ObjectText.h"
 #include "game/vehicles/CarBody.h"
+#include "game/vehicles/LabelTexts.h"
 #include "game/vehicles/MainCar.h"
 #include "platform/path/PathFollower.h"
 
@@ -73,12 +74,12 @@ void SoundCues::labels() {
     auto free = std::find(heard_.begin(), heard_.end(), engine::Ref<ObjectText>{});
     if (free != heard_.end()) *free = ref;
     const std::string& text = label->targetText1->text();
-    if (text == "+1sec" || text == "Good!") {
+    if (text == LabelTexts::ram || text == LabelTexts::tutorialRam) {
       const bool combo = label->targetText2 && label->targetText2->sceneObject().activeInHierarchy();
       play(static_cast<int>(combo ? GameSound::ComboKnock : GameSound::Knock));
-    } else if (text == "-3sec" || text == "Bad!") {
+    } else if (text == LabelTexts::hit || text == LabelTexts::tutorialHit) {
       play(static_cast<int>(GameSound::Crunch));
-    } else if (text == "-5sec") {
+    } else if (text == LabelTexts::caught) {
       play(static_cast<int>(GameSound::Crunch), 0.9f, 0.85f);
       play(static_cast<int>(GameSound::Siren), 0.8f);
     }

@@ -13,7 +13,7 @@ WebGame::WebGame(std::unique_ptr<engine::Window> window, const Options& options,
     : window_(std::move(window)), game_(options, std::move(store)), run_(run), plannedFrames_(game_.session().plannedFrames()) {
   engine::vibrateInBrowser(game_.session().services(), [this] { return vibration(); });
   std::string error;
-  sound_ = engine::OpenAlStream::open(game_.audio().mixer(), error);
+  sound_ = engine::openAudioOutput(game_.audio().mixer(), error);
   if (!sound_) emscripten_log(EM_LOG_CONSOLE, "Bumper Rush plays without sound: %s", error.c_str());
   contextGeneration_ = window_->contextGeneration();
   clock_.restart(nowSeconds());
@@ -48,7 +48,7 @@ bool WebGame::frame() {
   // The page keeps the canvas portrait; a set screen (deterministic runs) is the game's whole.
   const engine::ScreenFit fit = game_.fitInto(window_->width(), window_->height(), !run_.fixedScreen);
   window_->pumpEvents(game_.feed());
-  if (sound_) sound_->pump();
+  if (sound_) sound_->refill();
   const double start = nowSeconds();
   bool more = true;
   do {

@@ -4,7 +4,7 @@
 
 #include "app/window/FrameClock.h"
 #include "app/window/WindowGame.h"
-#include "platform/audio/web/OpenAlStream.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/window/Window.h"
 
 namespace app {
@@ -52,7 +52,7 @@ class WebGame {
 
   std::unique_ptr<engine::Window> window_;
   WindowGame game_;
-  std::unique_ptr<engine::OpenAlStream> sound_;  // none where the browser has no audio
+  std::unique_ptr<engine::AudioOutput> sound_;  // none where the browser has no audio
   WebRun run_;
   FrameClock clock_;
   std::int64_t plannedFrames_;

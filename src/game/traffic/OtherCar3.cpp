@@ -6,6 +6,7 @@
 #include "game/play/Manager.h"
 #include "game/traffic/ObjectText.h"
 #include "game/vehicles/CarBody.h"
+#include "game/vehicles/LabelTexts.h"
 #include "game/vehicles/MainCar.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Instantiate.h"
@@ -116,9 +117,9 @@ engine::Sequence OtherCar3::crashRotationAndSideout(engine::Collider& other) {
   // Only the label needs the player's car; without one there is nothing to show it on.
   MainCar* player = hitterTransform.parent() ? hitterTransform.parent()->sceneObject().getComponent<MainCar>() : nullptr;
   if (m.isTutorialMode) {
-    if (player) player->ShowText("Good!", engine::kYellow, kLabelSeconds, false);
+    if (player) player->ShowText(LabelTexts::tutorialRam, engine::kYellow, kLabelSeconds, false);
   } else {
-    if (player) player->ShowText("+1sec", engine::kCyan, kLabelSeconds, true);
+    if (player) player->ShowText(LabelTexts::ram, engine::kCyan, kLabelSeconds, true);
     if (level > GameManager::GameManagerUtility::GetCurrentLevelIndex()) {
       GameManager::GameManagerUtility::EndGame(true);
       GameManager::GameManagerUtility::StartNextGame();

@@ -6,6 +6,7 @@
 #include "game/haptics/VibrationUtility.h"
 #include "game/play/Manager.h"
 #include "game/vehicles/ChaseSpeed.h"
+#include "game/vehicles/LabelTexts.h"
 #include "game/vehicles/MainCar.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/World.h"
@@ -56,7 +57,7 @@ void ChaseCar::caught() {
   m.crashContinueCount = 0.0f;
   m.crashContinueTimer = 0.0f;
   m.countdownSeconds -= kCatchPenaltySeconds;
-  targetMainCar->ShowText("-5sec", engine::kMagenta, 1.0f, false);
+  targetMainCar->ShowText(LabelTexts::caught, engine::kMagenta, 1.0f, false);
   for (const float delay : {0.0f, 0.2f, 0.4f, 0.6f}) m.vibManager->add(delay, VibrationUtility::MiddleVibration, false);
   startSequence(targetMainCar->Buffeting(5, 6.0f, 0.05f));
 }

@@ -6,6 +6,7 @@
 #include "game/play/Manager.h"
 #include "game/traffic/ObjectText.h"
 #include "game/traffic/OtherCar3.h"
+#include "game/vehicles/LabelTexts.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Instantiate.h"
 #include "platform/core/Camera.h"
@@ -66,10 +67,10 @@ void MainCar::damage(engine::Collider& other) {
   m.crashContinueTimer = 0.0f;
   m.damageCount += 1;
   if (m.isTutorialMode) {
-    ShowText("Bad!", engine::kMagenta, 1.0f, false);
+    ShowText(LabelTexts::tutorialHit, engine::kMagenta, 1.0f, false);
   } else {
     m.countdownSeconds -= kHitPenaltySeconds;
-    ShowText("-3sec", engine::kMagenta, 1.0f, false);
+    ShowText(LabelTexts::hit, engine::kMagenta, 1.0f, false);
     // Without a traffic car above the collider there is no tier to test; play goes on.
     if (const OtherCar3* car = other.sceneObject().getComponentInParent<OtherCar3>();
         car && car->level > GameManager::GameManagerUtility::GetCurrentLevelIndex()) {

@@ -1,20 +1,34 @@
-#include "platform/audio/sdl/SdlAudioDevice.h"
-
+// The desktop's sound card, fed by the mixer from SDL's audio thread.
 #include <SDL.h>
 
+#include "platform/audio/AudioOutput.h"
 #include "platform/audio/Mixer.h"
 
 namespace engine {
 
 namespace {
+
 void fill(void* mixer, Uint8* stream, int bytes) {
   constexpr int channels = 2;
-  static_cast<Mixer*>(mixer)->render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * channels), channels);
+  static_cast<Mixer*>(mixer)->render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * channels),
+                                     channels);
 }
+
+class SdlAudioDevice final : public AudioOutput {
+ public:
+  ~SdlAudioDevice() override {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  unsigned device_ = 0;
+  bool ownsSubsystem_ = false;
+};
+
 }  // namespace
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(Mixer& mixer, std::string& error) {
-  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
+std::unique_ptr<AudioOutput> openAudioOutput(Mixer& mixer, std::string& error) {
+  auto device = std::make_unique<SdlAudioDevice>();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no audio: ") + SDL_GetError();
     return nullptr;
@@ -36,16 +50,6 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(Mixer& mixer, std::string& 
   mixer.setOutputRate(have.freq);
   SDL_PauseAudioDevice(device->device_, 0);
   return device;
-}
-
-SdlAudioDevice::~SdlAudioDevice() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-std::string SdlAudioDevice::driver() const {
-  const char* name = SDL_GetCurrentAudioDriver();
-  return name ? name : "none";
 }
 
 }  // namespace engine
