@@ -4,7 +4,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/PrimitiveMesh.h"
+#include "platform/shape/PrimitiveMesh.h"
 
 namespace e2e {
 namespace {

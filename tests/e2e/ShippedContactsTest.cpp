@@ -15,7 +15,7 @@
 #include "game/vehicles/MainCar.h"
 #include "platform/path/PathFollower.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PrimitiveMesh.h"
+#include "platform/shape/PrimitiveMesh.h"
 
 namespace e2e {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/vehicles/MainCar.h"
 #include "platform/math/Color.h"
 #include "platform/path/Path.h"
-#include "platform/physics/PrimitiveMesh.h"
+#include "platform/shape/PrimitiveMesh.h"
 #include "platform/path/PathFollower.h"
 #include "platform/render/SceneCollector.h"
 #include "platform/ui/UiRect.h"

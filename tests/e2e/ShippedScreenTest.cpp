@@ -14,7 +14,7 @@
 #include "game/flow/GameManager.h"
 #include "game/play/Manager.h"
 #include "platform/core/Camera.h"
-#include "platform/physics/PrimitiveMesh.h"
+#include "platform/shape/PrimitiveMesh.h"
 #include "platform/render/SceneCollector.h"
 #include "platform/text/WorldText.h"
 #include "platform/ui/Button.h"

@@ -23,12 +23,12 @@ namespace fs = std::filesystem;
 const std::map<std::string, int>& engineLayers() {
   static const std::map<std::string, int> layers = {
       {"platform/math", 0},         {"platform/core", 1},          {"platform/content", 2},
-      {"platform/physics", 3},      {"platform/path", 3},          {"platform/input", 3},
+      {"platform/shape", 3},        {"platform/path", 3},          {"platform/input", 3},
       {"platform/fx", 3},           {"platform/services", 3},      {"platform/audio", 3},
-      {"platform/window", 3},       {"platform/services/jni", 4},  {"platform/services/web", 4},
-      {"platform/audio/sdl", 4},    {"platform/audio/web", 4},     {"platform/window/sdl", 4},
-      {"platform/window/web", 4},   {"platform/text", 4},          {"platform/ui", 5},
-      {"platform/render", 6},       {"platform/render/gl", 7},
+      {"platform/window", 3},       {"platform/physics", 4},       {"platform/services/jni", 4},
+      {"platform/services/web", 4}, {"platform/audio/sdl", 4},     {"platform/audio/web", 4},
+      {"platform/window/sdl", 4},   {"platform/window/web", 4},    {"platform/text", 4},
+      {"platform/ui", 5},           {"platform/render", 6},        {"platform/render/gl", 7},
   };
   return layers;
 }
@@ -190,8 +190,8 @@ TEST_F(FixtureTree, EachBrokenRuleIsNamedWithItsFileAndLine) {
       {"platform/core/B.h", "app/Session.h", "platform/core/B.h:2: the engine includes app"},
       {"platform/core/C.h", "platform/content/Json.h",
        "platform/core/C.h:2: platform/core includes platform/content, which is not below it"},
-      {"platform/physics/D.h", "platform/path/Path.h",
-       "platform/physics/D.h:2: platform/physics includes platform/path, which is not below it"},
+      {"platform/path/D.h", "platform/physics/Collider.h",
+       "platform/path/D.h:2: platform/path includes platform/physics, which is not below it"},
       {"platform/render/E.h", "platform/window/sdl/Sdl.h",
        "platform/render/E.h:2: only the program picks a backend, not platform/render"},
       {"platform/gadget/F.h", "platform/core/World.h",

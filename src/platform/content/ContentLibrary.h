@@ -88,6 +88,12 @@ class ContentLibrary {
   };
   friend class TreeReader;
 
+  // Reads one file into `f`; `name` is its path inside the content folder, as the hash takes it.
+  bool readFile(const std::filesystem::path& p, const std::string& name, File& f, std::vector<ContentError>& errors);
+  // Every .json file of a folder of the content, by name; names of files that could not be read
+  // go to `unreadable` when given.
+  void readFolder(const std::filesystem::path& directory, const std::string& folderName, std::map<std::string, File>& into,
+                  std::vector<std::string>* unreadable, std::vector<ContentError>& errors);
   void readProject(std::vector<ContentError>& errors);
   SceneObject* findTemplate(World& world, const std::string& name, std::vector<ContentError>& errors) const;
 

@@ -2,7 +2,7 @@
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
-#include "platform/physics/PrimitiveMesh.h"
+#include "platform/shape/PrimitiveMesh.h"
 
 ENGINE_REGISTER_COMPONENT(engine::BoxCollider, [](engine::Fields<engine::BoxCollider>& f) {
   f.field("isTrigger", &engine::BoxCollider::isTrigger);

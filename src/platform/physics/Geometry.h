@@ -2,27 +2,14 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/math/Aabb.h"
 #include "platform/math/Ray.h"
 #include "platform/math/Vector.h"
 
-// World-space box geometry used by the colliders: axis-aligned bounds and oriented boxes.
+// World-space box geometry used by the colliders: oriented boxes and queries on them and on
+// axis-aligned bounds (math/Aabb.h).
 // Ray queries normalise the direction they are given.
 namespace engine {
-
-struct Aabb {
-  Vec3 min{0.0f};
-  Vec3 max{0.0f};
-
-  Vec3 center() const { return (min + max) * 0.5f; }
-  Vec3 extents() const { return (max - min) * 0.5f; }
-  bool overlaps(const Aabb& o) const {
-    return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
-           min.z <= o.max.z && o.min.z <= max.z;
-  }
-  bool contains(const Vec3& p) const {
-    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
-  }
-};
 
 // An oriented box: centre, half extents along its own axes, and those axes as unit vectors.
 struct Obb {
@@ -47,12 +34,6 @@ Obb makeObb(const Vec3& center, const Vec3& halfExtents, const Quat& rotation);
 Obb makeObb(const Mat4& localToWorld, const Vec3& localCenter, const Vec3& localHalfExtents);
 
 Aabb boundsOf(const Obb& box);
-
-// No NaN or infinity in either corner.
-inline bool isFinite(const Aabb& b) {
-  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
-         std::isfinite(b.max.y) && std::isfinite(b.max.z);
-}
 
 // Bounds that enclose boundsOf(makeObb(localToWorld, localCenter, localHalfExtents)) with a small
 // margin, found without making the box (no square roots). Nothing when the matrix skews or

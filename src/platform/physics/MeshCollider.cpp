@@ -1,7 +1,7 @@
 #include "platform/physics/MeshCollider.h"
 
 #include "platform/content/ComponentRegistry.h"
-#include "platform/physics/PrimitiveMesh.h"
+#include "platform/shape/PrimitiveMesh.h"
 
 ENGINE_REGISTER_COMPONENT(engine::MeshCollider, [](engine::Fields<engine::MeshCollider>& f) {
   f.field("isTrigger", &engine::MeshCollider::isTrigger);

@@ -7,7 +7,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector.h"
-#include "platform/physics/PrimitiveMesh.h"
+#include "platform/shape/PrimitiveMesh.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include "platform/fx/ParticleEffect.h"
 #include "platform/path/Path.h"
 #include "platform/path/PathFollower.h"
-#include "platform/physics/PrimitiveMesh.h"
+#include "platform/shape/PrimitiveMesh.h"
 #include "platform/render/RoadMesh.h"
 #include "platform/render/TextQuads.h"
 #include "platform/text/WorldText.h"

@@ -13,11 +13,6 @@
 
 namespace engine {
 
-class FontBuilder {
- public:
-  static Font build(std::vector<std::uint8_t> data, const std::string& name, const FontOptions& options);
-};
-
 namespace {
 
 void checkOptions(const FontOptions& o, const std::string& name) {
@@ -38,12 +33,60 @@ std::vector<char32_t> characterSet(const std::string& extra) {
   return set;
 }
 
+// The glyphs the font is built with: the font's index of each and the character it draws.
+struct GlyphList {
+  std::vector<int> indices;
+  std::vector<char32_t> codepoints;
+};
+
+// Glyph 0 is the font's own missing-glyph box; it stands in for characters outside the set.
+GlyphList glyphsInFont(const FontTables& tables, const std::string& extraCharacters) {
+  GlyphList list{{0}, {0}};
+  for (char32_t c : characterSet(extraCharacters)) {
+    const int index = tables.glyphIndex(c);
+    if (index == 0) continue;  // the font lacks it; the fallback box is drawn instead
+    list.indices.push_back(index);
+    list.codepoints.push_back(c);
+  }
+  return list;
+}
+
+// The rasteriser sees only glyphs checked here.
+void checkGlyphs(const FontTables& tables, stbtt_fontinfo& info, std::vector<std::uint8_t>& outlines,
+                 const std::vector<int>& indices) {
+  for (const int index : indices) {
+    tables.checkGlyph(index);
+    if (const std::size_t at = tables.glyphStart(index); at != tables.glyphStart(index + 1))
+      fitBoxToOutline(info, index, outlines.data() + tables.outlineGlyphs() + at);
+  }
+}
+
 }  // namespace
+
+class FontBuilder {
+ public:
+  static Font build(std::vector<std::uint8_t> data, const std::string& name, const FontOptions& options);
+
+ private:
+  // Each glyph's bitmap box in pixels (x0, y0, x1, y1) and its padded atlas cell.
+  struct Measured {
+    std::vector<CellSize> cells;
+    std::vector<std::array<int, 4>> boxes;
+  };
+
+  static Measured measureGlyphs(Font& font, const FontTables& tables, stbtt_fontinfo& info, const GlyphList& list,
+                                float emPerUnit, float pixelScale, int pad);
+  static void makePages(Font& font, const PackResult& packed, int pageSize);
+  static void drawGlyphs(Font& font, stbtt_fontinfo& info, const GlyphList& list, const Measured& measured,
+                         const PackResult& packed, float pixelScale, const FontOptions& options);
+  static void indexGlyphs(Font& font);
+  static void readKerning(Font& font, const FontTables& tables, const GlyphList& list, float emPerUnit);
+};
 
 Font FontBuilder::build(std::vector<std::uint8_t> data, const std::string& name, const FontOptions& options) {
   checkOptions(options, name);
   const FontTables tables(data, checkFontTables(data, name), name);
-  // The rasteriser sees only checked tables, and only glyphs checked below.
+  // The rasteriser sees only checked tables, and only checked glyphs.
   std::vector<std::uint8_t> outlines = tables.outlineFont();
   stbtt_fontinfo info;
   if (!stbtt_InitFont(&info, outlines.data(), 0)) throw FontError(name + ": not a usable font: required tables missing");
@@ -55,66 +98,72 @@ Font FontBuilder::build(std::vector<std::uint8_t> data, const std::string& name,
   const float pixelScale = emPerUnit * options.atlasPixelsPerEm;
   font.metrics_ = FontMetrics{tables.ascent() * emPerUnit, tables.descent() * emPerUnit, tables.lineGap() * emPerUnit};
 
-  // Glyph 0 is the font's own missing-glyph box; it stands in for characters outside the set.
-  std::vector<int> glyphIndices{0};
-  std::vector<char32_t> codepoints{0};
-  for (char32_t c : characterSet(options.extraCharacters)) {
-    const int index = tables.glyphIndex(c);
-    if (index == 0) continue;  // the font lacks it; the fallback box is drawn instead
-    glyphIndices.push_back(index);
-    codepoints.push_back(c);
-  }
-  for (const int index : glyphIndices) {
-    tables.checkGlyph(index);
-    if (const std::size_t at = tables.glyphStart(index); at != tables.glyphStart(index + 1))
-      fitBoxToOutline(info, index, outlines.data() + tables.outlineGlyphs() + at);
-  }
-
-  const int pad = options.padding;
-  std::vector<CellSize> cells(glyphIndices.size());
-  std::vector<std::array<int, 4>> boxes(glyphIndices.size());
-  font.glyphs_.resize(glyphIndices.size());
-  for (std::size_t i = 0; i < glyphIndices.size(); ++i) {
-    Glyph& g = font.glyphs_[i];
-    g.codepoint = codepoints[i];
-    g.advance = tables.advance(glyphIndices[i]) * emPerUnit;
-    auto& box = boxes[i];
-    box = {0, 0, 0, 0};
-    if (!stbtt_IsGlyphEmpty(&info, glyphIndices[i]))
-      stbtt_GetGlyphBitmapBox(&info, glyphIndices[i], pixelScale, pixelScale, &box[0], &box[1], &box[2], &box[3]);
-    g.hasBitmap = box[2] > box[0] && box[3] > box[1];
-    if (g.hasBitmap) cells[i] = CellSize{box[2] - box[0] + 2 * pad, box[3] - box[1] + 2 * pad};
-  }
-
+  const GlyphList list = glyphsInFont(tables, options.extraCharacters);
+  checkGlyphs(tables, info, outlines, list.indices);
+  const Measured measured = measureGlyphs(font, tables, info, list, emPerUnit, pixelScale, options.padding);
   PackResult packed;
-  if (!packCells(cells, options.pageSize, packed))
+  if (!packCells(measured.cells, options.pageSize, packed))
     throw FontError(name + ": glyphs at " + std::to_string(options.atlasPixelsPerEm) +
                     " pixels per em do not fit an atlas page of " + std::to_string(options.pageSize));
+  makePages(font, packed, options.pageSize);
+  drawGlyphs(font, info, list, measured, packed, pixelScale, options);
+  indexGlyphs(font);
+  readKerning(font, tables, list, emPerUnit);
+  return font;
+}
+
+FontBuilder::Measured FontBuilder::measureGlyphs(Font& font, const FontTables& tables, stbtt_fontinfo& info,
+                                                 const GlyphList& list, float emPerUnit, float pixelScale, int pad) {
+  const std::size_t count = list.indices.size();
+  Measured m{std::vector<CellSize>(count), std::vector<std::array<int, 4>>(count)};
+  font.glyphs_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    Glyph& g = font.glyphs_[i];
+    g.codepoint = list.codepoints[i];
+    g.advance = tables.advance(list.indices[i]) * emPerUnit;
+    auto& box = m.boxes[i];
+    box = {0, 0, 0, 0};
+    if (!stbtt_IsGlyphEmpty(&info, list.indices[i]))
+      stbtt_GetGlyphBitmapBox(&info, list.indices[i], pixelScale, pixelScale, &box[0], &box[1], &box[2], &box[3]);
+    g.hasBitmap = box[2] > box[0] && box[3] > box[1];
+    if (g.hasBitmap) m.cells[i] = CellSize{box[2] - box[0] + 2 * pad, box[3] - box[1] + 2 * pad};
+  }
+  return m;
+}
+
+void FontBuilder::makePages(Font& font, const PackResult& packed, int pageSize) {
   font.pages_.resize(packed.pageHeights.size());
   for (std::size_t p = 0; p < font.pages_.size(); ++p) {
     AtlasPage& page = font.pages_[p];
-    page.width = options.pageSize;
+    page.width = pageSize;
     page.height = packed.pageHeights[p];
     page.pixels.assign(static_cast<std::size_t>(page.width) * page.height, 0);
   }
+}
 
-  for (std::size_t i = 0; i < glyphIndices.size(); ++i) {
+void FontBuilder::drawGlyphs(Font& font, stbtt_fontinfo& info, const GlyphList& list, const Measured& measured,
+                             const PackResult& packed, float pixelScale, const FontOptions& options) {
+  const int pad = options.padding;
+  for (std::size_t i = 0; i < list.indices.size(); ++i) {
     Glyph& g = font.glyphs_[i];
     if (!g.hasBitmap) continue;
-    const auto& box = boxes[i];
+    const auto& box = measured.boxes[i];
     const PackedCell cell = packed.cells[i];
     AtlasPage& page = font.pages_[cell.page];
     g.page = cell.page;
-    g.rect = AtlasRect{cell.x, cell.y, cells[i].width, cells[i].height};
+    g.rect = AtlasRect{cell.x, cell.y, measured.cells[i].width, measured.cells[i].height};
     stbtt_MakeGlyphBitmap(&info, &page.pixels[static_cast<std::size_t>(cell.y + pad) * page.width + cell.x + pad],
-                          box[2] - box[0], box[3] - box[1], page.width, pixelScale, pixelScale, glyphIndices[i]);
+                          box[2] - box[0], box[3] - box[1], page.width, pixelScale, pixelScale, list.indices[i]);
     const float ppem = options.atlasPixelsPerEm;
     g.bearing = Vec2((box[0] - pad) / ppem, -(box[1] - pad) / ppem);  // bitmap y runs down
     g.size = Vec2(g.rect.width / ppem, g.rect.height / ppem);
     g.uvMin = Vec2(float(g.rect.x) / page.width, float(g.rect.y) / page.height);
     g.uvMax = Vec2(float(g.rect.x + g.rect.width) / page.width, float(g.rect.y + g.rect.height) / page.height);
   }
+}
 
+// Characters to glyphs: a table for ASCII, a sorted list for the rest.
+void FontBuilder::indexGlyphs(Font& font) {
   std::fill(std::begin(font.asciiIndex_), std::end(font.asciiIndex_), std::int16_t{-1});
   for (std::size_t i = 1; i < font.glyphs_.size(); ++i) {
     const char32_t c = font.glyphs_[i].codepoint;
@@ -124,13 +173,14 @@ Font FontBuilder::build(std::vector<std::uint8_t> data, const std::string& name,
       font.otherIndex_.emplace_back(c, static_cast<int>(i));
   }
   std::sort(font.otherIndex_.begin(), font.otherIndex_.end());
+}
 
-  for (std::size_t a = 1; a < glyphIndices.size(); ++a)
-    for (std::size_t b = 1; b < glyphIndices.size(); ++b)
-      if (const int kern = tables.kerning(glyphIndices[a], glyphIndices[b]); kern != 0)
-        font.kerning_.emplace_back((std::uint64_t{codepoints[a]} << 32) | codepoints[b], kern * emPerUnit);
+void FontBuilder::readKerning(Font& font, const FontTables& tables, const GlyphList& list, float emPerUnit) {
+  for (std::size_t a = 1; a < list.indices.size(); ++a)
+    for (std::size_t b = 1; b < list.indices.size(); ++b)
+      if (const int kern = tables.kerning(list.indices[a], list.indices[b]); kern != 0)
+        font.kerning_.emplace_back((std::uint64_t{list.codepoints[a]} << 32) | list.codepoints[b], kern * emPerUnit);
   std::sort(font.kerning_.begin(), font.kerning_.end());
-  return font;
 }
 
 Font Font::loadFile(const std::string& path, const FontOptions& options) {

@@ -10,7 +10,7 @@
 #include "platform/fx/Light.h"
 #include "platform/path/Path.h"
 #include "platform/path/PathFollower.h"
-#include "platform/physics/PrimitiveMesh.h"
+#include "platform/shape/PrimitiveMesh.h"
 #include "platform/ui/UiDrawing.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "platform/physics/PrimitiveMesh.h"
+#include "platform/shape/PrimitiveMesh.h"
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"

@@ -1,9 +1,10 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
-#include "platform/physics/Geometry.h"
+#include "platform/math/Aabb.h"
 
-// A primitive shape the renderer draws on its object, and whose bounds colliders take.
+// A primitive shape the renderer draws on its object, and whose bounds colliders take: it lives
+// below both, so neither reads the other for it.
 namespace engine {
 
 enum class PrimitiveShape { box, sphere, cylinder };
