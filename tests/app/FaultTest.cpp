@@ -242,12 +242,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, StopSignal,
                                          Stop{"DemoInt", "--demo --seconds 100000 --step 0.0001", SIGINT, false},
                                          Stop{"DemoHup", "--demo --seconds 100000 --step 0.0001", SIGHUP, false},
                                          Stop{"DemoTerm", "--demo --seconds 100000 --step 0.0001", SIGTERM, false},
-                                         Stop{"WindowInt", "--input autopilot", SIGINT, true},
-                                         Stop{"WindowTerm", "--input autopilot", SIGTERM, true},
-                                         Stop{"WindowHup", "--input autopilot", SIGHUP, true},
-                                         Stop{"WindowQuit", "--input autopilot", SIGQUIT, true},
-                                         Stop{"WindowPipe", "--input autopilot", SIGPIPE, true},
-                                         Stop{"TimedWindowTerm", "--input autopilot --frames 100000000", SIGTERM, true}),
+                                         Stop{"WindowInt", "--input autopilot --trace-every 1", SIGINT, true},
+                                         Stop{"WindowTerm", "--input autopilot --trace-every 1", SIGTERM, true},
+                                         Stop{"WindowHup", "--input autopilot --trace-every 1", SIGHUP, true},
+                                         Stop{"WindowQuit", "--input autopilot --trace-every 1", SIGQUIT, true},
+                                         Stop{"WindowPipe", "--input autopilot --trace-every 1", SIGPIPE, true},
+                                         Stop{"TimedWindowTerm", "--input autopilot --trace-every 1 --frames 100000000", SIGTERM, true}),
                          [](const testing::TestParamInfo<Stop>& info) { return info.param.name; });
 
 }  // namespace

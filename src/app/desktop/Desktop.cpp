@@ -61,8 +61,10 @@ int play(const Options& options, engine::Window& window) {
   o.screenWidth = window.width();
   o.screenHeight = window.height();
   WindowGame game(o, recordStore(options));
-  // Runs of a set length are for tests and pictures: only a key pauses them.
-  game.feed().pauseOnFocusLoss(!screenshot && game.session().plannedFrames() <= 0);
+  // Runs of a set length are for tests and pictures, and scripted, autopilot or replayed runs have
+  // no player who left: only a key pauses them.
+  const bool byHand = options.input.input.empty() && options.input.replay.empty();
+  game.feed().pauseOnFocusLoss(byHand && !screenshot && game.session().plannedFrames() <= 0);
   Session& session = game.session();
   engine::World& world = game.world();
   const std::int64_t frames = session.plannedFrames();
