@@ -25,7 +25,7 @@ void BM_ColliderStep(benchmark::State& state) {
   for (int i = 0; i < count; ++i) {
     SceneObject& car = world.createObject("Car");
     car.transform().setLocalPosition({static_cast<float>(i % 4) * 5.0f, 0.0f, static_cast<float>(i) * 12.0f});
-    car.transform().setLocalEulerAngles({0.0f, static_cast<float>(i) * 7.0f, 0.0f});
+    car.transform().setLocalAngles({0.0f, static_cast<float>(i) * 7.0f, 0.0f});
     car.addComponent<RigidBody>();
     SceneObject& body = world.createObject("Body", &car.transform());
     body.addComponent<BoxCollider>().isTrigger = true;

@@ -129,7 +129,7 @@ class EngineScene {
       auto& box = car.addComponent<engine::BoxCollider>();
       box.size = kCarHalf * 2.0f;
       box.isTrigger = true;
-      car.addComponent<engine::RigidBody>().isKinematic = true;
+      car.addComponent<engine::RigidBody>().movesOnlyWhenPlaced = true;
       car.addComponent<Counter>();
       cars_.push_back(&car.transform());
     }

@@ -33,16 +33,16 @@ struct Menu {
     for (int i = 0; i < buttons; ++i) {
       SceneObject& b = world.createObject("Button", &canvas.transform());
       UiRect& r = b.addComponent<UiRect>();
-      r.anchorMin = r.anchorMax = {0.5f, 0.0f};
-      r.anchoredPosition = {0.0f, 40.0f + 45.0f * static_cast<float>(i), 0.0f};
-      r.sizeDelta = {600.0f, 40.0f};
+      r.anchorLowerLeft = r.anchorUpperRight = {0.5f, 0.0f};
+      r.offsetFromAnchors = {0.0f, 40.0f + 45.0f * static_cast<float>(i), 0.0f};
+      r.sizeBeyondAnchors = {600.0f, 40.0f};
       b.addComponent<UiImage>();
       b.addComponent<Button>().clicked.add([this] { ++clicks; });
       SceneObject& l = world.createObject("Label", &b.transform());
       UiRect& lr = l.addComponent<UiRect>();
-      lr.anchorMin = {0.0f, 0.0f};
-      lr.anchorMax = {1.0f, 1.0f};
-      lr.sizeDelta = {0.0f, 0.0f};
+      lr.anchorLowerLeft = {0.0f, 0.0f};
+      lr.anchorUpperRight = {1.0f, 1.0f};
+      lr.sizeBeyondAnchors = {0.0f, 0.0f};
       UiText& text = l.addComponent<UiText>();
       text.text = "Level " + std::to_string(i);
       text.horizontalAlignment = HorizontalAlignment::center;

@@ -34,7 +34,7 @@ UITweenData track(PropertyType type, LoopMode loop, float duration, engine::Vec3
 void BM_HelperUpdateFiveTracks(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   engine::World world;
-  world.time().deltaTime = world.time().unscaledDeltaTime = 1.0f / 60.0f;
+  world.time().deltaTime = world.time().unscaledStep = 1.0f / 60.0f;
   const std::vector<UITweenData> tracks = {
       track(PropertyType::Position, LoopMode::PingPong, 0.8f, {0, -40, 0}),
       track(PropertyType::Rotation, LoopMode::Loop, 1.3f, {0, 0, 15}),
@@ -67,7 +67,7 @@ BENCHMARK(BM_HelperUpdateFiveTracks)->Arg(1000);
 void BM_BendTextUnchanged(benchmark::State& state) {
   engine::World world;
   engine::SceneObject& title = world.createObject("Title");
-  if (state.range(0) != 0) title.addComponent<engine::UiRect>().sizeDelta = {20, 5};
+  if (state.range(0) != 0) title.addComponent<engine::UiRect>().sizeBeyondAnchors = {20, 5};
   auto& text = title.addComponent<engine::WorldText>();
   text.setText("BUMPER RUSH");
   auto& bend = title.addComponent<TweenableObject::BendText>();

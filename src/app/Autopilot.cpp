@@ -116,7 +116,7 @@ void Autopilot::sample(double time, engine::TouchList& out) {
     attempt_ = m;
     attemptStart_ = time;
   }
-  if (m && m->gameOverPanel && m->gameOverPanel->activeInHierarchy()) {
+  if (m && m->gameOverPanel && m->gameOverPanel->activeWithParents()) {
     lift();
     tapRetry(*m, time, screen);
   } else {

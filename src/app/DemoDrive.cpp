@@ -20,7 +20,7 @@ std::string shown(const engine::Ref<engine::UiText>& text) { return text ? text-
 // A normal attempt has been lost once its game-over panel is up.
 bool attemptLost() {
   const Manager* m = Manager::instance.get();
-  return m && !m->isTutorialMode && m->gameEnded() && m->gameOverPanel && m->gameOverPanel->activeInHierarchy();
+  return m && !m->isTutorialMode && m->gameEnded() && m->gameOverPanel && m->gameOverPanel->activeWithParents();
 }
 
 void printAttempt(std::ostream& out, const char* title, const AttemptSummary& a, bool withLevel) {
@@ -43,7 +43,7 @@ void DriveSummary::observe(const engine::World& world) {
   if (!m) return;
   AttemptSummary& a = m->isTutorialMode ? tutorial : attempt;
   const double now = world.time().unscaledTime;
-  if (!a.played) attemptStart_ = now - world.time().unscaledDeltaTime;
+  if (!a.played) attemptStart_ = now - world.time().unscaledStep;
   a.played = true;
   a.rams = shown(m->crashText);
   a.hits = shown(m->damageText);

@@ -39,12 +39,12 @@ engine::UiText& InputReadout::readoutText(engine::World& world) {
   canvas.addComponent<engine::UiCanvas>();
   engine::SceneObject& panel = world.createObject("Panel", &canvas.transform());
   auto& rect = panel.addComponent<engine::UiRect>();
-  rect.anchorMin = {0.0f, 1.0f};
-  rect.anchorMax = {1.0f, 1.0f};
+  rect.anchorLowerLeft = {0.0f, 1.0f};
+  rect.anchorUpperRight = {1.0f, 1.0f};
   rect.pivot = {0.5f, 1.0f};
-  rect.sizeDelta = {-40.0f, 260.0f};
-  rect.anchoredPosition = {0.0f, -20.0f, 0.0f};
-  rect.raycastTarget = false;
+  rect.sizeBeyondAnchors = {-40.0f, 260.0f};
+  rect.offsetFromAnchors = {0.0f, -20.0f, 0.0f};
+  rect.pointerTarget = false;
   panel.addComponent<engine::UiImage>().color = {0.0f, 0.0f, 0.0f, 0.55f};
   auto& text = panel.addComponent<engine::UiText>();
   text.fontSize = 40.0f;
@@ -64,7 +64,7 @@ void InputReadout::apply(engine::World& world, InputController& controller, bool
 bool InputReadout::toggle(engine::World& world) {
   InputController* controller = findController(world);
   if (!controller) return false;
-  const bool show = shown_ ? !*shown_ : !(authored_ && authored_->sceneObject().activeInHierarchy());
+  const bool show = shown_ ? !*shown_ : !(authored_ && authored_->sceneObject().activeWithParents());
   shown_ = show;
   apply(world, *controller, show);
   return true;

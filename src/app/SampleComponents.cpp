@@ -21,7 +21,7 @@ class Spinner : public engine::Component {
 // Every interval, clones its template and lets the clone live for a while.
 class Spawner : public engine::Component {
   ENGINE_COMPONENT(Spawner, 0)
-  engine::Ref<engine::SceneObject> prefab;
+  engine::Ref<engine::SceneObject> templateObject;
   float interval = 1.0f;
   float lifetime = 2.5f;
   int spawned = 0;
@@ -32,8 +32,8 @@ class Spawner : public engine::Component {
   engine::Sequence run() {
     while (true) {
       co_await engine::seconds(interval);
-      if (!prefab) continue;
-      auto& clone = engine::instantiate(*prefab, &transform());
+      if (!templateObject) continue;
+      auto& clone = engine::instantiate(*templateObject, &transform());
       clone.transform().setLocalPosition({static_cast<float>(spawned % 5) * 2.0f, 0.0f, 0.0f});
       world().destroy(clone, lifetime);
       ++spawned;
@@ -46,7 +46,7 @@ class Spawner : public engine::Component {
 
 ENGINE_REGISTER_COMPONENT(app::Spinner, [](engine::Fields<app::Spinner>& f) { f.field("degreesPerSecond", &app::Spinner::degreesPerSecond); })
 ENGINE_REGISTER_COMPONENT(app::Spawner, [](engine::Fields<app::Spawner>& f) {
-  f.field("prefab", &app::Spawner::prefab);
+  f.field("template", &app::Spawner::templateObject);
   f.field("interval", &app::Spawner::interval);
   f.field("lifetime", &app::Spawner::lifetime);
 })

@@ -57,7 +57,7 @@ std::optional<nlohmann::json> playState(engine::World& world) {
   s["speed"] = traceNumber(m->currentSpeed);
   s["follow"] = follower ? traceNumber(follower->followSpeed) : nullptr;
   s["lateral"] = carrier ? traceNumber(carrier->transform().localPosition().x) : nullptr;
-  s["yaw"] = body ? traceNumber(body->transform().localEulerAngles().y) : nullptr;
+  s["yaw"] = body ? traceNumber(body->transform().localAngles().y) : nullptr;
   s["crashTotal"] = m->crashTotalCount;
   s["crashContinue"] = traceNumber(m->crashContinueCount);
   s["damage"] = m->damageCount;
@@ -68,7 +68,7 @@ std::optional<nlohmann::json> playState(engine::World& world) {
   int cars = 0;
   forEachTrafficCar(*m, [&cars](const OtherCar3&) { ++cars; });
   s["cars"] = cars;
-  s["gameOverPanel"] = m->gameOverPanel && m->gameOverPanel->activeInHierarchy();
+  s["gameOverPanel"] = m->gameOverPanel && m->gameOverPanel->activeWithParents();
   return s;
 }
 

@@ -125,7 +125,7 @@ PanelShown gameOverPanel(float step) {
   TempFile tap(".touches", kTutorialTap);
   HeadlessTwin twin(tap.path(), step);
   PanelShown shown;
-  if (!twin.runUntil([] { return Manager::instance && Manager::instance->gameOverPanel->activeInHierarchy(); }, 90 * 20))
+  if (!twin.runUntil([] { return Manager::instance && Manager::instance->gameOverPanel->activeWithParents(); }, 90 * 20))
     return shown;
   shown.frame = twin.frame();
   const engine::Rect r = Manager::instance->gameOverRetryButton->getComponent<engine::UiRect>()->screenRect();
@@ -153,7 +153,7 @@ TEST(DesktopWindow, Frame120OfANormalAttemptShowsTheRoadAndTheHudAndDiffersFromB
   ASSERT_EQ(twin.sceneLoads(), 1);
   ASSERT_FALSE(Manager::instance->isTutorialMode) << "a normal attempt";
   const engine::UiText& hud = *Manager::instance->countdownText;
-  ASSERT_TRUE(hud.sceneObject().activeInHierarchy());
+  ASSERT_TRUE(hud.sceneObject().activeWithParents());
   const engine::Rect hudRect = hud.getComponent<engine::UiRect>()->screenRect();
   const engine::Color hudColor = hud.renderColor();
   const engine::Color road = roadColor();
@@ -195,7 +195,7 @@ TEST(DesktopWindow, ALandscapeWindowShowsTheWholePortraitGameBetweenBarsAtTheSid
     normalStart = twin.frame();
     ASSERT_TRUE(twin.runUntil([&] { return twin.frame() == normalStart + 60; }, 120));
     const engine::UiText& hud = *Manager::instance->countdownText;
-    ASSERT_TRUE(hud.sceneObject().activeInHierarchy());
+    ASSERT_TRUE(hud.sceneObject().activeWithParents());
     hudRect = hud.getComponent<engine::UiRect>()->screenRect();
     hudColor = hud.renderColor();
   }

@@ -37,16 +37,16 @@ TEST(InputReadout, ShowsTheScenesOwnTextAndHidesItAgain) {
   ReadoutScene scene(true);
   engine::UiText* text = scene.controller().positionInfo.get();
   ASSERT_NE(text, nullptr);
-  EXPECT_FALSE(text->sceneObject().activeInHierarchy()) << "authored hidden";
+  EXPECT_FALSE(text->sceneObject().activeWithParents()) << "authored hidden";
 
   ASSERT_TRUE(scene.readout->toggle(scene.world));
   EXPECT_TRUE(scene.readout->shown());
-  EXPECT_TRUE(text->sceneObject().activeInHierarchy());
+  EXPECT_TRUE(text->sceneObject().activeWithParents());
   scene.frame();
   EXPECT_EQ(text->text, "tap: up") << "the controller writes into it";
 
   scene.readout->toggle(scene.world);
-  EXPECT_FALSE(text->sceneObject().activeInHierarchy());
+  EXPECT_FALSE(text->sceneObject().activeWithParents());
   EXPECT_FALSE(scene.controller().positionInfo) << "hidden, the controller builds no readout";
 }
 
@@ -56,7 +56,7 @@ TEST(InputReadout, MakesAnOverlayWhenTheSceneHasNoTextAndKeepsTheChoiceAcrossRel
   ASSERT_TRUE(scene.readout->toggle(scene.world));
   engine::UiText* overlay = scene.controller().positionInfo.get();
   ASSERT_NE(overlay, nullptr);
-  EXPECT_TRUE(overlay->sceneObject().activeInHierarchy());
+  EXPECT_TRUE(overlay->sceneObject().activeWithParents());
   scene.frame();
   EXPECT_EQ(overlay->text, "tap: up");
 
@@ -65,11 +65,11 @@ TEST(InputReadout, MakesAnOverlayWhenTheSceneHasNoTextAndKeepsTheChoiceAcrossRel
   scene.frame();
   engine::UiText* again = scene.controller().positionInfo.get();
   ASSERT_NE(again, nullptr);
-  EXPECT_TRUE(again->sceneObject().activeInHierarchy());
+  EXPECT_TRUE(again->sceneObject().activeWithParents());
 
   scene.readout->toggle(scene.world);
   EXPECT_FALSE(scene.controller().positionInfo);
-  EXPECT_FALSE(again->sceneObject().activeInHierarchy());
+  EXPECT_FALSE(again->sceneObject().activeWithParents());
 }
 
 TEST(InputReadout, ASceneWithoutInputHasNothingToShow) {

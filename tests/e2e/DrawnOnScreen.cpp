@@ -43,7 +43,7 @@ engine::Rect drawnShapes(const engine::DrawList& list, const engine::SceneObject
   const engine::Mat4 toClip = list.projection * list.view;
   Span s;
   auto walk = [&](auto&& self, const engine::SceneObject& o) -> void {
-    if (!o.activeInHierarchy()) return;
+    if (!o.activeWithParents()) return;
     for (const auto& c : o.components())
       if (const auto* mesh = dynamic_cast<const engine::PrimitiveMesh*>(c.get()))
         for (int corner = 0; corner < 8; ++corner) {

@@ -82,7 +82,7 @@ TEST_P(LabelsOnScreen, FaceTheCameraNeverOverlapAndStartAboveTheCar) {
     std::vector<engine::Rect> hints;
     for (const engine::Transform* hint : Manager::instance->tutorialObject->transform().children()) {
       const engine::SceneObject& o = hint->sceneObject();
-      if (!o.activeInHierarchy() || engine::uiAlpha(o) < 0.01f || !o.getComponent<engine::UiText>()) continue;
+      if (!o.activeWithParents() || engine::uiAlpha(o) < 0.01f || !o.getComponent<engine::UiText>()) continue;
       if (const auto* rect = o.getComponent<engine::UiRect>()) {
         const engine::Rect glyphs = drawnUiGlyphsIn(list, rect->screenRect());
         if (glyphs.width > 0.0f) hints.push_back(glyphs);

@@ -31,7 +31,7 @@ struct Footprint {
 
 Footprint footprint(engine::SceneObject& root, engine::SceneObject& part, Vec3 centre, Vec3 size) {
   const Vec3 c = root.transform().inverseTransformPoint(part.transform().transformPoint(centre));
-  const Vec3 half = glm::abs(size * part.transform().lossyScale() / root.transform().lossyScale()) * 0.5f;
+  const Vec3 half = glm::abs(size * part.transform().worldScale() / root.transform().worldScale()) * 0.5f;
   return {{c.x - half.x, c.z - half.z}, {c.x + half.x, c.z + half.z}};
 }
 
@@ -131,7 +131,7 @@ void startOver(ShippedPlay& play, float speed, float lateral = 0.0f) {
   play.clearTraffic();
   play.playerFollower().placeAtDistance(200.0f);
   m.carObjectParent->transform().setLocalPosition({lateral, 0.0f, 0.0f});
-  m.carObject->transform().setLocalEulerAngles({0.0f, 0.0f, 0.0f});
+  m.carObject->transform().setLocalAngles({0.0f, 0.0f, 0.0f});
   m.currentSpeed = speed;
   m.countdownSeconds = 30.0f;
   m.damageCount = 0;

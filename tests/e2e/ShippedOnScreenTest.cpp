@@ -42,7 +42,7 @@ TEST(ShippedOnScreen, TheGameOverPanelShowsNothingOfTheFrozenSceneAcrossItsTexts
   play.manager().isGameStarted = true;
   play.manager().countdownSeconds = 0.01f;
   play.frames(90);  // the panel has faded in, the game stands still
-  ASSERT_TRUE(play.manager().gameOverPanel->activeInHierarchy());
+  ASSERT_TRUE(play.manager().gameOverPanel->activeWithParents());
   const engine::DrawList list = drawn(play);
   EXPECT_FALSE(drawnLabels(list).empty()) << "the frozen labels are still there, under the panel";
   const float margin = 0.01f * list.screenSize.y;
@@ -128,7 +128,7 @@ TEST(ShippedOnScreen, EveryShapeReachingTheScreenIsDrawn) {
       const engine::DrawList list = drawn(play);
       const engine::Mat4 toClip = list.projection * list.view;
       auto walk = [&](auto&& self, const engine::SceneObject& o) -> void {
-        if (!o.activeInHierarchy()) return;
+        if (!o.activeWithParents()) return;
         for (const auto& c : o.components()) {
           const auto* mesh = dynamic_cast<const engine::PrimitiveMesh*>(c.get());
           if (!mesh) continue;

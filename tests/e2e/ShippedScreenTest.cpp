@@ -28,7 +28,7 @@ namespace {
 using engine::SceneObject;
 
 bool shown(const SceneObject& o) {
-  return o.activeInHierarchy() && engine::uiAlpha(o) > 0.01f && o.transform().lossyScale().x > 0.05f;
+  return o.activeWithParents() && engine::uiAlpha(o) > 0.01f && o.transform().worldScale().x > 0.05f;
 }
 
 // The numbers of every "Level N" / "LEVELN" text a player can see right now.
@@ -36,7 +36,7 @@ std::set<int> levelNumbersOnScreen(const engine::World& world) {
   static const std::regex level("level ?([0-9]+)", std::regex::icase);
   std::set<int> numbers;
   auto walk = [&](auto&& self, const SceneObject& o) -> void {
-    if (!o.activeInHierarchy()) return;
+    if (!o.activeWithParents()) return;
     if (const auto* text = o.getComponent<engine::UiText>(); text && shown(o))
       for (std::sregex_iterator m(text->text.begin(), text->text.end(), level), end; m != end; ++m)
         numbers.insert(std::stoi((*m)[1]));
@@ -78,8 +78,8 @@ void tap(ShippedPlay& play, const SceneObject& button) {
 void loseTheAttempt(ShippedPlay& play) {
   play.manager().isGameStarted = true;
   play.manager().countdownSeconds = 0.01f;
-  for (int f = 0; f < 10 && !play.manager().gameOverPanel->activeInHierarchy(); ++f) play.frame();
-  ASSERT_TRUE(play.manager().gameOverPanel->activeInHierarchy());
+  for (int f = 0; f < 10 && !play.manager().gameOverPanel->activeWithParents(); ++f) play.frame();
+  ASSERT_TRUE(play.manager().gameOverPanel->activeWithParents());
 }
 
 TEST(ShippedScreen, APlayerIsNeverShownTwoLevelNumbersAtOnce) {
@@ -110,7 +110,7 @@ TEST(ShippedScreen, TheLevelUpBadgePopsInAndGoesAwayAgain) {
   int shownFrames = 0;
   for (int f = 0; f < 6 * 60; ++f) {
     play.frame();
-    if (!badge.activeInHierarchy()) {
+    if (!badge.activeWithParents()) {
       EXPECT_TRUE(scales.empty()) << "the badge left the screen by being switched off at frame " << f;
       continue;
     }
@@ -159,14 +159,14 @@ TEST(ShippedScreen, TheGameOverPanelAnimatesWhileTheGameIsFrozen) {
   SceneObject& panel = *play.manager().gameOverPanel;
   SceneObject& button = play.manager().gameOverRetryButton->sceneObject();
   const engine::UiRect& title = *play.find("HudCanvas/GameOverPanel/Title").getComponent<engine::UiRect>();
-  const float restY = title.anchoredPosition.y;
+  const float restY = title.offsetFromAnchors.y;
   std::vector<float> alphas, buttonScales, titleYs;
   for (int f = 0; f < 60; ++f) {
     play.frame();
     ASSERT_EQ(play.scene.world.time().timeScale, 0.0f);
     alphas.push_back(engine::uiAlpha(panel));
     buttonScales.push_back(button.transform().localScale().x);
-    titleYs.push_back(title.anchoredPosition.y);
+    titleYs.push_back(title.offsetFromAnchors.y);
   }
   EXPECT_LT(alphas.front(), 0.3f);
   EXPECT_EQ(alphas.back(), 1.0f);
@@ -331,7 +331,7 @@ TEST_P(StartArch, IsWholeAtTheStartAndTheCarDrivesUnderItClearOfTheHud) {
     EXPECT_FALSE(overlap(title, start.whole)) << "TUTORIAL at " << text(title) << " over the arch at " << text(start.whole);
   }
   const engine::Rect header = play.find("HudCanvas/Header").getComponent<engine::UiRect>()->screenRect();
-  ASSERT_EQ(play.find("HudCanvas/Header").activeInHierarchy(), normal);
+  ASSERT_EQ(play.find("HudCanvas/Header").activeWithParents(), normal);
 
   // The beam's underside and top, where the arch stands.
   const engine::SceneObject& arch = play.find(normal ? "Roads/spline001/StartArch/Beam" : "Roads/spline000_tutorial/StartArch/Beam");

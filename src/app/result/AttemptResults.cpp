@@ -22,7 +22,7 @@ int numberIn(const std::string& text) {
 
 std::string shownLevel() {
   const GameManager* flow = GameManager::instance.get();
-  if (flow && flow->gameOverUI && flow->gameOverUI->activeInHierarchy() && flow->gameOverUITitleText) return flow->gameOverUITitleText->text;
+  if (flow && flow->gameOverUI && flow->gameOverUI->activeWithParents() && flow->gameOverUITitleText) return flow->gameOverUITitleText->text;
   const LevelManager* levels = LevelManager::instance.get();
   if (levels && levels->titleText) return levels->titleText->text;
   return "-";
@@ -52,8 +52,8 @@ void AttemptResults::endFrame(engine::World& world) {
   if (m && m->isTap) touched_ = true;
   if (!m || m->isTutorialMode) return;
   const double now = world.time().unscaledTime;
-  if (attemptStart_ < 0.0) attemptStart_ = now - world.time().unscaledDeltaTime;
-  const bool panelUp = m->gameEnded() && m->gameOverPanel && m->gameOverPanel->activeInHierarchy();
+  if (attemptStart_ < 0.0) attemptStart_ = now - world.time().unscaledStep;
+  const bool panelUp = m->gameEnded() && m->gameOverPanel && m->gameOverPanel->activeWithParents();
   if (panelUp && !shown_) finishAttempt(now);
 }
 

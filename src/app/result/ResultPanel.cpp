@@ -65,7 +65,7 @@ void resultBlock(const AttemptResults& results, const engine::World& world, Over
 
 void drawResults(const AttemptResults& results, const engine::World& world, OverlayText& overlay) {
   const Manager* m = Manager::instance.get();
-  if (!m || !m->sceneObject().activeInHierarchy()) return;
+  if (!m || !m->sceneObject().activeWithParents()) return;
   if (results.resultShown()) {
     resultBlock(results, world, overlay);
   } else if (!results.touched() && results.record().hasBest()) {

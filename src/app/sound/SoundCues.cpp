@@ -75,7 +75,7 @@ void SoundCues::labels() {
     if (free != heard_.end()) *free = ref;
     const std::string& text = label->targetText1->text();
     if (text == LabelTexts::ram || text == LabelTexts::tutorialRam) {
-      const bool combo = label->targetText2 && label->targetText2->sceneObject().activeInHierarchy();
+      const bool combo = label->targetText2 && label->targetText2->sceneObject().activeWithParents();
       play(static_cast<int>(combo ? GameSound::ComboKnock : GameSound::Knock));
     } else if (text == LabelTexts::hit || text == LabelTexts::tutorialHit) {
       play(static_cast<int>(GameSound::Crunch));

@@ -26,10 +26,10 @@ void Manager::speedStep() {
 
 void Manager::relaxYaw() {
   engine::Transform& body = carObject->transform();
-  engine::Vec3 angles = body.localEulerAngles();
+  engine::Vec3 angles = body.localAngles();
   // Read back in [0, 360): a left turn relaxes through a small right turn first.
   angles.y *= engine::clamp01(engine::time().deltaTime);
-  body.setLocalEulerAngles(angles);
+  body.setLocalAngles(angles);
 }
 
 void Manager::steeringListener(const InputRecord& input) {
@@ -41,9 +41,9 @@ void Manager::steeringListener(const InputRecord& input) {
   if (mainCar->collisioningTime > 0.0f) return;
 
   engine::Transform& body = carObject->transform();
-  engine::Vec3 angles = body.localEulerAngles();
+  engine::Vec3 angles = body.localAngles();
   angles.y = input.Item3 * kMaxTurnDegrees;
-  body.setLocalEulerAngles(angles);
+  body.setLocalAngles(angles);
 
   const float maxX = CarParameter::moveMaxX;
   // The middle half of the screen spans the whole lateral range.

@@ -36,7 +36,7 @@ engine::Rect BendText::textBox() const {
 void BendText::ReCalculate() {
   engine::WorldText* text = _worldText.get();
   if (!text) return;
-  if (!text->havePropertiesChanged() && isActive == _isActive && flip == _flip && radius == _lastRadius &&
+  if (!text->changedSinceBuild() && isActive == _isActive && flip == _flip && radius == _lastRadius &&
       spread == _lastSpread && textBox() == _lastRect)
     return;
   _isActive = isActive;
@@ -113,7 +113,7 @@ void BendText::DrawSelectionGizmo() const {
   const engine::Mat4 saved = lines.matrix();
   const engine::Transform& t = transform();
   const float s = flip ? -1.0f : 1.0f;
-  const Vec3 worldScale = t.lossyScale();
+  const Vec3 worldScale = t.worldScale();
   const Vec3 origin = t.position() + t.forward() * (radius * s * worldScale.z);
   engine::Mat4 m = glm::mat4_cast(t.rotation());
   m[0] *= worldScale.x;

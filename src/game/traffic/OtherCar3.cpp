@@ -104,7 +104,7 @@ engine::Sequence OtherCar3::crashRotationAndSideout(engine::Collider& other) {
   engine::SceneObject& first = engine::instantiate(effect->sceneObject(), other.closestPoint(body.position()),
                                                    engine::identityRotation(), &hitterTransform);
   first.transform().setLocalPosition(effectPosition);
-  first.transform().setLocalEulerAngles({-30.0f, side * 80.0f, 0.0f});  // tilt about x, then turn about y
+  first.transform().setLocalAngles({-30.0f, side * 80.0f, 0.0f});  // tilt about x, then turn about y
   first.transform().setLocalScale(first.transform().localScale() * 3.0f);
   world().destroy(first, kEffectLifetime);
   engine::SceneObject& second = engine::instantiate(effect->sceneObject(), &hitterTransform);

@@ -100,7 +100,7 @@ void OtherCarGenerator::onLateFrame() {
 void OtherCarGenerator::buildCarTemplateList() {
   carTemplateListBuilt = true;
   for (const engine::Transform* child : carTemplates->transform().children())
-    if (child->sceneObject().activeSelf()) carTemplateList.emplace_back(&child->sceneObject());
+    if (child->sceneObject().activeItself()) carTemplateList.emplace_back(&child->sceneObject());
 }
 
 void OtherCarGenerator::forgetCarTemplateList() {
@@ -144,9 +144,9 @@ std::pair<OtherCar3*, engine::PathFollower*> OtherCarGenerator::generateOtherCar
   body.setLayer(kOtherCarLayer);
   body.addComponent<engine::BoxCollider>().isTrigger = true;
   auto& rigidBody = body.addComponent<engine::RigidBody>();
-  rigidBody.useGravity = false;
-  rigidBody.isKinematic = true;
-  rigidBody.collisionDetectionMode = engine::CollisionDetectionMode::continuousSpeculative;
+  rigidBody.fallsUnderGravity = false;
+  rigidBody.movesOnlyWhenPlaced = true;
+  rigidBody.contactTesting = engine::ContactTesting::continuousSpeculative;
 
   // Drawn on every call, so a fixed offset still moves the random sequence on.
   std::int32_t x = engine::Random::range(kOffsetMin, kOffsetMaxExclusive);
@@ -209,7 +209,7 @@ engine::FieldInfo& needsActiveChildren(engine::FieldInfo& info) {
       return;
     }
     for (const engine::Transform* child : templates->transform().children())
-      if (child->sceneObject().activeSelf()) return;
+      if (child->sceneObject().activeItself()) return;
     ctx.error("'" + templates->name() + "' has no active child to make traffic cars from");
   };
   return info;

@@ -27,11 +27,11 @@ void UIAnimationHelper::CacheSlow(engine::Component& target) {
 }
 
 void UIAnimationHelper::StoreBackup() {
-  rotation = m_Transform->eulerAngles();
+  rotation = m_Transform->worldAngles();
   scale = m_Transform->localScale();
   if (const engine::UiRect* rect = m_Rect.get()) {
-    size = engine::Vec3(rect->sizeDelta.x, rect->sizeDelta.y, 0.0f);
-    position = rect->anchoredPosition;
+    size = engine::Vec3(rect->sizeBeyondAnchors.x, rect->sizeBeyondAnchors.y, 0.0f);
+    position = rect->offsetFromAnchors;
   } else {
     size = engine::Vec3(0.0f);
     position = m_Transform->localPosition();
@@ -40,11 +40,11 @@ void UIAnimationHelper::StoreBackup() {
 }
 
 void UIAnimationHelper::RestoreBackup() {
-  m_Transform->setEulerAngles(rotation);
+  m_Transform->setWorldAngles(rotation);
   m_Transform->setLocalScale(scale);
   if (engine::UiRect* rect = m_Rect.get()) {
-    rect->sizeDelta = engine::Vec2(size.x, size.y);
-    rect->anchoredPosition = position;
+    rect->sizeBeyondAnchors = engine::Vec2(size.x, size.y);
+    rect->offsetFromAnchors = position;
   } else {
     m_Transform->setLocalPosition(position);
   }
@@ -102,7 +102,7 @@ void UIAnimationHelper::Update(engine::Component& target, std::span<const UITwee
   const engine::Time& clock = target.world().time();
   const bool forward = playDirection == PlayDirection::Forward;
   const float sign = static_cast<float>(static_cast<std::int32_t>(playDirection));
-  const float frameStep = ignoreTimeScale ? clock.unscaledDeltaTime : clock.deltaTime;
+  const float frameStep = ignoreTimeScale ? clock.unscaledStep : clock.deltaTime;
   bool finished = true;
   for (const UITweenData& data : datas) {
     if (!validSlot(data.propertyType)) continue;  // content never holds one; code must not crash on it
@@ -175,11 +175,11 @@ void UIAnimationHelper::Apply(std::span<const UITweenData> datas, bool evaluateR
     };
     switch (data.propertyType) {
       case PropertyType::Position:
-        if (rect) rect->anchoredPosition = blend(position);
+        if (rect) rect->offsetFromAnchors = blend(position);
         else m_Transform->setLocalPosition(blend(position));
         break;
       case PropertyType::Rotation:
-        m_Transform->setEulerAngles(blend(rotation));
+        m_Transform->setWorldAngles(blend(rotation));
         break;
       case PropertyType::Scale:
         m_Transform->setLocalScale(blend(scale));
@@ -187,7 +187,7 @@ void UIAnimationHelper::Apply(std::span<const UITweenData> datas, bool evaluateR
       case PropertyType::Size:
         if (rect) {
           const engine::Vec3 v = blend(engine::Vec3(size.x, size.y, 0.0f));
-          rect->sizeDelta = engine::Vec2(v.x, v.y);
+          rect->sizeBeyondAnchors = engine::Vec2(v.x, v.y);
         }
         break;
       case PropertyType::Alpha:

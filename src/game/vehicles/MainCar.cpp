@@ -23,7 +23,7 @@ MainCar::MainCar()
 
 void MainCar::onStart() {
   cameraParent->transform().setParent(&transform(), true);
-  cameraParent->transform().setLocalEulerAngles({0.0f, 0.0f, 90.0f});
+  cameraParent->transform().setLocalAngles({0.0f, 0.0f, 90.0f});
   // The relays live in this car's tree; the listeners still check that the car is there.
   engine::Ref<MainCar> self(this);
   targetCarBody->OnCarCollisionEnter.add([self](engine::Collider& other) {
@@ -114,8 +114,8 @@ engine::Sequence MainCar::Buffeting(std::int32_t buffetingNum, float angle, floa
   const auto roll = [&body](float z) {
     if (!body) return;
     engine::Transform& t = body->transform();
-    const engine::Vec3 e = t.localEulerAngles();
-    t.setLocalEulerAngles({e.x, e.y, z});
+    const engine::Vec3 e = t.localAngles();
+    t.setLocalAngles({e.x, e.y, z});
   };
   for (std::int32_t i = 0; i < buffetingNum; ++i) {
     co_await engine::seconds(intervalSeconds);

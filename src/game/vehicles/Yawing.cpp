@@ -8,7 +8,7 @@
 void Yawing::onStart() {
   // The reading is normalised to 0..360, so a slight negative tilt starts beyond the limit and
   // is brought back on the first frame; x and y are dropped on purpose.
-  currentAngle = transform().localEulerAngles().z;
+  currentAngle = transform().localAngles().z;
   apply();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "platform/content/JsonText.h"
 
@@ -144,23 +146,41 @@ SceneObject* readObjectReference(const Json& j, ReadContext& ctx, bool& isNull) 
 }
 
 
+namespace {
+
+// Fields once named in another engine's words: content that still uses an old name is told the new one.
+constexpr std::pair<std::string_view, std::string_view> kRenamedFields[] = {
+    {"anchorMin", "anchorLowerLeft"},     {"anchorMax", "anchorUpperRight"},   {"anchoredPosition", "offsetFromAnchors"},
+    {"sizeDelta", "sizeBeyondAnchors"},   {"raycastTarget", "pointerTarget"},  {"useGravity", "fallsUnderGravity"},
+    {"isKinematic", "movesOnlyWhenPlaced"}, {"collisionDetectionMode", "contactTesting"}, {"prefab", "template"},
+};
+
+const FieldInfo* fieldNamed(const std::vector<FieldInfo>& fields, std::string_view key) {
+  for (const auto& f : fields)
+    if (f.answersTo(key)) return &f;
+  return nullptr;
+}
+
+std::string unknownFieldMessage(const std::vector<FieldInfo>& fields, std::string_view key) {
+  for (const auto& [old, now] : kRenamedFields)
+    if (key == old && fieldNamed(fields, now)) return "renamed to '" + std::string(now) + "'";
+  return "unknown field";
+}
+
+}  // namespace
+
 void readFields(void* owner, const std::vector<FieldInfo>& fields, const Json& j, ReadContext& ctx,
                 std::span<const std::string_view> reservedKeys) {
   for (const auto& [key, value] : j.items()) {
     if (std::find(reservedKeys.begin(), reservedKeys.end(), key) != reservedKeys.end()) continue;
-    const FieldInfo* field = nullptr;
-    for (const auto& f : fields)
-      if (f.answersTo(key)) {
-        field = &f;
-        break;
-      }
+    const FieldInfo* field = fieldNamed(fields, key);
     FieldScope scope(ctx, key);
     if (givenTwice(value)) {
       ctx.error("given twice");
       continue;
     }
     if (!field) {
-      ctx.error("unknown field");
+      ctx.error(unknownFieldMessage(fields, key));
       continue;
     }
     field->read(owner, value, ctx);

@@ -77,7 +77,7 @@ SceneObject& cloneTree(const SceneObject& original, Transform* parent, TreeClone
   World& world = original.world();
   SceneObject& clone = world.createObject(original.name(), parent);
   clone.setLayer(original.layer());
-  clone.setActive(original.activeSelf());
+  clone.setActive(original.activeItself());
   const Transform& from = original.transform();
   Transform& to = clone.transform();
   to.setLocalPosition(from.localPosition());
@@ -122,7 +122,7 @@ SceneObject& instantiate(const SceneObject& original, Transform* parent) {
     if (!parent) {
       clone.transform().setLocalPosition(original.transform().position());
       clone.transform().setLocalRotation(original.transform().rotation());
-      clone.transform().setLocalScale(original.transform().lossyScale());
+      clone.transform().setLocalScale(original.transform().worldScale());
     }
     result = &clone;
   }

@@ -16,7 +16,7 @@ struct ProjectSettings {
   float maximumStep = 1.0f / 3.0f;
   Vec2 referenceResolution{1080.0f, 1920.0f};
   std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  std::array<std::string, kLayerCount> layerNames{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+  std::array<std::string, kLayerCount> layerNames{"Default", "", "Ignore Raycast"};
   // Bit b of collisionMasks[a] is set when layers a and b collide (kept symmetric).
   std::array<std::uint32_t, kLayerCount> collisionMasks = allCollide();
 

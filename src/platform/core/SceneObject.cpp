@@ -30,7 +30,7 @@ SceneObject* SceneObject::parentObject() const {
   return transform_.parent() ? &transform_.parent()->sceneObject() : nullptr;
 }
 
-bool SceneObject::activeInHierarchy() const {
+bool SceneObject::activeWithParents() const {
   for (const SceneObject* o = this; o; o = o->parentObject())
     if (!o->activeSelf_ || o->template_ || o->destroyRequested_) return false;
   return true;

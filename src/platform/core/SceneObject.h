@@ -30,9 +30,9 @@ class SceneObject : public Object {
   int layer() const { return layer_; }
   void setLayer(int layer) { layer_ = layer; }
 
-  bool activeSelf() const { return activeSelf_; }
+  bool activeItself() const { return activeSelf_; }
   // Active only when it and all its ancestors are; templates are never active in a hierarchy.
-  bool activeInHierarchy() const;
+  bool activeWithParents() const;
   void setActive(bool active);
 
   // Template prototypes live outside every scene; they are cloned, never run.
@@ -120,7 +120,7 @@ class SceneObject : public Object {
 
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return;
+    if (!includeInactive && !activeWithParents()) return;
     for (const auto& c : components_)
       if (!c->destroyed_)
         if (auto* t = componentAs<T>(c.get())) out.push_back(t);

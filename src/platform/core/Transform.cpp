@@ -49,7 +49,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
   }
   const Vec3 worldPosition = position();
   const Quat worldRotation = rotation();
-  const Vec3 worldScale = lossyScale();
+  const Vec3 keptScale = worldScale();
 
   World& world = owner_->world();
   world.detachFromParent(*owner_);
@@ -62,10 +62,10 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
   if (keepWorldPose) {
     setPosition(worldPosition);
     setRotation(worldRotation);
-    const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
-    setLocalScale(Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0.0f,
-                       parentScale.y != 0 ? worldScale.y / parentScale.y : 0.0f,
-                       parentScale.z != 0 ? worldScale.z / parentScale.z : 0.0f));
+    const Vec3 parentScale = parent_ ? parent_->worldScale() : Vec3(1.0f);
+    setLocalScale(Vec3(parentScale.x != 0 ? keptScale.x / parentScale.x : 0.0f,
+                       parentScale.y != 0 ? keptScale.y / parentScale.y : 0.0f,
+                       parentScale.z != 0 ? keptScale.z / parentScale.z : 0.0f));
   }
   world.applyHierarchyActivation(*owner_);
   world.notifyParentChanged(*owner_);
@@ -117,7 +117,7 @@ Quat Transform::rotation() const {
 // normalised on the way in all the same.
 void Transform::setRotation(const Quat& world) { setLocalRotation(parent_ ? glm::conjugate(parent_->rotation()) * world : world); }
 
-void Transform::setEulerAngles(const Vec3& degrees) {
+void Transform::setWorldAngles(const Vec3& degrees) {
   if (parent_) {
     setRotation(fromEuler(degrees));
   } else {
@@ -126,7 +126,7 @@ void Transform::setEulerAngles(const Vec3& degrees) {
   }
 }
 
-Vec3 Transform::lossyScale() const {
+Vec3 Transform::worldScale() const {
   refreshRotation();
   return worldScale_;
 }
@@ -153,7 +153,7 @@ const Mat4& Transform::worldToLocalMatrix() const {
   return inverseWorld_;
 }
 
-Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
+Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(worldMatrix() * Vec4(local, 1.0f)); }
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f)); }
 Vec3 Transform::transformDirection(const Vec3& local) const { return rotation() * local; }
 Vec3 Transform::inverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }

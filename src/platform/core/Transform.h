@@ -51,9 +51,9 @@ class Transform {
     localScale_ = s;
     markDirty();
   }
-  Vec3 localEulerAngles() const { return toEuler(localRotation_); }
+  Vec3 localAngles() const { return toEuler(localRotation_); }
   // fromEuler builds a unit quaternion: it is stored as it is.
-  void setLocalEulerAngles(const Vec3& degrees) {
+  void setLocalAngles(const Vec3& degrees) {
     localRotation_ = fromEuler(degrees);
     markDirty();
   }
@@ -62,12 +62,12 @@ class Transform {
   void setPosition(const Vec3& world);
   Quat rotation() const;
   void setRotation(const Quat& world);
-  Vec3 eulerAngles() const { return toEuler(rotation()); }
-  void setEulerAngles(const Vec3& degrees);
-  Vec3 lossyScale() const;
+  Vec3 worldAngles() const { return toEuler(rotation()); }
+  void setWorldAngles(const Vec3& degrees);
+  Vec3 worldScale() const;
 
   const Mat4& localMatrix() const;
-  const Mat4& localToWorldMatrix() const {
+  const Mat4& worldMatrix() const {
     if (worldStale_) refreshWorld();
     return world_;
   }

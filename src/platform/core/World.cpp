@@ -57,7 +57,7 @@ bool World::hasCurrent() { return currentWorld != nullptr; }
 void World::applySettings(const ProjectSettings& settings) {
   settings_ = settings;
   time_.fixedDeltaTime = settings.fixedStep;
-  time_.maximumDeltaTime = settings.maximumStep;
+  time_.largestStep = settings.maximumStep;
 }
 
 void World::addSystem(std::unique_ptr<System> system) {
@@ -92,8 +92,8 @@ void World::reportException(std::string where) {
 void World::frame(float rawStep) {
   applyPendingSceneLoad();
 
-  const float step = std::clamp(rawStep, 0.0f, time_.maximumDeltaTime);
-  time_.unscaledDeltaTime = step;
+  const float step = std::clamp(rawStep, 0.0f, time_.largestStep);
+  time_.unscaledStep = step;
   time_.deltaTime = step * time_.timeScale;
   time_.unscaledTime += step;
   time_.time += time_.deltaTime;

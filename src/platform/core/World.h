@@ -24,7 +24,7 @@ std::size_t nextSystemSlot();
 //
 // One frame, in order:
 //  1. a pending scene load is applied;
-//  2. time advances (the raw step capped by maximumDeltaTime, scaled by timeScale);
+//  2. time advances (the raw step capped by largestStep, scaled by timeScale);
 //  3. systems sample input (beginFrame);
 //  4. onStart for components not started yet (execution order), including ones created meanwhile;
 //  5. physics: one fixedStep per fixedDeltaTime of scaled time reached;

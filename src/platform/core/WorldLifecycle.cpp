@@ -13,7 +13,7 @@ void World::registerComponent(Component& c) {
     deferred_.emplace_back(&c);
     return;
   }
-  if (c.object_->activeInHierarchy()) {
+  if (c.object_->activeWithParents()) {
     c.created_ = true;
     guarded(c, "onCreate", [&] { c.onCreate(); });
     refreshActivation(c);
@@ -43,7 +43,7 @@ void World::runCreation(std::vector<Ref<Component>>& list) {
     if (Component* c = r.get()) c->pendingCreation_ = false;
   for (auto& r : list) {
     Component* c = r.get();
-    if (!c || c->created_ || c->destroyed_ || !c->object_->activeInHierarchy()) continue;
+    if (!c || c->created_ || c->destroyed_ || !c->object_->activeWithParents()) continue;
     c->created_ = true;
     guarded(*c, "onCreate", [&] { c->onCreate(); });
     refreshActivation(*c);
@@ -51,7 +51,7 @@ void World::runCreation(std::vector<Ref<Component>>& list) {
 }
 
 void World::refreshActivation(Component& c) {
-  const bool desired = c.created_ && c.enabled_ && !c.destroyed_ && c.object_->activeInHierarchy();
+  const bool desired = c.created_ && c.enabled_ && !c.destroyed_ && c.object_->activeWithParents();
   if (desired && !c.activated_) {
     c.activated_ = true;
     guarded(c, "onActivate", [&] { c.onActivate(); });
@@ -73,7 +73,7 @@ void World::refreshActivation(Component& c) {
 
 void World::applyHierarchyActivation(SceneObject& root) {
   forEachInTree(root, [this](SceneObject& o) {
-    const bool active = o.activeInHierarchy();
+    const bool active = o.activeWithParents();
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
       if (c.destroyed_) continue;

@@ -8,7 +8,7 @@ namespace engine {
 void World::startSequence(Component& owner, Sequence sequence) {
   Sequence::Handle h = sequence.release();
   if (!h) return;
-  if (owner.destroyed_ || !owner.object_->activeInHierarchy()) {
+  if (owner.destroyed_ || !owner.object_->activeWithParents()) {
     logWarning("sequence not started: '" + owner.object_->path() + "' is inactive");
     h.destroy();
     return;
@@ -18,7 +18,7 @@ void World::startSequence(Component& owner, Sequence sequence) {
   h.resume();
   runningSequence_ = outer;
   RunningSequence entry{h, Ref<Component>(&owner)};
-  if (h.done() || owner.destroyed_ || !owner.object_->activeInHierarchy()) {
+  if (h.done() || owner.destroyed_ || !owner.object_->activeWithParents()) {
     finishSequence(entry);
     return;
   }
@@ -80,7 +80,7 @@ void World::resumeSequences() {
     RunningSequence& s = sequences_[i];
     if (s.cancelled) continue;
     Component* owner = s.owner.get();
-    if (!owner || owner->destroyed_ || !owner->object_->activeInHierarchy()) {
+    if (!owner || owner->destroyed_ || !owner->object_->activeWithParents()) {
       finishSequence(s);
       continue;
     }

@@ -7,8 +7,8 @@
 namespace engine {
 
 // The life of one touch over frames: Began on its first frame, Moved or Stationary while held,
-// Ended on the frame it lifts (Canceled when the system takes it away), gone after.
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+// Ended on the frame it lifts (Cancelled when the system takes it away), gone after.
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
 struct Touch {
   int fingerId = 0;
@@ -21,7 +21,7 @@ struct Touch {
 
 // True while the finger is on the screen (Began, Moved, Stationary).
 inline bool isHeld(TouchPhase phase) {
-  return phase != TouchPhase::Ended && phase != TouchPhase::Canceled;
+  return phase != TouchPhase::Ended && phase != TouchPhase::Cancelled;
 }
 
 // Lower-case names used by the recording files: "began", "moved", "stationary", "ended", "canceled".

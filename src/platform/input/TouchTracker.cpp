@@ -66,7 +66,7 @@ void TouchTracker::sample(TouchList& out) {
     } else {
       t.deltaPosition = s.position - s.reported;
       if (s.cancelled || s.lifted) {
-        t.phase = s.cancelled ? TouchPhase::Canceled : TouchPhase::Ended;
+        t.phase = s.cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
         drop[static_cast<size_t>(i)] = true;
       } else {
         t.phase = t.deltaPosition == Vec2(0.0f) ? TouchPhase::Stationary : TouchPhase::Moved;

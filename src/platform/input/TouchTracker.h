@@ -9,7 +9,7 @@ namespace engine {
 // list with its phases. Rules:
 // - a touch is Began on the first frame after its down, at its latest position, with no movement;
 // - then Moved (position changed since the previous frame) or Stationary;
-// - Ended on the frame after its up (Canceled after a cancel), with the last movement, then gone;
+// - Ended on the frame after its up (Cancelled after a cancel), with the last movement, then gone;
 // - a finger that goes down and up between two frames still shows: Began, then Ended next frame;
 // - a finger that lifts and goes down again before its Ended frame begins anew on the frame after;
 // - a touch cancelled before its first frame never shows;

@@ -13,7 +13,7 @@ class WindowTouchSource final : public TouchSource {
   void fingerDown(int finger, Vec2 position) { tracker_.down(finger, position); }
   void fingerMove(int finger, Vec2 position) { tracker_.move(finger, position); }
   void fingerUp(int finger) { tracker_.up(finger); }
-  // The window lost focus or the system took the touches: every held finger is Canceled.
+  // The window lost focus or the system took the touches: every held finger is Cancelled.
   void cancelAll() { tracker_.cancelAll(); }
   bool isDown(int finger) const { return tracker_.isDown(finger); }
 

@@ -27,13 +27,13 @@ void Path::onCreate() {
 }
 
 void Path::onFrame() {
-  if (!built_ || closed != builtClosed_ || points != builtPoints_ || transform().localToWorldMatrix() != builtPose_) {
+  if (!built_ || closed != builtClosed_ || points != builtPoints_ || transform().worldMatrix() != builtPose_) {
     build();
   }
 }
 
 void Path::build() const {
-  builtPose_ = transform().localToWorldMatrix();
+  builtPose_ = transform().worldMatrix();
   builtPoints_ = points;
   builtClosed_ = closed;
   std::vector<Vec3> world(points.size());

@@ -12,7 +12,7 @@ std::optional<Obb> Collider::worldBox() const {
   Vec3 center;
   Vec3 size;
   if (!localBox(center, size)) return std::nullopt;
-  return makeObb(transform().localToWorldMatrix(), center, size * 0.5f);
+  return makeObb(transform().worldMatrix(), center, size * 0.5f);
 }
 
 Aabb Collider::bounds() const {

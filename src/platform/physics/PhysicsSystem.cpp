@@ -63,7 +63,7 @@ void PhysicsSystem::syncColliders() {
     Vec3 center;
     Vec3 size;
     if (c->localBox(center, size))
-      contacts_.place(c->proxy_, c->transform().localToWorldMatrix(), center, size * 0.5f);
+      contacts_.place(c->proxy_, c->transform().worldMatrix(), center, size * 0.5f);
     else
       contacts_.setPose(c->proxy_, unplaced());
     contacts_.setFilter(c->proxy_, ProxyFilter{c->sceneObject().layer(), c->isTrigger, c->bodyId_});

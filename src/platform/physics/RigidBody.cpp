@@ -4,15 +4,15 @@
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsSystem.h"
 
-ENGINE_ENUM(engine::CollisionDetectionMode, {"Discrete", engine::CollisionDetectionMode::discrete},
-            {"Continuous", engine::CollisionDetectionMode::continuous},
-            {"ContinuousDynamic", engine::CollisionDetectionMode::continuousDynamic},
-            {"ContinuousSpeculative", engine::CollisionDetectionMode::continuousSpeculative})
+ENGINE_ENUM(engine::ContactTesting, {"Discrete", engine::ContactTesting::discrete},
+            {"Continuous", engine::ContactTesting::continuous},
+            {"ContinuousDynamic", engine::ContactTesting::continuousDynamic},
+            {"ContinuousSpeculative", engine::ContactTesting::continuousSpeculative})
 
 ENGINE_REGISTER_COMPONENT(engine::RigidBody, [](engine::Fields<engine::RigidBody>& f) {
-  f.field("useGravity", &engine::RigidBody::useGravity);
-  f.field("isKinematic", &engine::RigidBody::isKinematic);
-  f.field("collisionDetectionMode", &engine::RigidBody::collisionDetectionMode);
+  f.field("fallsUnderGravity", &engine::RigidBody::fallsUnderGravity);
+  f.field("movesOnlyWhenPlaced", &engine::RigidBody::movesOnlyWhenPlaced);
+  f.field("contactTesting", &engine::RigidBody::contactTesting);
 })
 
 namespace engine {

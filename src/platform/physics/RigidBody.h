@@ -3,16 +3,16 @@
 
 namespace engine {
 
-enum class CollisionDetectionMode { discrete, continuous, continuousDynamic, continuousSpeculative };
+enum class ContactTesting { discrete, continuous, continuousDynamic, continuousSpeculative };
 
 // Marks its object and everything below it as a body for trigger contacts (a pair needs one).
 // No dynamics are simulated: gravity, kinematics and the detection mode are kept as set.
 class RigidBody : public Component {
   ENGINE_COMPONENT(RigidBody, 0)
  public:
-  bool useGravity = true;
-  bool isKinematic = false;
-  CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::discrete;
+  bool fallsUnderGravity = true;
+  bool movesOnlyWhenPlaced = false;
+  ContactTesting contactTesting = ContactTesting::discrete;
 
   void onCreate() override;
   void onDestroy() override;

@@ -21,14 +21,14 @@ bool LabelLayout::build(const Label& label, const Quat& cameraRotation, DrawList
   const Transform& anchor = label.anchor->transform();
   // The anchor as it faces the camera: its position and scale, the camera's rotation.
   Mat4 facing = glm::translate(Mat4(1.0f), anchor.position()) * glm::mat4_cast(cameraRotation);
-  facing = glm::scale(facing, anchor.lossyScale());
+  facing = glm::scale(facing, anchor.worldScale());
   const Mat4 toClip = out.projection * out.view * facing * anchor.worldToLocalMatrix();
   const Vec2 screen = out.screenSize;
   const std::size_t first = out.labels.size();
   bool inFront = true;
   for (const Text& t : texts_) {
     if (t.anchor != label.anchor.get()) continue;
-    const Mat4 m = toClip * t.text->transform().localToWorldMatrix();
+    const Mat4 m = toClip * t.text->transform().worldMatrix();
     appendTextQuads(
         *t.text,
         [&](const Vec3& p) {

@@ -53,7 +53,7 @@ class ViewVolume {
 };
 
 void addWorldText(const WorldText& text, DrawList& out) {
-  const Mat4 model = text.transform().localToWorldMatrix();
+  const Mat4 model = text.transform().worldMatrix();
   appendTextQuads(text, [&](const Vec3& p) { return Vec3(model * Vec4(p, 1.0f)); }, out.worldText);
 }
 
@@ -66,7 +66,7 @@ void addShape(std::vector<MeshInstance>& out, const Mat4& model, const Color& co
 
 void addParticles(const ParticleEffect& effect, DrawList& out, const ViewVolume* view) {
   if (!effect.isPlaying()) return;
-  const Mat4 model = effect.transform().localToWorldMatrix();
+  const Mat4 model = effect.transform().worldMatrix();
   auto& boxes = out.instances(PrimitiveShape::box);
   for (const Particle& p : effect.particles()) {
     if (p.size <= 0.0f) continue;
@@ -77,7 +77,7 @@ void addParticles(const ParticleEffect& effect, DrawList& out, const ViewVolume*
 }
 
 void addMesh(const PrimitiveMesh& mesh, DrawList& out, const ViewVolume* view) {
-  Mat4 m = glm::translate(mesh.transform().localToWorldMatrix(), mesh.center);
+  Mat4 m = glm::translate(mesh.transform().worldMatrix(), mesh.center);
   m = glm::scale(m, mesh.size);
   addShape(out.instances(mesh.shape), m, mesh.color, view);
 }
@@ -124,7 +124,7 @@ class SceneCollector::Visitor {
   Visitor(SceneCollector& collector, DrawList& out, const ViewVolume* view) : c_(collector), out_(out), view_(view) {}
 
   void visit(SceneObject& o) {
-    if (!o.activeInHierarchy()) return;
+    if (!o.activeWithParents()) return;
     for (const auto& component : o.components()) {
       Component* comp = component.get();
       if (!comp->isActiveAndEnabled()) continue;

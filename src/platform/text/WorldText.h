@@ -26,7 +26,7 @@ class WorldText : public Component {
  public:
   static void describeFields(Fields<WorldText>& f);
 
-  // Properties. Every change raises havePropertiesChanged() until the next rebuild().
+  // Properties. Every change raises changedSinceBuild() until the next rebuild().
   const std::string& text() const { return text_; }
   void setText(std::string_view text);
   const Color& color() const { return color_; }
@@ -50,7 +50,7 @@ class WorldText : public Component {
   void setTextRect(const Rect& rect);
 
   // The mesh, for the bend and the renderer.
-  bool havePropertiesChanged() const { return !synced_ || mesh_.havePropertiesChanged() || mesh_.rect() != textRect(); }
+  bool changedSinceBuild() const { return !synced_ || mesh_.changedSinceBuild() || mesh_.rect() != textRect(); }
   void rebuild();
   int characterCount() const { return mesh_.characterCount(); }
   const TextCharacterInfo& character(int index) const { return mesh_.character(index); }
@@ -72,7 +72,7 @@ class WorldText : public Component {
   SceneObject* labelAnchor() const { return labelAnchor_.get(); }
 
   // Builds the flat mesh for display if the properties changed and nothing rebuilt it. Runs in
-  // the late step; the renderer may call it too. It leaves havePropertiesChanged() up.
+  // the late step; the renderer may call it too. It leaves changedSinceBuild() up.
   void refresh();
 
   void onCreate() override { sync(); }

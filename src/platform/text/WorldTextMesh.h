@@ -63,7 +63,7 @@ class WorldTextMesh {
   bool wordWrap() const { return settings_.wordWrap; }
 
   // True after any property edit until the next rebuild.
-  bool havePropertiesChanged() const { return changed_; }
+  bool changedSinceBuild() const { return changed_; }
 
   // Lays the text out again, refills every sub-mesh with the flat vertex positions, pushes them
   // and clears the change flag. Without a font the text is empty.

@@ -34,7 +34,7 @@ void send(World& world, const Ref<SceneObject>& target, const char* step, Call c
 SceneObject* topmostPointerTarget(World& world, Vec2 point) {
   SceneObject* hit = nullptr;
   forEachScreenRect(world, [&](UiRect& rect, const UiPlacement& placement, const UiPlacement*) {
-    if (rect.raycastTarget && placement.contains(point) && receivesPointer(rect.sceneObject())) hit = &rect.sceneObject();
+    if (rect.pointerTarget && placement.contains(point) && receivesPointer(rect.sceneObject())) hit = &rect.sceneObject();
   });
   return hit;
 }
@@ -51,9 +51,9 @@ void PointerDispatcher::process(World& world, const PointerSample* sample, float
     release(world, true);
     return press(world, *sample);
   }
-  const bool ends = sample->phase == PointerPhase::released || sample->phase == PointerPhase::canceled;
+  const bool ends = sample->phase == PointerPhase::released || sample->phase == PointerPhase::cancelled;
   move(world, sample->position, threshold, ends);
-  if (ends) release(world, sample->phase == PointerPhase::canceled);
+  if (ends) release(world, sample->phase == PointerPhase::cancelled);
 }
 
 void PointerDispatcher::press(World& world, const PointerSample& sample) {

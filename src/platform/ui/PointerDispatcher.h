@@ -8,7 +8,7 @@ namespace engine {
 class World;
 class SceneObject;
 
-enum class PointerPhase { pressed, held, released, canceled };
+enum class PointerPhase { pressed, held, released, cancelled };
 
 // The state of the tracked pointer in one frame.
 struct PointerSample {

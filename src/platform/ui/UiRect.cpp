@@ -57,26 +57,26 @@ Vec2 UiRect::size() const {
 Rect UiRect::rect() const {
   if (const UiRect* parent = parentRect()) return rectIn(parent->rect());
   if (canvas()) return canvasRect(uiScreen(world()));
-  return boxAroundPivot(sizeDelta, pivot);
+  return boxAroundPivot(sizeBeyondAnchors, pivot);
 }
 
 Rect UiRect::rectIn(const Rect& parent) const { return boxAroundPivot(sizeIn(parent), pivot); }
 
-Vec2 UiRect::sizeIn(const Rect& parent) const { return (anchorMax - anchorMin) * Vec2(parent.width, parent.height) + sizeDelta; }
+Vec2 UiRect::sizeIn(const Rect& parent) const { return (anchorUpperRight - anchorLowerLeft) * Vec2(parent.width, parent.height) + sizeBeyondAnchors; }
 
 UiPlacement UiRect::placement() const {
   if (const UiRect* parent = parentRect()) return placementIn(parent->placement());
   if (canvas()) return canvasPlacement(uiScreen(world()));
   UiPlacement free;
-  free.rect = boxAroundPivot(sizeDelta, pivot);
+  free.rect = boxAroundPivot(sizeBeyondAnchors, pivot);
   return free;
 }
 
 Vec3 UiRect::localPositionIn(const Rect& parent) const {
   const Vec2 origin{parent.x, parent.y}, span{parent.width, parent.height};
-  const Vec2 low = origin + anchorMin * span, high = origin + anchorMax * span;
-  const Vec2 p = low + (high - low) * pivot + Vec2(anchoredPosition);
-  return {p.x, p.y, anchoredPosition.z};
+  const Vec2 low = origin + anchorLowerLeft * span, high = origin + anchorUpperRight * span;
+  const Vec2 p = low + (high - low) * pivot + Vec2(offsetFromAnchors);
+  return {p.x, p.y, offsetFromAnchors.z};
 }
 
 UiPlacement UiRect::placementIn(const UiPlacement& parent) const {
@@ -118,10 +118,10 @@ bool UiRect::containsScreenPoint(Vec2 p) const { return placement().contains(p);
 }  // namespace engine
 
 ENGINE_REGISTER_COMPONENT(engine::UiRect, [](engine::Fields<engine::UiRect>& f) {
-  f.field("anchorMin", &engine::UiRect::anchorMin);
-  f.field("anchorMax", &engine::UiRect::anchorMax);
+  f.field("anchorLowerLeft", &engine::UiRect::anchorLowerLeft);
+  f.field("anchorUpperRight", &engine::UiRect::anchorUpperRight);
   f.field("pivot", &engine::UiRect::pivot);
-  f.field("anchoredPosition", &engine::UiRect::anchoredPosition);
-  f.field("sizeDelta", &engine::UiRect::sizeDelta);
-  f.field("raycastTarget", &engine::UiRect::raycastTarget);
+  f.field("offsetFromAnchors", &engine::UiRect::offsetFromAnchors);
+  f.field("sizeBeyondAnchors", &engine::UiRect::sizeBeyondAnchors);
+  f.field("pointerTarget", &engine::UiRect::pointerTarget);
 })

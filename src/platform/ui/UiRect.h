@@ -32,11 +32,11 @@ struct UiPlacement {
 // The parent rectangle is the UiRect on the parent object. An object with a UiCanvas and no
 // parent rectangle is the root of a screen-space UI and covers the whole screen, in reference
 // units (see UiScreen). A rectangle with neither is free-standing: a box in the local units of
-// its object (the text box of a world-space text), sized by sizeDelta; its object is placed by
+// its object (the text box of a world-space text), sized by sizeBeyondAnchors; its object is placed by
 // its Transform as usual.
 //
 // Under a canvas the rectangle owns its object's local position: the UI system writes the anchored
-// placement into the Transform each frame (x, y from the anchors, z = anchoredPosition.z), so
+// placement into the Transform each frame (x, y from the anchors, z = offsetFromAnchors.z), so
 // Transform positions of screen-space UI read in screen pixels. Local rotation and scale still
 // come from the Transform and turn and scale the rectangle about its pivot.
 class UiRect : public LayoutBox {
@@ -44,22 +44,22 @@ class UiRect : public LayoutBox {
 
  public:
   // Where the lower-left and upper-right corners are anchored, as fractions of the parent rect.
-  Vec2 anchorMin{0.5f};
-  Vec2 anchorMax{0.5f};
+  Vec2 anchorLowerLeft{0.5f};
+  Vec2 anchorUpperRight{0.5f};
   // The point of this rect, as a fraction of its size, that the anchored position places.
   Vec2 pivot{0.5f};
   // The pivot relative to the anchors (x, y, in the parent's units) and a depth offset (z).
-  Vec3 anchoredPosition{0.0f};
+  Vec3 offsetFromAnchors{0.0f};
   // Added to the span of the anchors to give the size.
-  Vec2 sizeDelta{100.0f};
+  Vec2 sizeBeyondAnchors{100.0f};
   // When false pointers pass through this object to whatever lies below.
-  bool raycastTarget = true;
+  bool pointerTarget = true;
 
   UiRect* parentRect() const;
   // Has a UiCanvas and no parent rect.
   bool isCanvasRoot() const;
-  // Placed by its anchors inside a parent rect, so anchoredPosition moves it. Otherwise (a canvas
-  // root, a free-standing box) anchoredPosition is unused and the Transform places the object:
+  // Placed by its anchors inside a parent rect, so offsetFromAnchors moves it. Otherwise (a canvas
+  // root, a free-standing box) offsetFromAnchors is unused and the Transform places the object:
   // code that animates positions should move the Transform of such an object.
   bool anchored() const { return parentRect() != nullptr; }
 
@@ -84,7 +84,7 @@ class UiRect : public LayoutBox {
   bool containsScreenPoint(Vec2 screenPoint) const;
 
  private:
-  // The anchors' span of the parent box plus sizeDelta.
+  // The anchors' span of the parent box plus sizeBeyondAnchors.
   Vec2 sizeIn(const Rect& parentRect) const;
   const UiCanvas* canvas() const;
 

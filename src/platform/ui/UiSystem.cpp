@@ -41,7 +41,7 @@ std::optional<PointerSample> UiSystem::pointerIn(const TouchList& touches) const
     switch (p) {
       case TouchPhase::Began: return PointerPhase::pressed;
       case TouchPhase::Ended: return PointerPhase::released;
-      case TouchPhase::Canceled: return PointerPhase::canceled;
+      case TouchPhase::Cancelled: return PointerPhase::cancelled;
       default: return PointerPhase::held;
     }
   };

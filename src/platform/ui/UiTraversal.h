@@ -12,7 +12,7 @@ namespace detail {
 
 inline bool ancestorsActive(const SceneObject& object) {
   for (const SceneObject* o = object.parentObject(); o; o = o->parentObject())
-    if (!o->activeSelf()) return false;
+    if (!o->activeItself()) return false;
   return true;
 }
 
@@ -27,7 +27,7 @@ inline Rect placeAsCanvas(const UiRect& rect, const UiScreen& screen, const Rect
 
 template <class Placement, class F>
 void visitUiTree(SceneObject& object, const Placement* parent, const UiScreen& screen, F& visit) {
-  if (!object.activeSelf()) return;
+  if (!object.activeItself()) return;
   Placement here;
   const Placement* placed = nullptr;
   if (UiRect* rect = object.getComponent<UiRect>()) {

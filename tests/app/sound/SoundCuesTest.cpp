@@ -62,7 +62,7 @@ void watchLabels(std::int64_t frame, std::vector<engine::Ref<ObjectText>>& seen,
     ObjectText* label = child->sceneObject().getComponent<ObjectText>();
     if (!label || !label->targetText1 || std::find(seen.begin(), seen.end(), engine::Ref<ObjectText>(label)) != seen.end()) continue;
     seen.emplace_back(label);
-    shown.push_back({frame, label->targetText1->text(), label->targetText2 && label->targetText2->sceneObject().activeInHierarchy()});
+    shown.push_back({frame, label->targetText1->text(), label->targetText2 && label->targetText2->sceneObject().activeWithParents()});
   }
 }
 

@@ -30,7 +30,7 @@ struct Started : GameScene {
   explicit Started(SceneOptions o = flowScene()) : GameScene(o) { frame(kStep); }
   GameManager& game() { return *GameManager::instance; }
   LevelManager& levels() { return *LevelManager::instance; }
-  bool active(std::string_view path) { return object(path).activeSelf(); }
+  bool active(std::string_view path) { return object(path).activeItself(); }
   std::string text(std::string_view path) { return component<engine::UiText>(path).text; }
   std::vector<std::string> analytics() { return recorder.lines("analytics"); }
 };
@@ -222,7 +222,7 @@ TEST(GameFlow, ASecondGameFlowBroughtByASceneLoadDestroysItselfAndTheSurvivorKee
   for (engine::SceneObject* root : s.world.roots()) flows += root->name() == "GameFlow";
   EXPECT_EQ(flows, 1);
   // The survivor's UI was left alone by the newcomer.
-  EXPECT_TRUE(s.object("GameFlow/PlayUI").activeSelf());
+  EXPECT_TRUE(s.object("GameFlow/PlayUI").activeItself());
 }
 
 TEST(GameFlow, SetLevelIndexStoresAnyValueWithoutLoading) {

@@ -65,7 +65,7 @@ TEST(CountdownDisplay, ABonusBackToTenSecondsRestoresTheSceneLookAtOnce) {
   EXPECT_EQ(d.text().color, kSceneTextColor);
   EXPECT_EQ(d.label().color, kSceneLabelColor);
   EXPECT_EQ(d.scale(), 1.0f);
-  EXPECT_TRUE(d.object("Hud/Countdown/CountdownText").activeSelf());
+  EXPECT_TRUE(d.object("Hud/Countdown/CountdownText").activeItself());
   EXPECT_EQ(d.text().text, "10:50");
   // The pulse keeps its phase for the next alarm: five frames in, 1.3 x (5/32) / 0.2.
   d.manager().countdownSeconds = 9.0f;

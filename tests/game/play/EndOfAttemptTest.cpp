@@ -36,7 +36,7 @@ struct Attempt : GameScene {
     manager().isAllOtherCarGenerated = true;
     manager().isGameStarted = true;
   }
-  bool panelShown() { return object("Hud/GameOverPanel").activeSelf(); }
+  bool panelShown() { return object("Hud/GameOverPanel").activeItself(); }
   float timeScale() { return world.time().timeScale; }
   std::vector<std::string> analytics() { return recorder.lines("analytics"); }
 };
@@ -92,12 +92,12 @@ TEST(EndOfAttempt, WaitingOnTheGameOverPanelPilesUpNoTimedSequencesAndTheHintSti
   }
   // Nothing in the game thaws this screen; thawed here, the hint still goes 2 s of scaled time
   // after the attempt froze, as the calls asked for on every frozen frame would have made it.
-  EXPECT_TRUE(a.object("Hud/TutorialHint").activeSelf());
+  EXPECT_TRUE(a.object("Hud/TutorialHint").activeItself());
   a.world.time().timeScale = 1.0f;
   a.frames(95, kStep);
-  EXPECT_TRUE(a.object("Hud/TutorialHint").activeSelf());
+  EXPECT_TRUE(a.object("Hud/TutorialHint").activeItself());
   a.frames(10, kStep);
-  EXPECT_FALSE(a.object("Hud/TutorialHint").activeSelf());
+  EXPECT_FALSE(a.object("Hud/TutorialHint").activeItself());
 }
 
 TEST(EndOfAttempt, TheTutorialsEndCompletesItAndReloadsIntoTheFirstLevel) {

@@ -34,7 +34,7 @@ struct Row {
   // "110" means hearts 0 and 1 full, heart 2 empty.
   std::string filled() const {
     std::string s;
-    for (const auto* image : images) s += image->activeSelf() ? '1' : '0';
+    for (const auto* image : images) s += image->activeItself() ? '1' : '0';
     return s;
   }
 };

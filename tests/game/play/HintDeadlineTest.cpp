@@ -40,7 +40,7 @@ struct NormalAttempt : GameScene {
     frame(1.0f / 60.0f);
   }
   Manager& manager() { return *Manager::instance; }
-  bool hintUp() { return object("Hud/TutorialHint").activeSelf(); }
+  bool hintUp() { return object("Hud/TutorialHint").activeItself(); }
   void startCountdown() {
     manager().countdownSeconds = 1e6f;  // never runs out here
     manager().isAllOtherCarGenerated = true;

@@ -45,8 +45,8 @@ TEST(PlayController, TheFirstAttemptOfAProcessIsTheTutorialAndEveryReloadIsNorma
     const engine::Ref<Manager> previous = &m;
     EXPECT_EQ(m.isTutorialMode, e.tutorial);
     EXPECT_TRUE(Manager::isShowedTutorial);
-    EXPECT_TRUE(p.object(e.activePath).activeSelf()) << e.activePath;
-    EXPECT_FALSE(p.object(e.inactivePath).activeSelf()) << e.inactivePath;
+    EXPECT_TRUE(p.object(e.activePath).activeItself()) << e.activePath;
+    EXPECT_FALSE(p.object(e.inactivePath).activeItself()) << e.inactivePath;
     engine::Path* chosen = p.object(e.activePath).getComponent<engine::Path>();
     EXPECT_EQ(p.component<engine::PathFollower>("Player").path.get(), chosen);
     EXPECT_EQ(p.component<engine::PathFollower>("Chase").path.get(), chosen);
@@ -113,15 +113,15 @@ TEST(PlayController, TheTutorialHintDisappearsTwoSecondsAfterTheCountdownStartsI
     }
     ASSERT_EQ(p.manager().isTutorialMode, tutorial);
     p.frames(60, kStep);
-    EXPECT_TRUE(p.object("Hud/TutorialHint").activeSelf()) << "before the countdown runs";
+    EXPECT_TRUE(p.object("Hud/TutorialHint").activeItself()) << "before the countdown runs";
     p.generated(30.0f);
     p.manager().isGameStarted = true;
     p.frames(119, kStep);
-    EXPECT_TRUE(p.object("Hud/TutorialHint").activeSelf());
+    EXPECT_TRUE(p.object("Hud/TutorialHint").activeItself());
     p.frames(3, kStep);
-    EXPECT_EQ(p.object("Hud/TutorialHint").activeSelf(), tutorial);
+    EXPECT_EQ(p.object("Hud/TutorialHint").activeItself(), tutorial);
     p.frames(60, kStep);
-    EXPECT_EQ(p.object("Hud/TutorialHint").activeSelf(), tutorial);
+    EXPECT_EQ(p.object("Hud/TutorialHint").activeItself(), tutorial);
   }
 }
 

@@ -18,7 +18,7 @@ struct Drive : GameScene {
   Manager& manager() { return *Manager::instance; }
   MainCar& car() { return component<MainCar>("Player"); }
   float followSpeed() { return component<engine::PathFollower>("Player").followSpeed; }
-  float yaw() { return object("Player/CarParent/Car").transform().localEulerAngles().y; }
+  float yaw() { return object("Player/CarParent/Car").transform().localAngles().y; }
   float lateral() { return object("Player/CarParent").transform().localPosition().x; }
   // A finger goes down; the speed step sees it from the next frame on.
   void press(float x = 540.0f) {

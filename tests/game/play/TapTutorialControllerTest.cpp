@@ -15,11 +15,11 @@ TEST(TapTutorialController, ShowsTheOverlayWhenCreatedAndGoesAwayWithItsParent) 
     engine::World::DeferredCreation creation(world);
     hud.addComponent<TapTutorialController>().tutorial = &overlay;
   }
-  EXPECT_TRUE(overlay.activeInHierarchy());
+  EXPECT_TRUE(overlay.activeWithParents());
   world.frame(1.0f / 60.0f);
-  EXPECT_TRUE(overlay.activeInHierarchy()) << "nothing in the game hides it";
+  EXPECT_TRUE(overlay.activeWithParents()) << "nothing in the game hides it";
   hud.setActive(false);
-  EXPECT_FALSE(overlay.activeInHierarchy());
+  EXPECT_FALSE(overlay.activeWithParents());
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ constexpr const char* kCars = R"(
     {"id": "carParent", "name": "CarParent", "components": [
       {"type": "MainCar", "cameraParent": "@rig", "targetCarFront": "@front", "targetCarBody": "@body",
        "damageEffect1": "$Burst", "damageEffect2": "$Burst"},
-      {"type": "RigidBody", "isKinematic": true, "useGravity": false}], "children": [
+      {"type": "RigidBody", "movesOnlyWhenPlaced": true, "fallsUnderGravity": false}], "children": [
       {"id": "car", "name": "Car", "components": [{"type": "PrimitiveMesh", "size": [2, 1, 4]}]},
       {"id": "body", "name": "Body", "layer": 19, "components": [
         {"type": "BoxCollider", "isTrigger": true, "center": [0, 0.5, 0], "size": [2, 1, 4]}, {"type": "CarBody"}]},
@@ -37,7 +37,7 @@ constexpr const char* kCars = R"(
   {"id": "chase", "name": "Chase", "position": [0, 0, 60], "components": [{"type": "PathFollower"}], "children": [
     {"id": "chaseCar", "name": "ChaseCar", "components": [
       {"type": "ChaseCar", "targetMainCar": "@carParent", "myselfFollower": "@chase", "targetCarBody": "@chaseBody"},
-      {"type": "RigidBody", "isKinematic": true, "useGravity": false}], "children": [
+      {"type": "RigidBody", "movesOnlyWhenPlaced": true, "fallsUnderGravity": false}], "children": [
       {"id": "chaseBody", "name": "ChaseBody", "layer": 21, "components": [
         {"type": "BoxCollider", "isTrigger": true, "center": [0, 0.5, 0], "size": [2, 1, 4]}, {"type": "CarBody"}]}]}]},
   {"id": "generator", "name": "Generator", "components": [
@@ -151,7 +151,7 @@ std::vector<engine::SceneObject*> CarScene::bursts() const {
 }
 
 float CarScene::roll() const {
-  return signedAngle(bodyRelay().transform().localEulerAngles().z);
+  return signedAngle(bodyRelay().transform().localAngles().z);
 }
 
 Road::Road(bool normal, SceneOptions options) : CarScene(std::move(options)) {

@@ -203,9 +203,9 @@ TEST(BendText, ATextChangedAfterTheBendIsBentOnTheNextFrame) {
   writer.next = "GO GO";
   label.world.frame(kFrame);
   EXPECT_EQ(label.text.rendered(0).quadCount(), 4) << "the renderer's refresh shows the new text";
-  EXPECT_TRUE(label.text.havePropertiesChanged()) << "and leaves the change for the bend";
+  EXPECT_TRUE(label.text.changedSinceBuild()) << "and leaves the change for the bend";
   label.world.frame(kFrame);
-  EXPECT_FALSE(label.text.havePropertiesChanged());
+  EXPECT_FALSE(label.text.changedSinceBuild());
   Label reference("GO GO");
   reference.text.rebuild();
   expectOnArc(label, reference.vertices(), 10, 90, false);
@@ -276,14 +276,14 @@ TEST(BendText, ABoxWithoutInnerWidthLeavesTheTextFlatAndTheRangeUnchanged) {
 TEST(BendText, AUiRectOnTheObjectSuppliesTheBox) {
   Label label("BOX");
   auto& box = label.object.addComponent<engine::UiRect>();
-  box.sizeDelta = {30, 5};
+  box.sizeBeyondAnchors = {30, 5};
   label.text.rebuild();
   const auto flat = label.vertices();
   label.attach(10, 90);
   EXPECT_EQ(label.text.textRect(), (engine::Rect{-15, -2.5f, 30, 5}));
   expectOnArc(label, flat, 10, 90, false);
   const std::uint64_t before = label.version();
-  box.sizeDelta.x = 40;
+  box.sizeBeyondAnchors.x = 40;
   label.world.frame(kFrame);
   EXPECT_GT(label.version(), before) << "resizing the box re-bends";
 }

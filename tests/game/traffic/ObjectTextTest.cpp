@@ -13,7 +13,7 @@ struct LabelWorld {
   LabelWorld() {
     auto& cam = world.createObject("Camera");
     cam.transform().setPosition({0.0f, 20.0f, -30.0f});
-    cam.transform().setEulerAngles({25.0f, 10.0f, 0.0f});
+    cam.transform().setWorldAngles({25.0f, 10.0f, 0.0f});
     camera = &cam.addComponent<engine::Camera>();
     car = &world.createObject("Car");
     auto& o = world.createObject("Label", &car->transform());
@@ -34,7 +34,7 @@ struct LabelWorld {
 
 TEST(ObjectText, RisesFiveUnitsASecondInItsParentsFrame) {
   LabelWorld w;
-  w.car->transform().setLocalEulerAngles({0.0f, 0.0f, 40.0f});  // a tilted parent
+  w.car->transform().setLocalAngles({0.0f, 0.0f, 40.0f});  // a tilted parent
   for (int i = 0; i < 60; ++i) w.world.frame(kFrame);
   const engine::Vec3 p = w.label->transform().localPosition();
   EXPECT_NEAR(p.y, 6.0f, 1e-3f);
@@ -64,7 +64,7 @@ TEST(ObjectText, StopsRisingButKeepsFacingWhileTheGameIsFrozen) {
   w.world.frame(kFrame);
   const float y = w.label->transform().localPosition().y;
   w.world.time().timeScale = 0.0f;
-  w.car->transform().setLocalEulerAngles({0.0f, 70.0f, 0.0f});
+  w.car->transform().setLocalAngles({0.0f, 70.0f, 0.0f});
   for (int i = 0; i < 30; ++i) w.world.frame(kFrame);
   EXPECT_FLOAT_EQ(w.label->transform().localPosition().y, y);
   w.expectFacesTheCamera();

@@ -136,7 +136,7 @@ TEST(OtherCar3, NormalAndTutorialRamsCountAlikeButPayDifferently) {
     ASSERT_EQ(labels.size(), 1u) << c.text;
     EXPECT_EQ(labels[0]->targetText1->text(), c.text);
     EXPECT_EQ(labels[0]->targetText1->color(), c.color);
-    EXPECT_EQ(labels[0]->targetText2->sceneObject().activeSelf(), c.secondLine);
+    EXPECT_EQ(labels[0]->targetText2->sceneObject().activeItself(), c.secondLine);
     r.frames(20, kStep);
     EXPECT_THAT(vibrations.pulses(), ElementsAre(gametest::VibrationTimeline::Pulse{1, 60})) << c.text;
     r.frames(12, kStep);

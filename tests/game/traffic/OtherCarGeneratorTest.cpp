@@ -82,7 +82,7 @@ TEST(OtherCarGenerator, NormalPlayPlacesThirtyCarsFromTheSeededDraws) {
   EXPECT_EQ(m.generateOtherCarNum, 30);
   EXPECT_EQ(m.clearCrashOtherCarNum, 30);
   EXPECT_TRUE(m.isAllOtherCarGenerated);
-  EXPECT_FALSE(t.object("Hud/TutorialTitle").activeSelf());
+  EXPECT_FALSE(t.object("Hud/TutorialTitle").activeItself());
   EXPECT_FLOAT_EQ(Manager::CarParameter::moveMaxX, 14.0f);  // the default preset
 }
 
@@ -101,9 +101,9 @@ TEST(OtherCarGenerator, EachCarIsBuiltAsATriggerBodyUnderItsFollower) {
     EXPECT_EQ(box->size, engine::Vec3(2.0f, body.name() == "Sedan" ? 1.0f : 2.0f, 4.0f));  // fitted to the mesh
     auto* rb = body.getComponent<engine::RigidBody>();
     ASSERT_NE(rb, nullptr);
-    EXPECT_FALSE(rb->useGravity);
-    EXPECT_TRUE(rb->isKinematic);
-    EXPECT_EQ(rb->collisionDetectionMode, engine::CollisionDetectionMode::continuousSpeculative);
+    EXPECT_FALSE(rb->fallsUnderGravity);
+    EXPECT_TRUE(rb->movesOnlyWhenPlaced);
+    EXPECT_EQ(rb->contactTesting, engine::ContactTesting::continuousSpeculative);
     EXPECT_EQ(body.transform().localPosition(), engine::Vec3(car->positionX, 0.0f, 0.0f));
     EXPECT_EQ(body.transform().localScale(), body.name() == "Sedan" ? engine::Vec3(2.0f) : engine::Vec3(2.0f, 3.0f, 2.0f));
     EXPECT_NEAR(glm::dot(body.transform().forward(), root.transform().forward()), 1.0f, 1e-5f);
@@ -117,7 +117,7 @@ TEST(OtherCarGenerator, EachCarIsBuiltAsATriggerBodyUnderItsFollower) {
     // A hidden label on the body.
     ObjectText& label = *car->objectText;
     EXPECT_EQ(label.transform().parent(), &body.transform());
-    EXPECT_FALSE(label.sceneObject().activeSelf());
+    EXPECT_FALSE(label.sceneObject().activeItself());
     EXPECT_EQ(label.transform().localScale(), engine::Vec3(0.3f));
     EXPECT_EQ(label.transform().localPosition(), engine::Vec3(0.0f, 0.0f, -1.0f));
     EXPECT_EQ(label.targetCamera.get(), engine::Camera::main());
@@ -154,10 +154,10 @@ TEST(OtherCarGenerator, TheTutorialPlacesItsTenCarsAndNeverRefills) {
   Manager& m = t.manager();
   EXPECT_EQ(m.generateOtherCarNum, 3);
   EXPECT_EQ(m.clearCrashOtherCarNum, 30);
-  EXPECT_FALSE(t.object("Chase").activeSelf());
-  EXPECT_FALSE(t.object("Hud/Countdown").activeSelf());
-  EXPECT_FALSE(t.object("Hud/Header").activeSelf());
-  EXPECT_TRUE(t.object("Hud/TutorialTitle").activeSelf());
+  EXPECT_FALSE(t.object("Chase").activeItself());
+  EXPECT_FALSE(t.object("Hud/Countdown").activeItself());
+  EXPECT_FALSE(t.object("Hud/Header").activeItself());
+  EXPECT_TRUE(t.object("Hud/TutorialTitle").activeItself());
   EXPECT_FLOAT_EQ(Manager::CarParameter::moveMaxX, 5.5f);  // the tutorial's third preset
   EXPECT_FLOAT_EQ(m.countdownSeconds, 10.0f);
   EXPECT_TRUE(m.isAllOtherCarGenerated);

@@ -19,7 +19,7 @@ struct ShippedPreset {
 
   explicit ShippedPreset(const char* name) {
     content->install(stage.world);
-    stage.world.time().maximumDeltaTime = 1.0f;
+    stage.world.time().largestStep = 1.0f;
     element = &stage.add("Element");
     group = &element->sceneObject().addComponent<engine::UiGroup>();
     element->m_TransitionData.m_AnimationDatas.clear();

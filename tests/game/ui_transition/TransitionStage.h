@@ -29,7 +29,7 @@ inline std::vector<UIAnimationData> standardLists() {
 struct TransitionStage {
   engine::World world;
   TransitionStage() {
-    world.time().maximumDeltaTime = 1.0f;
+    world.time().largestStep = 1.0f;
     UITransition::m_DoOnNextUpdate.clear();
   }
 
@@ -48,6 +48,6 @@ struct TransitionStage {
   }
 };
 
-inline const engine::Vec3& anchored(const UITransition& t) { return t.getComponent<engine::UiRect>()->anchoredPosition; }
+inline const engine::Vec3& anchored(const UITransition& t) { return t.getComponent<engine::UiRect>()->offsetFromAnchors; }
 
 }  // namespace Velmora::Quillet::Transition::test

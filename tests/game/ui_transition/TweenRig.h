@@ -37,7 +37,7 @@ struct TweenRig {
   std::vector<UITweenData> tracks;
 
   // Frames up to a second long, so a single step can cover half a track.
-  TweenRig() { world.time().maximumDeltaTime = 1.0f; }
+  TweenRig() { world.time().largestStep = 1.0f; }
 
   // Advances the clock by one frame of dt and updates the evaluator once.
   void step(float dt, bool evaluateReverse = false, bool onceOnly = false, bool ignoreTimeScale = true) {

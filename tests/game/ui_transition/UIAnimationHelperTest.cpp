@@ -24,13 +24,13 @@ TEST(UIAnimationHelper, WorkedExampleFrameByFrame) {
   for (int f = 0; f < 4; ++f) {
     rig.step(0.25f);
     EXPECT_EQ(rig.rate(PropertyType::Position), rates[f]) << "frame " << f + 1;
-    EXPECT_FLOAT_EQ(rig.rect.anchoredPosition.y, ys[f]) << "frame " << f + 1;
+    EXPECT_FLOAT_EQ(rig.rect.offsetFromAnchors.y, ys[f]) << "frame " << f + 1;
     EXPECT_TRUE(rig.helper.isPlaying()) << "landing exactly on 1 has not finished, frame " << f + 1;
     EXPECT_EQ(calls, 0);
   }
   rig.step(0.25f);
   EXPECT_EQ(rig.rate(PropertyType::Position), 1.0f) << "1.25 is clamped";
-  EXPECT_FLOAT_EQ(rig.rect.anchoredPosition.y, -200.0f);
+  EXPECT_FLOAT_EQ(rig.rect.offsetFromAnchors.y, -200.0f);
   EXPECT_FALSE(rig.helper.isPlaying());
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(rig.helper.onFinished.empty()) << "the callback is cleared once it ran";
@@ -51,11 +51,11 @@ TEST(UIAnimationHelper, ReversePlayWithMirroredCurveRunsTheTrackBack) {
       const float r = rates[f];
       const float p = easing ? 1.0f - (1.0f - r) * (1.0f - r) : r;  // 1 - curve(1 - t)
       EXPECT_EQ(rig.rate(PropertyType::Position), r);
-      EXPECT_NEAR(rig.rect.anchoredPosition.y, -200.0f * p, 1e-3f) << "easing " << easing << " frame " << f + 1;
+      EXPECT_NEAR(rig.rect.offsetFromAnchors.y, -200.0f * p, 1e-3f) << "easing " << easing << " frame " << f + 1;
     }
     rig.step(0.25f, true);
     EXPECT_FALSE(rig.helper.isPlaying());
-    EXPECT_FLOAT_EQ(rig.rect.anchoredPosition.y, 0.0f);
+    EXPECT_FLOAT_EQ(rig.rect.offsetFromAnchors.y, 0.0f);
   }
 }
 
@@ -123,7 +123,7 @@ TEST(UIAnimationHelper, ApplyRunsAPingPongCycleForwardAndBack) {
   const float xs[] = {25, 50, 75, 100, 75, 50, 25, 0, 25};
   for (float x : xs) {
     rig.step(0.25f);
-    EXPECT_FLOAT_EQ(rig.rect.anchoredPosition.x, x);
+    EXPECT_FLOAT_EQ(rig.rect.offsetFromAnchors.x, x);
   }
 }
 
@@ -145,7 +145,7 @@ TEST(UIAnimationHelper, TheCurveIsReadAtATriangleWaveOfTheRate) {
       const float u = rate + 1.0f;
       const float t = std::fabs(std::clamp(u - 2.0f * std::floor(u / 2.0f), 0.0f, 2.0f) - 1.0f);
       const float p = reverse ? 1.0f - curve.evaluate(1.0f - t) : curve.evaluate(t);
-      EXPECT_EQ(rig.rect.anchoredPosition.x, p) << "rate " << r << (reverse ? " mirrored" : "");
+      EXPECT_EQ(rig.rect.offsetFromAnchors.x, p) << "rate " << r << (reverse ? " mirrored" : "");
     }
 }
 
@@ -191,7 +191,7 @@ TEST(UIAnimationHelper, TracksOfOneTypeShareASlotAndTheLaterOneWrites) {
   rig.helper.Play(PlayDirection::Forward, PlayMode::Replay, {}, 0.0f);
   rig.step(0.25f);
   EXPECT_FLOAT_EQ(rig.rate(PropertyType::Position), 0.75f) << "0.25 of the first plus 0.5 of the second";
-  EXPECT_EQ(rig.rect.anchoredPosition, Vec3(0, 30, 0)) << "the later track's value is left";
+  EXPECT_EQ(rig.rect.offsetFromAnchors, Vec3(0, 30, 0)) << "the later track's value is left";
 }
 
 TEST(UIAnimationHelper, SkipShowsTheEndWhileAnOwnDelayRunsThenPlaysAFullPass) {
@@ -199,10 +199,10 @@ TEST(UIAnimationHelper, SkipShowsTheEndWhileAnOwnDelayRunsThenPlaysAFullPass) {
   rig.tracks = {track(PropertyType::Position, LoopMode::Once, 1.0f, 0.5f, {0, -200, 0})};
   rig.helper.Play(PlayDirection::Forward, PlayMode::Skip, {}, 3.0f);
   rig.step(0.25f);
-  EXPECT_FLOAT_EQ(rig.rect.anchoredPosition.y, -200.0f) << "the end value, the play delay ignored";
+  EXPECT_FLOAT_EQ(rig.rect.offsetFromAnchors.y, -200.0f) << "the end value, the play delay ignored";
   rig.step(0.25f);
   EXPECT_FLOAT_EQ(rig.rate(PropertyType::Position), 0.25f) << "restarted at 0 with the whole step";
-  EXPECT_FLOAT_EQ(rig.rect.anchoredPosition.y, -50.0f);
+  EXPECT_FLOAT_EQ(rig.rect.offsetFromAnchors.y, -50.0f);
 }
 
 TEST(UIAnimationHelper, PlayDelayAddsToTheTrackDelay) {
@@ -228,24 +228,24 @@ TEST(UIAnimationHelper, PlayAfterAFinishedPassFinishesAtOnceWithTheNewCallback) 
   rig.step(0.25f);
   EXPECT_FALSE(rig.helper.isPlaying());
   EXPECT_EQ(calls, 1);
-  EXPECT_FLOAT_EQ(rig.rect.anchoredPosition.y, -200.0f);
+  EXPECT_FLOAT_EQ(rig.rect.offsetFromAnchors.y, -200.0f);
 }
 
 TEST(UIAnimationHelper, RestPoseIsCapturedAtTheFirstUpdateAndKeptUntilStop) {
   TweenRig rig;
   rig.tracks = {slideDown()};
   rig.helper.Play(PlayDirection::Forward, PlayMode::Replay, {}, 0.0f);
-  rig.rect.anchoredPosition = {10, 20, 0};  // moved after Play, before the first Update
+  rig.rect.offsetFromAnchors = {10, 20, 0};  // moved after Play, before the first Update
   rig.step(0.25f);
   EXPECT_EQ(rig.helper.position, Vec3(10, 20, 0));
-  EXPECT_EQ(rig.rect.anchoredPosition, Vec3(10, -30, 0));
+  EXPECT_EQ(rig.rect.offsetFromAnchors, Vec3(10, -30, 0));
 
   rig.helper.Play(PlayDirection::Forward, PlayMode::Replay, {}, 0.0f);  // a second play without Stop
   rig.step(0.5f);
-  EXPECT_EQ(rig.rect.anchoredPosition, Vec3(10, -80, 0)) << "animates from the same rest pose";
+  EXPECT_EQ(rig.rect.offsetFromAnchors, Vec3(10, -80, 0)) << "animates from the same rest pose";
 
   rig.helper.Stop(false);
-  EXPECT_EQ(rig.rect.anchoredPosition, Vec3(10, 20, 0)) << "Stop restores the rest pose";
+  EXPECT_EQ(rig.rect.offsetFromAnchors, Vec3(10, 20, 0)) << "Stop restores the rest pose";
   EXPECT_FALSE(rig.helper.m_Backuped);
   EXPECT_EQ(rig.rate(PropertyType::Position), 0.0f);
   EXPECT_EQ(rig.helper.playDirection, PlayDirection::Forward);
@@ -255,9 +255,9 @@ TEST(UIAnimationHelper, StopBeforeAnyUpdateRestoresNothing) {
   TweenRig rig;
   rig.tracks = {slideDown()};
   rig.helper.Play(PlayDirection::Forward, PlayMode::Replay, {}, 0.0f);
-  rig.rect.anchoredPosition = {5, 5, 0};
+  rig.rect.offsetFromAnchors = {5, 5, 0};
   rig.helper.Stop(false);
-  EXPECT_EQ(rig.rect.anchoredPosition, Vec3(5, 5, 0));
+  EXPECT_EQ(rig.rect.offsetFromAnchors, Vec3(5, 5, 0));
 }
 
 TEST(UIAnimationHelper, StopInvokesTheCallbackOnlyWhenAsked) {
@@ -306,16 +306,16 @@ TEST(UIAnimationHelper, ProgressIsNotClamped) {
                       engine::Curve({{0, 0, 3, 3}, {0.5f, 1.5f, 0, 0}, {1, 1, -1, -1}}))};
   rig.helper.Play(PlayDirection::Forward, PlayMode::Replay, {}, 0.0f);
   rig.step(0.5f);
-  EXPECT_FLOAT_EQ(rig.rect.anchoredPosition.y, -300.0f) << "beyond the target";
+  EXPECT_FLOAT_EQ(rig.rect.offsetFromAnchors.y, -300.0f) << "beyond the target";
 }
 
 TEST(UIAnimationHelper, EachPropertyIsWrittenFromTheRestPose) {
   TweenRig rig;
   auto& group = rig.element.addComponent<engine::UiGroup>();
   group.alpha = 0.8f;
-  rig.rect.sizeDelta = {100, 50};
+  rig.rect.sizeBeyondAnchors = {100, 50};
   rig.element.transform().setLocalScale({2, 2, 2});
-  rig.element.transform().setEulerAngles({0, 0, 10});
+  rig.element.transform().setWorldAngles({0, 0, 10});
   UITweenData absoluteAlpha = track(PropertyType::Alpha, LoopMode::Once, 1.0f, 0.0f, {0.0f, 0, 0});
   absoluteAlpha.relative = false;
   rig.tracks = {track(PropertyType::Rotation, LoopMode::Once, 1.0f, 0.0f, {0, 0, 80}),
@@ -323,29 +323,29 @@ TEST(UIAnimationHelper, EachPropertyIsWrittenFromTheRestPose) {
                 track(PropertyType::Size, LoopMode::Once, 1.0f, 0.0f, {20, -10, 99}), absoluteAlpha};
   rig.helper.Play(PlayDirection::Forward, PlayMode::Replay, {}, 0.0f);
   rig.step(0.5f);
-  EXPECT_NEAR(rig.element.transform().eulerAngles().z, 50.0f, 1e-3f);
+  EXPECT_NEAR(rig.element.transform().worldAngles().z, 50.0f, 1e-3f);
   EXPECT_EQ(rig.element.transform().localScale(), Vec3(1.5f, 2, 2.5f));
-  EXPECT_EQ(rig.rect.sizeDelta, engine::Vec2(110, 45));
+  EXPECT_EQ(rig.rect.sizeBeyondAnchors, engine::Vec2(110, 45));
   EXPECT_FLOAT_EQ(group.alpha, 0.4f) << "halfway from 0.8 to the absolute target 0";
   EXPECT_EQ(rig.helper.size, Vec3(100, 50, 0));
   EXPECT_FLOAT_EQ(rig.helper.alpha, 0.8f);
 
   rig.helper.Stop(false);
-  EXPECT_NEAR(rig.element.transform().eulerAngles().z, 10.0f, 1e-3f);
+  EXPECT_NEAR(rig.element.transform().worldAngles().z, 10.0f, 1e-3f);
   EXPECT_EQ(rig.element.transform().localScale(), Vec3(2, 2, 2));
-  EXPECT_EQ(rig.rect.sizeDelta, engine::Vec2(100, 50));
+  EXPECT_EQ(rig.rect.sizeBeyondAnchors, engine::Vec2(100, 50));
   EXPECT_FLOAT_EQ(group.alpha, 0.8f);
 }
 
 TEST(UIAnimationHelper, RotationAnglesAreInterpolatedEachOnItsOwn) {
   TweenRig rig;
-  rig.element.transform().setEulerAngles({0, 350, 0});
+  rig.element.transform().setWorldAngles({0, 350, 0});
   UITweenData turn = track(PropertyType::Rotation, LoopMode::Once, 1.0f, 0.0f, {0, 10, 0});
   turn.relative = false;
   rig.tracks = {turn};
   rig.helper.Play(PlayDirection::Forward, PlayMode::Replay, {}, 0.0f);
   rig.step(0.5f);
-  EXPECT_NEAR(rig.element.transform().eulerAngles().y, 180.0f, 1e-2f) << "the long way, no wrapping";
+  EXPECT_NEAR(rig.element.transform().worldAngles().y, 180.0f, 1e-2f) << "the long way, no wrapping";
 }
 
 TEST(UIAnimationHelper, WithoutARectangleOrGroupPositionIsLocalAndSizeAndAlphaOnlyTakeTime) {

@@ -17,7 +17,7 @@ constexpr const char* kProject = R"({"startScene": "Scene"})";
 // A banner that slides down 200 over one second; tracks given in place or through a preset.
 std::string bannerScene(const std::string& animationFields) {
   return R"({"objects": [{"id": "banner", "name": "Banner", "components": [
-      {"type": "UiRect", "anchoredPosition": [0, 0, 0]},
+      {"type": "UiRect", "offsetFromAnchors": [0, 0, 0]},
       {"type": "UIAnimation", )" +
          animationFields + "}]}]}";
 }
@@ -48,7 +48,7 @@ TEST(UIAnimation, PlaysOnAwakeFromSceneDataWithTheFormerTrackKeys) {
   auto& rect = *banner.getComponent<engine::UiRect>();
   for (float y : {-50.0f, -100.0f, -150.0f, -200.0f, -200.0f}) {
     world.frame(0.25f);
-    EXPECT_FLOAT_EQ(rect.anchoredPosition.y, y);
+    EXPECT_FLOAT_EQ(rect.offsetFromAnchors.y, y);
   }
   EXPECT_FALSE(anim.isPlaying);
 }
@@ -69,7 +69,7 @@ TEST(UIAnimation, APresetOnATemplateSuppliesTheTracks) {
   anim.PlayForward();
   world.frame(0.25f);
   world.frame(0.25f);
-  EXPECT_EQ(banner.getComponent<engine::UiRect>()->anchoredPosition, Vec3(0, -100, 0)) << "the preset's track, not the own one";
+  EXPECT_EQ(banner.getComponent<engine::UiRect>()->offsetFromAnchors, Vec3(0, -100, 0)) << "the preset's track, not the own one";
 
   // Once the preset is gone the record's own tracks play.
   world.destroyImmediate(anim.m_AnimationData.m_Preset->sceneObject());
@@ -122,22 +122,22 @@ TEST(UIAnimation, PauseKeepsTheTimeSlotsAndResumeGoesOn) {
   rig.world.frame(0.25f);
   rig.anim.Pause();
   rig.world.frame(0.25f);
-  EXPECT_FLOAT_EQ(rig.rect.anchoredPosition.y, -50.0f);
+  EXPECT_FLOAT_EQ(rig.rect.offsetFromAnchors.y, -50.0f);
   rig.anim.Resume();
   for (int f = 0; f < 4; ++f) rig.world.frame(0.25f);
-  EXPECT_FLOAT_EQ(rig.rect.anchoredPosition.y, -200.0f);
+  EXPECT_FLOAT_EQ(rig.rect.offsetFromAnchors.y, -200.0f);
   EXPECT_EQ(calls, 1) << "the callback survived the pause";
   EXPECT_FALSE(rig.anim.isPlaying);
 }
 
 TEST(UIAnimation, StopRestoresTheRestPoseAndDropsTheCallback) {
   AnimationRig rig;
-  rig.rect.anchoredPosition = {7, 0, 0};
+  rig.rect.offsetFromAnchors = {7, 0, 0};
   int calls = 0;
   rig.anim.Play(PlayDirection::Forward, PlayMode::Replay, [&] { ++calls; }, 0.0f);
   rig.world.frame(0.5f);
   rig.anim.Stop();
-  EXPECT_EQ(rig.rect.anchoredPosition, Vec3(7, 0, 0));
+  EXPECT_EQ(rig.rect.offsetFromAnchors, Vec3(7, 0, 0));
   EXPECT_FALSE(rig.anim.isPlaying);
   for (int f = 0; f < 5; ++f) rig.world.frame(0.25f);
   EXPECT_EQ(calls, 0);
@@ -151,7 +151,7 @@ TEST(UIAnimation, LoopsAreHonouredAndReverseIsNotMirrored) {
   rig.anim.PlayReverse();  // continues from 0.5 backwards
   rig.world.frame(0.25f);
   EXPECT_FLOAT_EQ(rig.anim.helper.m_Rates[0], 0.25f);
-  EXPECT_FLOAT_EQ(rig.rect.anchoredPosition.y, -200.0f * 0.25f * 0.25f) << "curve(t), not mirrored";
+  EXPECT_FLOAT_EQ(rig.rect.offsetFromAnchors.y, -200.0f * 0.25f * 0.25f) << "curve(t), not mirrored";
   for (int f = 0; f < 8; ++f) rig.world.frame(0.25f);
   EXPECT_TRUE(rig.anim.isPlaying) << "a loop plays until stopped";
 }
@@ -164,7 +164,7 @@ TEST(UIAnimation, IgnoresTheTimeScaleByDefault) {
     rig.anim.PlayForward();
     rig.anim.helper.ResetTime(PlayDirection::Forward, 0.0f, 0.0f);
     rig.world.frame(0.25f);
-    EXPECT_FLOAT_EQ(rig.rect.anchoredPosition.y, ignore ? -50.0f : 0.0f);
+    EXPECT_FLOAT_EQ(rig.rect.offsetFromAnchors.y, ignore ? -50.0f : 0.0f);
   }
 }
 
@@ -182,7 +182,7 @@ TEST(UIAnimation, SceneContentCallsItsOperationsByName) {
   EXPECT_EQ(rig.anim.helper.playDirection, PlayDirection::Reverse);
   call("Stop");
   EXPECT_FALSE(rig.anim.isPlaying);
-  EXPECT_EQ(rig.rect.anchoredPosition, Vec3(0.0f));
+  EXPECT_EQ(rig.rect.offsetFromAnchors, Vec3(0.0f));
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ struct ScreenButton {
     canvas.addComponent<engine::UiRect>();
     canvas.addComponent<engine::UiCanvas>();
     button = &stage.add("Retry", &canvas, true);
-    button->getComponent<engine::UiRect>()->sizeDelta = {300, 120};
+    button->getComponent<engine::UiRect>()->sizeBeyondAnchors = {300, 120};
   }
   void pointer(engine::PointerPhase phase, engine::Vec2 at) {
     ui.feedPointer(engine::PointerSample{0, at, phase});

@@ -113,7 +113,7 @@ TEST(ChaseCar, ACatchCostsFiveSecondsShowsALabelVibratesAndWobbles) {
   ASSERT_EQ(labels.size(), 1u);
   EXPECT_EQ(labels[0]->targetText1->text(), "-5sec");
   EXPECT_EQ(labels[0]->targetText1->color(), (engine::Color{1.0f, 0.0f, 1.0f, 1.0f}));
-  EXPECT_FALSE(labels[0]->targetText2->sceneObject().activeSelf());
+  EXPECT_FALSE(labels[0]->targetText2->sceneObject().activeItself());
   // The player's body rolls +6 / -6 every 0.05 s, ten times, then back to 0.
   for (int i = 0; i < 10; ++i) {
     c.frame(0.05f);

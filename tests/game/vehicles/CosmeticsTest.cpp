@@ -13,7 +13,7 @@ using gametest::kFrame;
 using gametest::signedAngle;
 using gametest::TestScene;
 
-float roll(const engine::SceneObject& o) { return signedAngle(o.transform().localEulerAngles().z); }
+float roll(const engine::SceneObject& o) { return signedAngle(o.transform().localAngles().z); }
 
 struct YawCase {
   float startZ;
@@ -29,7 +29,7 @@ TEST_P(YawingSwing, FollowsTheTriangleWave) {
   const YawCase& c = GetParam();
   engine::World world;
   auto& o = world.createObject("Sign");
-  o.transform().setLocalEulerAngles({20.0f, 30.0f, c.startZ});
+  o.transform().setLocalAngles({20.0f, 30.0f, c.startZ});
   auto& yaw = o.addComponent<Yawing>();
   yaw.maxAngle = c.maxAngle;
   yaw.speed = c.speed;
@@ -37,7 +37,7 @@ TEST_P(YawingSwing, FollowsTheTriangleWave) {
     world.frame(c.dt);
     EXPECT_NEAR(roll(o), expected, 1e-3f) << "frame " << world.time().frameCount;
     // Only the z angle is ever written: the starting tilt about x and y is gone.
-    const engine::Vec3 e = o.transform().localEulerAngles();
+    const engine::Vec3 e = o.transform().localAngles();
     EXPECT_NEAR(signedAngle(e.x), 0.0f, 1e-3f);
     EXPECT_NEAR(signedAngle(e.y), 0.0f, 1e-3f);
   }
@@ -94,7 +94,7 @@ TEST(CameraController, TurnsTheCameraTowardsItsTargetInTheLateStep) {
 TEST(CameraController, WithoutATargetLeavesTheRotationAlone) {
   engine::World world;
   auto& cam = world.createObject("Camera");
-  cam.transform().setLocalEulerAngles({10.0f, 20.0f, 30.0f});
+  cam.transform().setLocalAngles({10.0f, 20.0f, 30.0f});
   const engine::Quat before = cam.transform().localRotation();
   cam.addComponent<CameraController>();
   world.frame(kFrame);

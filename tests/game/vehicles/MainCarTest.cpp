@@ -34,7 +34,7 @@ TEST(MainCar, TakesTheCameraRigUnderTheCarTurnedAboutZ) {
   Road r;
   const engine::Transform& rig = r.object("Player/CarParent/CameraRig").transform();
   EXPECT_EQ(rig.parent(), &r.mainCar().transform());
-  const engine::Vec3 e = rig.localEulerAngles();
+  const engine::Vec3 e = rig.localAngles();
   EXPECT_NEAR(e.x, 0.0f, 1e-3f);
   EXPECT_NEAR(e.y, 0.0f, 1e-3f);
   EXPECT_NEAR(e.z, 90.0f, 1e-3f);
@@ -210,14 +210,14 @@ TEST(MainCar, BuffetingShowsEachAngleAtItsTimeAndKeepsTheOtherAngles) {
   };
   for (const Case c : {Case{3, 5.0f}, Case{5, 6.0f}, Case{1, 12.0f}}) {
     Road r;
-    r.bodyRelay().transform().setLocalEulerAngles({10.0f, 20.0f, 0.0f});
+    r.bodyRelay().transform().setLocalAngles({10.0f, 20.0f, 0.0f});
     r.mainCar().startSequence(r.mainCar().Buffeting(c.count, c.angle, 0.05f));
     EXPECT_NEAR(r.roll(), 0.0f, 1e-3f);  // the first write waits one interval
     for (int i = 0; i < 2 * c.count; ++i) {
       r.frame(0.05f);
       const float expected = i == 2 * c.count - 1 ? 0.0f : (i % 2 == 0 ? c.angle : -c.angle);
       EXPECT_NEAR(r.roll(), expected, 1e-3f) << c.count << " write " << i;
-      const engine::Vec3 e = r.bodyRelay().transform().localEulerAngles();
+      const engine::Vec3 e = r.bodyRelay().transform().localAngles();
       EXPECT_NEAR(e.x, 10.0f, 1e-3f);
       EXPECT_NEAR(e.y, 20.0f, 1e-3f);
     }
@@ -245,7 +245,7 @@ TEST(MainCar, ShowTextFloatsALabelAboveTheBody) {
     EXPECT_EQ(label.transform().localPosition(), engine::Vec3(0.0f, 1.0f, -1.0f));
     EXPECT_EQ(label.targetText1->text(), "+1sec");
     EXPECT_EQ(label.targetText1->color(), (engine::Color{0.0f, 1.0f, 1.0f, 1.0f}));
-    EXPECT_EQ(label.targetText2->sceneObject().activeSelf(), c.secondLine) << c.chain;
+    EXPECT_EQ(label.targetText2->sceneObject().activeItself(), c.secondLine) << c.chain;
     ASSERT_EQ(trace.size(), 1u);
     const nlohmann::json line = nlohmann::json::parse(trace[0]);
     EXPECT_EQ(line["type"], "label");

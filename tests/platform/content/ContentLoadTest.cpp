@@ -16,7 +16,7 @@ const char* kScene = R"({"objects": [
      "record": {"weight": 1.5, "tags": ["a", "b"], "owner": "@wheel"},
      "records": [{"weight": 1}, {"weight": 2, "tags": ["x"]}],
      "curve": [[0, 0], [1, 2], [2, 0]],
-     "target": "@wheel", "peer": "@other", "prefab": "$Cone",
+     "target": "@wheel", "peer": "@other", "template": "$Cone",
      "onPress": [{"target": "@other", "component": "TestEveryField", "method": "press"}]}],
    "children": [
      {"id": "wheel", "name": "Wheel", "layer": 20, "active": false},
@@ -44,13 +44,13 @@ TEST(ContentLoad, ObjectsTakeTheirSettings) {
   SceneObject& car = l.find("Car");
   EXPECT_EQ(car.layer(), 19);
   EXPECT_EQ(car.transform().localPosition(), Vec3(1, 2, 3));
-  EXPECT_NEAR(car.transform().localEulerAngles().y, 345.0f, 1e-3f);
+  EXPECT_NEAR(car.transform().localAngles().y, 345.0f, 1e-3f);
   EXPECT_EQ(car.transform().localScale(), Vec3(2.0f));
   ASSERT_EQ(car.transform().childCount(), 2u);
   SceneObject& wheel = car.transform().child(0).sceneObject();
   EXPECT_EQ(wheel.path(), "Car/Wheel");
   EXPECT_EQ(wheel.layer(), 20);
-  EXPECT_FALSE(wheel.activeSelf());
+  EXPECT_FALSE(wheel.activeItself());
   EXPECT_EQ(car.transform().child(1).sceneObject().name(), "Trim");
 }
 
@@ -103,10 +103,10 @@ TEST(ContentLoad, EveryKindOfFieldIsBound) {
   EXPECT_EQ(f.target.get(), &car.transform().child(0).sceneObject());
   SceneObject& other = l.find("Other");
   EXPECT_EQ(f.peer.get(), other.getComponent<TestEveryField>());
-  ASSERT_TRUE(f.prefab);
-  EXPECT_TRUE(f.prefab->isTemplate());
-  EXPECT_EQ(f.prefab->name(), "Cone");
-  EXPECT_FALSE(f.prefab->activeInHierarchy()) << "a template's prototype never runs";
+  ASSERT_TRUE(f.templateObject);
+  EXPECT_TRUE(f.templateObject->isTemplate());
+  EXPECT_EQ(f.templateObject->name(), "Cone");
+  EXPECT_FALSE(f.templateObject->activeWithParents()) << "a template's prototype never runs";
 
   f.onPress.invoke();
   EXPECT_EQ(other.getComponent<TestEveryField>()->pressed, 1);
@@ -161,7 +161,7 @@ TEST(ContentLoad, TemplateRootIsBuiltOnceAndCanBeCloned) {
   SceneObject& a = l.content->templateRoot(l.world, "Cone");
   SceneObject& b = l.content->templateRoot(l.world, "Cone");
   EXPECT_EQ(&a, &b);
-  EXPECT_EQ(&a, l.find("Car").getComponent<TestEveryField>()->prefab.get());
+  EXPECT_EQ(&a, l.find("Car").getComponent<TestEveryField>()->templateObject.get());
   EXPECT_THROW(l.content->templateRoot(l.world, "Nope"), ContentErrors);
 }
 
@@ -194,7 +194,7 @@ TEST(ContentLoad, ProjectSettings) {
   EXPECT_TRUE(p.layersCollide(0, 20));
   World world;
   content->install(world);
-  EXPECT_FLOAT_EQ(world.time().maximumDeltaTime, 0.1f);
+  EXPECT_FLOAT_EQ(world.time().largestStep, 0.1f);
   EXPECT_FLOAT_EQ(world.time().fixedDeltaTime, 0.02f);
 }
 

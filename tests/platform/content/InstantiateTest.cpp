@@ -81,7 +81,7 @@ TEST(Instantiate, PoseAndParent) {
 
   SceneObject& placed = instantiate(t.root, Vec3(3, 4, 5), fromEuler(0, 90, 0), &holder.transform());
   EXPECT_NEAR(glm::distance(placed.transform().position(), Vec3(3, 4, 5)), 0.0f, 1e-5f);
-  EXPECT_NEAR(placed.transform().eulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_NEAR(placed.transform().worldAngles().y, 90.0f, 1e-3f);
   EXPECT_NEAR(glm::distance(placed.transform().child(0).position(), Vec3(3, 4, 4)), 0.0f, 1e-5f);
 }
 
@@ -132,7 +132,7 @@ TEST(Instantiate, CloneOfALiveObjectAndOfAComponent) {
   EXPECT_EQ(clone.name(), "Live");
   EXPECT_EQ(clone.layer(), 21);
   EXPECT_EQ(copy.inside.get(), &clone.transform().child(0).sceneObject());
-  EXPECT_FALSE(copy.inside->activeSelf()) << "the active flags are copied";
+  EXPECT_FALSE(copy.inside->activeItself()) << "the active flags are copied";
   EXPECT_TRUE(steps().empty()) << "a component under an inactive clone is not created";
   EXPECT_EQ(world.roots().size(), 2u);
 }
@@ -160,14 +160,14 @@ TEST(Instantiate, CloneCanBeDestroyedAndTheTemplateClonedAgain) {
 }
 
 TEST(Instantiate, TemplateFromContentClonesWithItsFields) {
-  auto content = sceneContent(R"({"objects": [{"name": "Spawner", "components": [{"type": "TestEveryField", "prefab": "$Cone"}]}]})",
+  auto content = sceneContent(R"({"objects": [{"name": "Spawner", "components": [{"type": "TestEveryField", "template": "$Cone"}]}]})",
                               {{"Cone", R"({"name": "Cone", "components": [{"type": "TestEveryField", "speed": 4, "target": "@tip"}],
                                            "children": [{"id": "tip", "name": "Tip"}]})"}});
   World world;
   content->install(world);
   world.loadSceneNow("S");
   auto& spawner = *world.roots().front()->getComponent<TestEveryField>();
-  SceneObject& cone = instantiate(*spawner.prefab);
+  SceneObject& cone = instantiate(*spawner.templateObject);
   const auto& f = *cone.getComponent<TestEveryField>();
   EXPECT_FLOAT_EQ(f.speed, 4.0f);
   EXPECT_EQ(f.target.get(), &cone.transform().child(0).sceneObject());

@@ -44,7 +44,7 @@ ENGINE_REGISTER_COMPONENT(TestEveryField, [](engine::Fields<TestEveryField>& f) 
   f.field("curve", &TestEveryField::curve);
   f.field("target", &TestEveryField::target);
   f.field("peer", &TestEveryField::peer);
-  f.field("prefab", &TestEveryField::prefab);
+  f.field("template", &TestEveryField::templateObject);
   f.field("onPress", &TestEveryField::onPress);
   f.method("press", &TestEveryField::press);
 })

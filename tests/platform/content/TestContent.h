@@ -40,7 +40,7 @@ class TestEveryField : public Component {
   Curve curve;
   Ref<SceneObject> target;
   Ref<TestEveryField> peer;
-  Ref<SceneObject> prefab;
+  Ref<SceneObject> templateObject;
   ActionList onPress;
 
   int pressed = 0;  // not scene data

@@ -10,7 +10,7 @@ TEST(Camera, CentreOfScreenLooksAlongForward) {
   world.setScreenSize({1080, 1920});
   auto& o = world.createObject("Camera");
   o.transform().setPosition({1, 2, 3});
-  o.transform().setEulerAngles({0, 90, 0});  // facing +x
+  o.transform().setWorldAngles({0, 90, 0});  // facing +x
   auto& cam = o.addComponent<engine::Camera>();
   const engine::Ray r = cam.screenPointToRay({540, 960, 0});
   EXPECT_NEAR(r.direction.x, 1.0f, 1e-5f);
@@ -23,7 +23,7 @@ TEST(Camera, WorldAndScreenPointsRoundTrip) {
   engine::World world;
   world.setScreenSize({800, 600});
   auto& o = world.createObject("Camera");
-  o.transform().setEulerAngles({20, -35, 0});
+  o.transform().setWorldAngles({20, -35, 0});
   auto& cam = o.addComponent<engine::Camera>();
   const struct { float x, y, z; } cases[] = {{0, 0, 5}, {800, 600, 10}, {123, 456, 42}, {400, 300, 1}};
   for (const auto& c : cases) {

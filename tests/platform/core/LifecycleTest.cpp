@@ -160,7 +160,7 @@ TEST(Lifecycle, ComponentsOnInactiveObjectsAreCreatedOnFirstActivation) {
   world.frame(0.02f);
   EXPECT_TRUE(steps().empty());
   EXPECT_FALSE(parent->getComponent<TestOrderZero>()->created());
-  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_FALSE(child->activeWithParents());
 
   parent->setActive(true);
   EXPECT_EQ(steps(), (Steps{"parent.onCreate", "parent.onActivate", "child.onCreate", "child.onActivate"}));
@@ -191,8 +191,8 @@ TEST(Lifecycle, ChildActiveSelfStillHidesItUnderAnInactiveParent) {
   addRecorder(child, 0);
   parent.setActive(false);
   child.setActive(true);
-  EXPECT_TRUE(child.activeSelf());
-  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeItself());
+  EXPECT_FALSE(child.activeWithParents());
   EXPECT_TRUE(steps().empty());
   parent.setActive(true);
   EXPECT_EQ(steps(), (Steps{"child.onCreate", "child.onActivate"}));
@@ -204,7 +204,7 @@ TEST(Lifecycle, ObjectActivatedDuringAFrameStartsOnTheNextOne) {
    public:
     Ref<SceneObject> target;
     void onFrame() override {
-      if (target && !target->activeSelf()) target->setActive(true);
+      if (target && !target->activeItself()) target->setActive(true);
     }
   };
   TestWorld world;

@@ -17,11 +17,11 @@ class FrameStep : public ::testing::TestWithParam<StepCase> {};
 TEST_P(FrameStep, IsCappedThenScaled) {
   const StepCase& c = GetParam();
   World world;
-  world.time().maximumDeltaTime = c.cap;
+  world.time().largestStep = c.cap;
   world.time().timeScale = c.scale;
   for (int i = 0; i < 4; ++i) world.frame(c.raw);
   const Time& t = world.time();
-  EXPECT_FLOAT_EQ(t.unscaledDeltaTime, c.expectedUnscaled);
+  EXPECT_FLOAT_EQ(t.unscaledStep, c.expectedUnscaled);
   EXPECT_FLOAT_EQ(t.deltaTime, c.expectedScaled);
   EXPECT_NEAR(t.unscaledTime, 4.0 * c.expectedUnscaled, 1e-6);
   EXPECT_NEAR(t.time, 4.0 * c.expectedScaled, 1e-6);
@@ -45,7 +45,7 @@ TEST(FrameStep, CapComesFromTheProjectSettings) {
   world.applySettings(settings);
   EXPECT_FLOAT_EQ(world.time().fixedDeltaTime, 0.01f);
   world.frame(1.0f);
-  EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime, 0.05f);
+  EXPECT_FLOAT_EQ(world.time().unscaledStep, 0.05f);
   EXPECT_FLOAT_EQ(world.settings().maximumStep, 0.05f);
 }
 

@@ -20,10 +20,10 @@ struct Rig {
   SceneObject& child = world.createObject("child", &parent.transform());
   Rig() {
     parent.transform().setLocalPosition({10, 0, 0});
-    parent.transform().setLocalEulerAngles({0, 90, 0});
+    parent.transform().setLocalAngles({0, 90, 0});
     parent.transform().setLocalScale(Vec3(2.0f));
     child.transform().setLocalPosition({0, 1, 3});
-    child.transform().setLocalEulerAngles({0, 90, 0});
+    child.transform().setLocalAngles({0, 90, 0});
   }
 };
 
@@ -32,8 +32,8 @@ TEST(Transform, WorldValuesComeFromTheParentChain) {
   const Transform& t = r.child.transform();
   // Local +z of the parent is world +x; local +x is world -z.
   expectNear(t.position(), {16, 2, 0}, "position");
-  expectNear(t.eulerAngles(), {0, 180, 0}, "rotation");
-  expectNear(t.lossyScale(), Vec3(2.0f), "scale");
+  expectNear(t.worldAngles(), {0, 180, 0}, "rotation");
+  expectNear(t.worldScale(), Vec3(2.0f), "scale");
   expectNear(t.forward(), {0, 0, -1}, "forward");
   expectNear(t.right(), {-1, 0, 0}, "right");
   expectNear(t.up(), {0, 1, 0}, "up");
@@ -45,17 +45,17 @@ TEST(Transform, EveryWorldValueFollowsAChangeWhicheverWasReadBefore) {
   Rig r;
   Transform& parent = r.parent.transform();
   const Transform& child = r.child.transform();
-  expectNear(child.eulerAngles(), {0, 180, 0}, "rotation read first");
-  parent.setLocalEulerAngles({0, 0, 0});
+  expectNear(child.worldAngles(), {0, 180, 0}, "rotation read first");
+  parent.setLocalAngles({0, 0, 0});
   expectNear(child.position(), {10, 2, 6}, "position after the parent turned");
-  expectNear(child.eulerAngles(), {0, 90, 0}, "rotation after the parent turned");
+  expectNear(child.worldAngles(), {0, 90, 0}, "rotation after the parent turned");
   parent.setLocalScale(Vec3(1.0f));
   expectNear(child.position(), {10, 1, 3}, "position after the parent shrank");
-  parent.setLocalEulerAngles({0, 90, 0});
-  expectNear(child.lossyScale(), Vec3(1.0f), "scale read alone");
+  parent.setLocalAngles({0, 90, 0});
+  expectNear(child.worldScale(), Vec3(1.0f), "scale read alone");
   expectNear(child.forward(), {0, 0, -1}, "forward read alone");
   parent.setLocalPosition({0, 0, 0});
-  expectNear(child.eulerAngles(), {0, 180, 0}, "rotation after the parent moved");
+  expectNear(child.worldAngles(), {0, 180, 0}, "rotation after the parent moved");
   expectNear(child.transformPoint({0, 0, 0}), {3, 1, 0}, "position after the parent moved");
 }
 
@@ -79,7 +79,7 @@ TEST(Transform, PointAndDirectionConversions) {
     expectNear(p.transformDirection(c.local), c.worldDirection, c.name);
     expectNear(p.inverseTransformDirection(c.worldDirection), c.local, c.name);
   }
-  const Mat4 round = p.localToWorldMatrix() * p.worldToLocalMatrix();
+  const Mat4 round = p.worldMatrix() * p.worldToLocalMatrix();
   for (int i = 0; i < 4; ++i)
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(round[i][k], i == k ? 1.0f : 0.0f, 1e-5f);
 }
@@ -90,9 +90,9 @@ TEST(Transform, SettingWorldValuesUnderAParent) {
   t.setPosition({4, 5, 6});
   expectNear(t.position(), {4, 5, 6}, "position");
   t.setRotation(fromEuler(10, 20, 30));
-  expectNear(t.eulerAngles(), {10, 20, 30}, "rotation", 1e-3f);
-  t.setEulerAngles({0, 270, 0});
-  expectNear(t.localEulerAngles(), {0, 180, 0}, "local rotation", 1e-3f);
+  expectNear(t.worldAngles(), {10, 20, 30}, "rotation", 1e-3f);
+  t.setWorldAngles({0, 270, 0});
+  expectNear(t.localAngles(), {0, 180, 0}, "local rotation", 1e-3f);
 }
 
 TEST(Transform, ReparentingKeepsOrKeepsNotTheWorldPose) {
@@ -106,8 +106,8 @@ TEST(Transform, ReparentingKeepsOrKeepsNotTheWorldPose) {
     EXPECT_EQ(t.parent(), &other.transform());
     if (keep) {
       expectNear(t.position(), worldBefore, "world position kept");
-      expectNear(t.eulerAngles(), {0, 180, 0}, "world rotation kept", 1e-3f);
-      expectNear(t.lossyScale(), Vec3(2.0f), "world scale kept");
+      expectNear(t.worldAngles(), {0, 180, 0}, "world rotation kept", 1e-3f);
+      expectNear(t.worldScale(), Vec3(2.0f), "world scale kept");
     } else {
       expectNear(t.localPosition(), localBefore, "local position kept");
       expectNear(t.position(), localBefore, "under an identity parent");

@@ -26,7 +26,7 @@ class TouchWatcher : public Component {
     int width;
   };
   void onFrame() override {
-    seen.push_back({Input::touchCount(), Input::touchCount() ? Input::touch(0).phase : TouchPhase::Canceled,
+    seen.push_back({Input::touchCount(), Input::touchCount() ? Input::touch(0).phase : TouchPhase::Cancelled,
                     Input::touchCount() ? Input::touch(0).position : Vec2(-1.0f), Input::screenWidth()});
   }
   std::vector<Seen> seen;

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {none, {touch(0, P::Stationary, c)}}}},
         Scenario{"Cancel",
                  {{[](TouchTracker& t) { t.down(0, a); }, {touch(0, P::Began, a)}},
-                  {[](TouchTracker& t) { t.cancelAll(); }, {touch(0, P::Canceled, a)}},
+                  {[](TouchTracker& t) { t.cancelAll(); }, {touch(0, P::Cancelled, a)}},
                   {[](TouchTracker& t) { t.move(0, b); }, {}}}},
         Scenario{"CancelledBeforeItsFirstFrameNeverShows",
                  {{[](TouchTracker& t) {

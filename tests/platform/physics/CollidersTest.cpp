@@ -54,7 +54,7 @@ TEST(BoxCollider, WorldBoxFollowsTheTransformChain) {
   World world;
   SceneObject& root = world.createObject("Root");
   root.transform().setPosition(Vec3(10, 0, 0));
-  root.transform().setEulerAngles(Vec3(0, 90, 0));
+  root.transform().setWorldAngles(Vec3(0, 90, 0));
   root.transform().setLocalScale(Vec3(2));
   SceneObject& o = world.createObject("Child", &root.transform());
   o.transform().setLocalPosition(Vec3(0, 0, 1));
@@ -88,7 +88,7 @@ TEST(Collider, RaycastAgainstItselfAloneAndClosestPoint) {
   blocker.addComponent<BoxCollider>().size = Vec3(1);
   SceneObject& target = world.createObject("Target");
   target.transform().setPosition(Vec3(0, 0, 6));
-  target.transform().setEulerAngles(Vec3(0, 45, 0));
+  target.transform().setWorldAngles(Vec3(0, 45, 0));
   auto& box = target.addComponent<BoxCollider>();
   box.size = Vec3(2);
 
@@ -147,8 +147,8 @@ TEST(PhysicsContent, CollidersAndBodiesComeFromSceneData) {
       {"type": "PrimitiveMesh", "shape": "Cylinder", "size": [2, 1, 2], "color": [1, 0, 0, 1]},
       {"type": "BoxCollider", "isTrigger": true, "center": [0, 0.5, 0], "size": [2, 1, 4]},
       {"type": "MeshCollider", "enabled": false},
-      {"type": "RigidBody", "useGravity": false, "isKinematic": true,
-       "collisionDetectionMode": "ContinuousSpeculative"}]}]})";
+      {"type": "RigidBody", "fallsUnderGravity": false, "movesOnlyWhenPlaced": true,
+       "contactTesting": "ContinuousSpeculative"}]}]})";
   auto content = ContentLibrary::fromText(kProject, {{"Cars", scene}}, {});
   World world;
   content->install(world);
@@ -166,19 +166,19 @@ TEST(PhysicsContent, CollidersAndBodiesComeFromSceneData) {
   EXPECT_FALSE(car.getComponent<MeshCollider>()->enabled());
   const auto* body = car.getComponent<RigidBody>();
   ASSERT_TRUE(body);
-  EXPECT_FALSE(body->useGravity);
-  EXPECT_TRUE(body->isKinematic);
-  EXPECT_EQ(body->collisionDetectionMode, CollisionDetectionMode::continuousSpeculative);
+  EXPECT_FALSE(body->fallsUnderGravity);
+  EXPECT_TRUE(body->movesOnlyWhenPlaced);
+  EXPECT_EQ(body->contactTesting, ContactTesting::continuousSpeculative);
   EXPECT_EQ(world.system<PhysicsSystem>().colliderCount(), 1u);
 }
 
 TEST(PhysicsContent, AnUnknownDetectionModeIsAnError) {
   const char* scene = R"({"objects": [{"name": "Car", "components": [
-      {"type": "RigidBody", "collisionDetectionMode": "Sideways"}]}]})";
+      {"type": "RigidBody", "contactTesting": "Sideways"}]}]})";
   auto content = ContentLibrary::fromText(kProject, {{"Cars", scene}}, {});
   const auto errors = content->validate();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors.front().field, "RigidBody.collisionDetectionMode");
+  EXPECT_EQ(errors.front().field, "RigidBody.contactTesting");
   EXPECT_NE(errors.front().message.find("Sideways"), std::string::npos) << errors.front().format();
 }
 

@@ -8,9 +8,10 @@ namespace {
 TEST(LayerMasks, NameLayersThroughTheProjectSettings) {
   ProjectSettings settings;
   settings.layerNames[20] = "OtherCar";
+  settings.layerNames[4] = "Puddles";
   EXPECT_EQ(layerMaskOf(settings, {"Default", "OtherCar"}), layerBit(0) | layerBit(20));
   EXPECT_EQ(layerMaskOf(settings, {kIgnoreRaycastLayerName}), layerBit(2));
-  EXPECT_EQ(layerMaskOf(settings, {"Water", "missing", ""}), layerBit(4));
+  EXPECT_EQ(layerMaskOf(settings, {"Puddles", "missing", ""}), layerBit(4));
   EXPECT_EQ(kAllLayers & ~layerMaskOf(settings, {kIgnoreRaycastLayerName}), 0xFFFFFFFBu);
 }
 

@@ -358,7 +358,7 @@ TEST(SceneCollector, AFrameDrawsOnlyTheStretchOfRoadTheCameraSees) {
   EXPECT_EQ(list.batchCount(), 1u) << "the road's stretches in one draw call";
 
   scene.root("Camera").transform().setPosition({0, 300, 1000});
-  scene.root("Camera").transform().setEulerAngles({-90, 0, 0});  // looking at the sky
+  scene.root("Camera").transform().setWorldAngles({-90, 0, 0});  // looking at the sky
   collector.collect(scene.world, list);
   EXPECT_TRUE(list.roadRanges.empty());
   EXPECT_EQ(list.batchCount(), 0u);

@@ -134,12 +134,12 @@ TEST(SceneCollector, WorldTextGlyphsAreTwoTrianglesEachInWorldSpace) {
 TEST(SceneCollector, UiQuadsKeepTheUiDrawingOrderAsTriangles) {
   RenderScene scene(R"({"name": "Canvas", "components": [{"type": "UiRect"}, {"type": "UiCanvas"}], "children": [
       {"name": "Header", "components": [
-        {"type": "UiRect", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 200]},
+        {"type": "UiRect", "anchorLowerLeft": [0, 1], "anchorUpperRight": [1, 1], "pivot": [0.5, 1], "sizeBeyondAnchors": [0, 200]},
         {"type": "UiImage", "color": [0, 0, 0, 0.5]}],
        "children": [{"name": "Level", "components": [
-        {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+        {"type": "UiRect", "anchorLowerLeft": [0, 0], "anchorUpperRight": [1, 1]},
         {"type": "UiText", "text": "LEVEL1", "fontSize": 60, "color": [1, 1, 1, 1]}]}]},
-      {"name": "Panel", "components": [{"type": "UiRect", "sizeDelta": [400, 300]}, {"type": "UiImage", "color": [1, 0, 0, 1]}]}]})",
+      {"name": "Panel", "components": [{"type": "UiRect", "sizeBeyondAnchors": [400, 300]}, {"type": "UiImage", "color": [1, 0, 0, 1]}]}]})",
                     {540.0f, 960.0f});
   scene.world.frame(1.0f / 60.0f);
   SceneCollector collector;

@@ -21,7 +21,7 @@ WorldTextMesh builtMesh(std::string_view text, const Font& font = test::defaultF
 
 TEST(WorldTextMesh, ChangeFlagFollowsEditsAndRebuilds) {
   WorldTextMesh mesh = builtMesh("+1sec");
-  EXPECT_FALSE(mesh.havePropertiesChanged());
+  EXPECT_FALSE(mesh.changedSinceBuild());
   struct Edit {
     const char* what;
     std::function<void(WorldTextMesh&)> apply;
@@ -41,14 +41,14 @@ TEST(WorldTextMesh, ChangeFlagFollowsEditsAndRebuilds) {
   for (const Edit& edit : edits) {
     WorldTextMesh m = mesh;
     edit.apply(m);
-    EXPECT_TRUE(m.havePropertiesChanged()) << edit.what;
+    EXPECT_TRUE(m.changedSinceBuild()) << edit.what;
     m.rebuild();
-    EXPECT_FALSE(m.havePropertiesChanged()) << edit.what;
+    EXPECT_FALSE(m.changedSinceBuild()) << edit.what;
     edit.apply(m);  // the same value again is no edit
-    EXPECT_FALSE(m.havePropertiesChanged()) << edit.what << " repeated";
+    EXPECT_FALSE(m.changedSinceBuild()) << edit.what << " repeated";
   }
   WorldTextMesh fresh(&test::defaultFont());
-  EXPECT_TRUE(fresh.havePropertiesChanged()) << "a text never built is pending";
+  EXPECT_TRUE(fresh.changedSinceBuild()) << "a text never built is pending";
 }
 
 TEST(WorldTextMesh, VisibleCharactersOwnFourConsecutiveVerticesInCornerOrder) {
@@ -105,7 +105,7 @@ TEST(WorldTextMesh, PushedVerticesReachTheRenderedMeshOnlyWhenPushed) {
   EXPECT_GT(mesh.rendered(0).version, version);
   ASSERT_EQ(mesh.rendered(0).positions.size(), flat.size());
   for (std::size_t i = 0; i < flat.size(); ++i) EXPECT_EQ(mesh.rendered(0).positions[i], flat[i] + Vec3(0, 0, 2.5f));
-  EXPECT_FALSE(mesh.havePropertiesChanged()) << "pushing is not a property edit";
+  EXPECT_FALSE(mesh.changedSinceBuild()) << "pushing is not a property edit";
   mesh.rebuild();
   EXPECT_EQ(mesh.rendered(0).positions, flat) << "a rebuild brings back the flat mesh";
 }
@@ -123,12 +123,12 @@ TEST(WorldTextMesh, RefreshForDisplayKeepsTheChangeVisibleToVertexEditors) {
   EXPECT_FALSE(mesh.meshOutdated());
   EXPECT_EQ(mesh.rendered(0).quadCount(), 5);
   EXPECT_EQ(mesh.rendered(0).positions.front().z, 0.0f) << "the new text is shown flat";
-  EXPECT_TRUE(mesh.havePropertiesChanged()) << "the editor has yet to see the new text";
+  EXPECT_TRUE(mesh.changedSinceBuild()) << "the editor has yet to see the new text";
   const std::uint64_t version = mesh.rendered(0).version;
   mesh.refresh();
   EXPECT_EQ(mesh.rendered(0).version, version) << "an up-to-date mesh is not rebuilt again";
   mesh.rebuild();
-  EXPECT_FALSE(mesh.havePropertiesChanged());
+  EXPECT_FALSE(mesh.changedSinceBuild());
 }
 
 TEST(WorldTextMesh, RenderedMeshCarriesUvsAndColour) {
@@ -170,7 +170,7 @@ TEST(WorldTextMesh, WithoutAFontTheTextIsEmpty) {
   EXPECT_EQ(mesh.characterCount(), 0);
   EXPECT_EQ(mesh.subMeshCount(), 1);
   EXPECT_EQ(mesh.rendered(0).quadCount(), 0);
-  EXPECT_FALSE(mesh.havePropertiesChanged());
+  EXPECT_FALSE(mesh.changedSinceBuild());
 }
 
 }  // namespace

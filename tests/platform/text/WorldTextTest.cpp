@@ -94,25 +94,25 @@ TEST(WorldText, BadSceneDataIsReportedWithTheField) {
 TEST(WorldText, EditsRaiseTheFlagUntilRebuiltAndTheLateStepBuildsForDisplay) {
   World world;
   WorldText& text = loadLabel(world, R"({"type": "WorldText", "text": "-3sec"})");
-  EXPECT_TRUE(text.havePropertiesChanged()) << "never built";
+  EXPECT_TRUE(text.changedSinceBuild()) << "never built";
   text.rebuild();
-  EXPECT_FALSE(text.havePropertiesChanged());
+  EXPECT_FALSE(text.changedSinceBuild());
   world.frame(1.0f / 60.0f);
-  EXPECT_FALSE(text.havePropertiesChanged());
+  EXPECT_FALSE(text.changedSinceBuild());
 
   text.setText("Bad!");
   text.setColor(Color{1, 0, 0, 1});
-  EXPECT_TRUE(text.havePropertiesChanged());
+  EXPECT_TRUE(text.changedSinceBuild());
   world.frame(1.0f / 60.0f);
   EXPECT_EQ(text.rendered(0).quadCount(), 4) << "shown without anyone rebuilding";
   EXPECT_EQ(text.rendered(0).color, (Color{1, 0, 0, 1}));
-  EXPECT_TRUE(text.havePropertiesChanged()) << "still pending for a vertex editor";
+  EXPECT_TRUE(text.changedSinceBuild()) << "still pending for a vertex editor";
   text.rebuild();
-  EXPECT_FALSE(text.havePropertiesChanged());
+  EXPECT_FALSE(text.changedSinceBuild());
 
   text.setTextRect(text.textRect());
   text.setFontSize(text.fontSize());
-  EXPECT_FALSE(text.havePropertiesChanged()) << "setting equal values is no edit";
+  EXPECT_FALSE(text.changedSinceBuild()) << "setting equal values is no edit";
 }
 
 TEST(WorldText, AnEarlierComponentMayRebuildBeforeTheTextIsCreated) {

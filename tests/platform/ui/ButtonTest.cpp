@@ -94,8 +94,8 @@ TEST(UiSceneData, EveryUiComponentReadsItsFields) {
     {"id": "canvas", "name": "Canvas", "components": [{"type": "UiRect"}, {"type": "UiCanvas"}],
      "children": [
       {"id": "panel", "name": "Panel", "components": [
-        {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 0.5], "pivot": [0.5, 0],
-         "anchoredPosition": [1, 2, 3], "sizeDelta": [-10, 20], "raycastTarget": false},
+        {"type": "UiRect", "anchorLowerLeft": [0, 0], "anchorUpperRight": [1, 0.5], "pivot": [0.5, 0],
+         "offsetFromAnchors": [1, 2, 3], "sizeBeyondAnchors": [-10, 20], "pointerTarget": false},
         {"type": "UiGroup", "alpha": 0.25},
         {"type": "UiImage", "color": "#FF000080"}],
        "children": [
@@ -117,12 +117,12 @@ TEST(UiSceneData, EveryUiComponentReadsItsFields) {
   ASSERT_EQ(world.roots().size(), 1u);
   SceneObject& panel = world.roots()[0]->transform().child(0).sceneObject();
   const UiRect& rect = *panel.getComponent<UiRect>();
-  EXPECT_EQ(rect.anchorMin, Vec2(0, 0));
-  EXPECT_EQ(rect.anchorMax, Vec2(1, 0.5f));
+  EXPECT_EQ(rect.anchorLowerLeft, Vec2(0, 0));
+  EXPECT_EQ(rect.anchorUpperRight, Vec2(1, 0.5f));
   EXPECT_EQ(rect.pivot, Vec2(0.5f, 0));
-  EXPECT_EQ(rect.anchoredPosition, Vec3(1, 2, 3));
-  EXPECT_EQ(rect.sizeDelta, Vec2(-10, 20));
-  EXPECT_FALSE(rect.raycastTarget);
+  EXPECT_EQ(rect.offsetFromAnchors, Vec3(1, 2, 3));
+  EXPECT_EQ(rect.sizeBeyondAnchors, Vec2(-10, 20));
+  EXPECT_FALSE(rect.pointerTarget);
   EXPECT_EQ(panel.getComponent<UiGroup>()->alpha, 0.25f);
   EXPECT_NEAR(panel.getComponent<UiImage>()->color.a, 128.0f / 255.0f, 1e-6f);
   const UiText& text = *panel.transform().child(0).sceneObject().getComponent<UiText>();
@@ -145,13 +145,13 @@ TEST(UiSceneData, EveryUiComponentReadsItsFields) {
 TEST(UiSceneData, BadValuesAreReportedWithTheirField) {
   const std::string scene = R"({"objects": [{"name": "Label", "components": [
     {"type": "UiText", "horizontalAlignment": "middle"},
-    {"type": "UiRect", "anchoredPosition": [1, 2]}]}]})";
+    {"type": "UiRect", "offsetFromAnchors": [1, 2]}]}]})";
   auto library = ContentLibrary::fromText(R"({"startScene": "Bad"})", {{"Bad", scene}}, {});
   const auto errors = library->validate();
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[0].format().find("unknown value 'middle' (one of: left, center, right)"), std::string::npos)
       << errors[0].format();
-  EXPECT_NE(errors[1].format().find("anchoredPosition"), std::string::npos) << errors[1].format();
+  EXPECT_NE(errors[1].format().find("offsetFromAnchors"), std::string::npos) << errors[1].format();
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ struct SequenceCase {
 constexpr auto kPress = PointerPhase::pressed;
 constexpr auto kHeld = PointerPhase::held;
 constexpr auto kRelease = PointerPhase::released;
-constexpr auto kCancel = PointerPhase::canceled;
+constexpr auto kCancel = PointerPhase::cancelled;
 
 TEST(PointerEvents, PressesBecomeTapsReleasesOffTheObjectAndDrags) {
   const SequenceCase cases[] = {
@@ -124,7 +124,7 @@ const TopmostCase kTopmostCases[] = {
     {"an object without a handler lets the pointer through",
      [](PointerScene& s, SceneObject&) { s.scene.add("Image", kCentre).addComponent<UiImage>(); }, "Centre.down(e-) "},
     {"a rect that is no raycast target lets the pointer through",
-     [](PointerScene& s, SceneObject&) { s.target("Glass", kCentre).getComponent<UiRect>()->raycastTarget = false; },
+     [](PointerScene& s, SceneObject&) { s.target("Glass", kCentre).getComponent<UiRect>()->pointerTarget = false; },
      "Centre.down(e-) "},
     {"an inactive object is never hit", [](PointerScene& s, SceneObject&) { s.target("Hidden", kCentre).setActive(false); },
      "Centre.down(e-) "},
@@ -141,7 +141,7 @@ const TopmostCase kTopmostCases[] = {
     {"a rect outside any canvas is not on the screen",
      [](PointerScene& s, SceneObject&) {
        SceneObject& o = s.scene.world.createObject("World");
-       o.addComponent<UiRect>().sizeDelta = {5000, 5000};
+       o.addComponent<UiRect>().sizeBeyondAnchors = {5000, 5000};
        o.addComponent<PointerLog>().log = &s.log;
      },
      "Centre.down(e-) "},

@@ -17,7 +17,7 @@ using test::UiScene;
 // What the walk must give: every object of the whole hierarchy with a rectangle that hangs
 // from a canvas, in hierarchy order, skipping what is inactive.
 void wholeHierarchy(const SceneObject& o, bool parentPlaced, std::vector<std::string>& out) {
-  if (!o.activeSelf()) return;
+  if (!o.activeItself()) return;
   bool placed = false;
   if (o.getComponent<UiRect>()) {
     placed = parentPlaced || o.getComponent<UiCanvas>();

@@ -83,8 +83,8 @@ TEST(UiPlacementKeys, ACanvasCreatedLaterOrAddedToAnObjectAlreadyThereIsPlacedAn
   later.addComponent<UiCanvas>();
   SceneObject& picture = scene.world.createObject("Picture", &later.transform());
   UiRect& rect = picture.addComponent<UiRect>();
-  rect.anchorMin = rect.anchorMax = rect.pivot = Vec2(1.0f);
-  rect.sizeDelta = Vec2(100.0f);
+  rect.anchorLowerLeft = rect.anchorUpperRight = rect.pivot = Vec2(1.0f);
+  rect.sizeBeyondAnchors = Vec2(100.0f);
   picture.addComponent<UiImage>().color = kCornerColor;
   scene.world.frame(1.0f / 60.0f);
   scene.world.frame(1.0f / 60.0f);
@@ -103,8 +103,8 @@ TEST(UiPlacementKeys, ACanvasCreatedLaterOrAddedToAnObjectAlreadyThereIsPlacedAn
   SceneObject& more = scene.world.createObject("More");
   SceneObject& second = scene.world.createObject("Second", &more.transform());
   UiRect& secondRect = second.addComponent<UiRect>();
-  secondRect.anchorMin = secondRect.anchorMax = secondRect.pivot = Vec2(0.0f);
-  secondRect.sizeDelta = Vec2(50.0f);
+  secondRect.anchorLowerLeft = secondRect.anchorUpperRight = secondRect.pivot = Vec2(0.0f);
+  secondRect.sizeBeyondAnchors = Vec2(50.0f);
   const Color secondColor{0.1f, 0.8f, 0.3f, 1.0f};
   second.addComponent<UiImage>().color = secondColor;
   scene.world.frame(1.0f / 60.0f);

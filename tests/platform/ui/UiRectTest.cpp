@@ -110,9 +110,9 @@ TEST(UiRect, AFreeStandingRectIsABoxInLocalUnitsAroundItsPivot) {
   SceneObject& label = world.createObject("Label");
   label.transform().setLocalPosition({3, 4, 5});
   UiRect& rect = label.addComponent<UiRect>();
-  rect.sizeDelta = {4, 1};
+  rect.sizeBeyondAnchors = {4, 1};
   rect.pivot = {0.25f, 0.5f};
-  rect.anchoredPosition = {7, 7, 7};
+  rect.offsetFromAnchors = {7, 7, 7};
   expectRect(rect.rect(), {-1, -0.5f, 4, 1}, "text box");
   EXPECT_FALSE(rect.anchored());
   EXPECT_FALSE(rect.placement().onScreen);
@@ -143,7 +143,7 @@ TEST(UiRect, TheBoxFollowsThePlacementAndTheHierarchy) {
   expectRect(rect.rect(), {5, 10, -20, -20}, "a parent without a rectangle leaves a free-standing box");
   SceneObject& root = scene.world.createObject("Root");
   UiRect& rootRect = root.addComponent<UiRect>();
-  rootRect.sizeDelta = {10, 10};
+  rootRect.sizeBeyondAnchors = {10, 10};
   expectRect(rootRect.rect(), {-5, -5, 10, 10}, "free-standing root");
   root.addComponent<UiCanvas>();
   expectRect(rootRect.rect(), {-540, -960, 1080, 1920}, "a canvas covers the screen");
@@ -156,7 +156,7 @@ TEST(UiRect, ContainmentFollowsRotation) {
   UiRect& rect = *bar.getComponent<UiRect>();
   EXPECT_TRUE(rect.containsScreenPoint({540 + 150, 960}));
   EXPECT_FALSE(rect.containsScreenPoint({540, 960 + 150}));
-  bar.transform().setLocalEulerAngles({0, 0, 90});
+  bar.transform().setLocalAngles({0, 0, 90});
   EXPECT_FALSE(rect.containsScreenPoint({540 + 150, 960}));
   EXPECT_TRUE(rect.containsScreenPoint({540, 960 + 150}));
   bar.transform().setLocalScale({0, 1, 1});

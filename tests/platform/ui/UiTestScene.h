@@ -9,9 +9,9 @@
 namespace engine::test {
 
 struct RectSetup {
-  Vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f};
-  Vec3 anchoredPosition{0.0f};
-  Vec2 sizeDelta{100.0f};
+  Vec2 anchorLowerLeft{0.5f}, anchorUpperRight{0.5f}, pivot{0.5f};
+  Vec3 offsetFromAnchors{0.0f};
+  Vec2 sizeBeyondAnchors{100.0f};
 };
 
 // A world with one screen canvas on a screen of the given size (reference 1080 x 1920).
@@ -29,11 +29,11 @@ struct UiScene {
   SceneObject& add(const std::string& name, const RectSetup& r, SceneObject* parent = nullptr) {
     SceneObject& o = world.createObject(name, &(parent ? *parent : canvas).transform());
     UiRect& rect = o.addComponent<UiRect>();
-    rect.anchorMin = r.anchorMin;
-    rect.anchorMax = r.anchorMax;
+    rect.anchorLowerLeft = r.anchorLowerLeft;
+    rect.anchorUpperRight = r.anchorUpperRight;
     rect.pivot = r.pivot;
-    rect.anchoredPosition = r.anchoredPosition;
-    rect.sizeDelta = r.sizeDelta;
+    rect.offsetFromAnchors = r.offsetFromAnchors;
+    rect.sizeBeyondAnchors = r.sizeBeyondAnchors;
     return o;
   }
 };

@@ -43,7 +43,7 @@ TEST_F(UiTextTest, LaysOutAgainOnlyWhenSomethingChanged) {
   const auto afterText = text.layoutVersion();
   text.color = {1, 0, 1, 1};
   EXPECT_EQ(text.layoutVersion(), afterText) << "colour is not layout";
-  label.getComponent<UiRect>()->sizeDelta.x = 300.0f;
+  label.getComponent<UiRect>()->sizeBeyondAnchors.x = 300.0f;
   EXPECT_GT(text.layoutVersion(), afterText) << "the box changed";
   const auto afterBox = text.layoutVersion();
   text.horizontalAlignment = HorizontalAlignment::right;
@@ -52,7 +52,7 @@ TEST_F(UiTextTest, LaysOutAgainOnlyWhenSomethingChanged) {
 }
 
 TEST_F(UiTextTest, WrapsInsideTheBoxWhenAsked) {
-  label.getComponent<UiRect>()->sizeDelta = {200, 400};
+  label.getComponent<UiRect>()->sizeBeyondAnchors = {200, 400};
   text.text = "Hold to speed up and steer";
   text.fontSize = 40.0f;
   EXPECT_EQ(text.layout().lines.size(), 1u);
