@@ -27,8 +27,8 @@ std::string instances(const std::string& templateName, int count) {
 
 void report(benchmark::State& state, double objects) {
   state.counters["objects"] = objects;
-  state.counters["per_object"] = benchmark::Counter(objects * double(state.iterations()), benchmark::Counter::kIsRate |
-                                                                                             benchmark::Counter::kInvert);
+  state.counters["per_object"] =
+      benchmark::Counter(objects * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // n templates, each with one error: every error of every file is listed once.
@@ -48,8 +48,8 @@ BENCHMARK(BM_ValidateBrokenTemplates)->RangeMultiplier(10)->Range(10, 10000)->Un
 // One scene of n instances of a broken template.
 void BM_ValidateInstancesOfABrokenTemplate(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const auto lib = engine::ContentLibrary::fromText(kProject, {{"S", instances("Box", n)}},
-                                                    {{"Box", templateText(20, R"(, "colour": 1)")}});
+  const auto lib =
+      engine::ContentLibrary::fromText(kProject, {{"S", instances("Box", n)}}, {{"Box", templateText(20, R"(, "colour": 1)")}});
   for (auto _ : state) benchmark::DoNotOptimize(lib->validate());
   report(state, 21.0 * n);
 }
@@ -76,7 +76,8 @@ BENCHMARK(BM_ValidateScenesOfNestedTemplates)->RangeMultiplier(10)->Range(10, 10
 void BM_LoadScene(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::string scene = R"({"objects": [)";
-  for (int i = 0; i < n; ++i) scene += std::string(i ? ", " : "") + R"({"id": "o)" + std::to_string(i) + R"(", "position": [1, 2, 3]})";
+  for (int i = 0; i < n; ++i)
+    scene += std::string(i ? ", " : "") + R"({"id": "o)" + std::to_string(i) + R"(", "position": [1, 2, 3]})";
   scene += "]}";
   for (auto _ : state) benchmark::DoNotOptimize(engine::ContentLibrary::fromText(kProject, {{"S", scene}}, {}));
   report(state, n);

@@ -155,8 +155,8 @@ class EngineScene {
 
 #ifdef BR_HAVE_BULLET
 btTransform toBt(const Obb& box) {
-  btMatrix3x3 basis(box.axis[0].x, box.axis[1].x, box.axis[2].x, box.axis[0].y, box.axis[1].y, box.axis[2].y,
-                    box.axis[0].z, box.axis[1].z, box.axis[2].z);
+  btMatrix3x3 basis(box.axis[0].x, box.axis[1].x, box.axis[2].x, box.axis[0].y, box.axis[1].y, box.axis[2].y, box.axis[0].z,
+                    box.axis[1].z, box.axis[2].z);
   return btTransform(basis, btVector3(box.center.x, box.center.y, box.center.z));
 }
 
@@ -290,9 +290,8 @@ void requireSameOverlaps(int count) {
           if (!other->count(pair)) {
             const Obb& p = traffic.pose(pair.first);
             const Obb& q = traffic.pose(pair.second);
-            std::fprintf(stderr, "  only in %s: %d (%.3f %.3f %.3f) and %d (%.3f %.3f %.3f), %g apart\n", name,
-                         pair.first, p.center.x, p.center.y, p.center.z, pair.second, q.center.x, q.center.y,
-                         q.center.z, separation(p, q));
+            std::fprintf(stderr, "  only in %s: %d (%.3f %.3f %.3f) and %d (%.3f %.3f %.3f), %g apart\n", name, pair.first,
+                         p.center.x, p.center.y, p.center.z, pair.second, q.center.x, q.center.y, q.center.z, separation(p, q));
           }
       std::abort();
     }

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "alloc_counter.h"
-#include "play_session.h"
 #include "platform/core/Trace.h"
+#include "play_session.h"
 
 namespace {
 

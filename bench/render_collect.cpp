@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "alloc_counter.h"
-#include "play_session.h"
 #include "platform/render/SceneCollector.h"
+#include "play_session.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ void BM_CollectNormalPlay(benchmark::State& state) {
     session.step();
     collector.collect(world, list);
   }
-  std::size_t allocations = 0, allocatingFrames = 0, allocatingSteady = 0, frames = 0, mostBatches = 0, instances = 0, uiQuads = 0;
+  std::size_t allocations = 0, allocatingFrames = 0, allocatingSteady = 0, frames = 0, mostBatches = 0, instances = 0,
+              uiQuads = 0;
   std::size_t objects = world.objectCount();
   bool changedBefore = false;
   for (auto _ : state) {

@@ -58,7 +58,8 @@ void BM_SequencesInFlight(benchmark::State& state) {
   const std::size_t before = bench::allocationCount();
   for (auto _ : state) frame();
   bench::reportAllocations(state, before);
-  state.counters["per sequence"] = benchmark::Counter(1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per sequence"] =
+      benchmark::Counter(1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SequencesInFlight)->Unit(benchmark::kMicrosecond);
 

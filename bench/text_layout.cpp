@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
-#include "platform/text/Font.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/text/Font.h"
 #include "platform/text/WorldText.h"
 #include "platform/text/WorldTextMesh.h"
 

@@ -39,8 +39,8 @@ std::string longScript() {
   char line[96];
   for (int i = 0; i < 2000; ++i) {
     const double t = i * 0.5;
-    std::snprintf(line, sizeof line, "%.3f down %d 400\n%.3f move %d 500\n%.3f up\n", t, i % 1000, t + 0.1,
-                  i % 1000 + 30, t + 0.3);
+    std::snprintf(line, sizeof line, "%.3f down %d 400\n%.3f move %d 500\n%.3f up\n", t, i % 1000, t + 0.1, i % 1000 + 30,
+                  t + 0.3);
     text += line;
   }
   return text;
@@ -65,8 +65,7 @@ void BM_ScriptSample(benchmark::State& state) {
     benchmark::DoNotOptimize(list);
     time += 1.0 / 60.0;
   }
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(frameAllocations), benchmark::Counter::kAvgIterations);
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(frameAllocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ScriptSample);
 

@@ -48,7 +48,8 @@ void BM_HelperUpdateFiveTracks(benchmark::State& state) {
     engine::SceneObject& o = world.createObject("Element");
     targets.push_back(&o.addComponent<engine::UiRect>());
     o.addComponent<engine::UiGroup>();
-    helpers[i].Play(PlayDirection::Forward, PlayMode::Replay, [] {}, 0.01f * static_cast<float>(i % 7));
+    helpers[i].Play(
+        PlayDirection::Forward, PlayMode::Replay, [] {}, 0.01f * static_cast<float>(i % 7));
     helpers[i].Update(*targets[i], tracks, true, false, false);  // captures the rest pose
   }
   const std::size_t before = bench::allocationCount();

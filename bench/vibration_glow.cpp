@@ -26,7 +26,9 @@ void BM_GlowShareOfANormalAttempt(benchmark::State& state) {
     session.services().addObserver([&](const engine::ServiceCall& call) {
       if (call.op == engine::ServiceOp::Vibrate) glow.vibrate(call.milliseconds, world.time().unscaledTime);
     });
-    const auto normal = [] { return Manager::instance && !Manager::instance->isTutorialMode && Manager::instance->isGameStarted; };
+    const auto normal = [] {
+      return Manager::instance && !Manager::instance->isTutorialMode && Manager::instance->isGameStarted;
+    };
     for (int i = 0; i < 60 * 60 && !normal(); ++i) session.step();
     for (int i = 0; i < 600 * 60 && normal() && !Manager::instance->gameEnded(); ++i) {
       session.step();
@@ -36,7 +38,9 @@ void BM_GlowShareOfANormalAttempt(benchmark::State& state) {
       ++byKind[static_cast<std::size_t>(glow.kind(now))];
     }
   }
-  const auto share = [&](std::size_t n) { return static_cast<double>(n) / static_cast<double>(std::max<std::size_t>(frames, 1)); };
+  const auto share = [&](std::size_t n) {
+    return static_cast<double>(n) / static_cast<double>(std::max<std::size_t>(frames, 1));
+  };
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["glow share"] = share(glowing);
   state.counters["light share"] = share(byKind[1]);

@@ -33,7 +33,8 @@ std::map<std::string, std::string> templatesNamedIn(const std::string& text) {
     const std::string& reading = *toRead.back();
     toRead.pop_back();
     for (const auto& [name, body] : shipped)
-      if (!named.count(name) && reading.find(name) != std::string::npos) toRead.push_back(&named.emplace(name, body).first->second);
+      if (!named.count(name) && reading.find(name) != std::string::npos)
+        toRead.push_back(&named.emplace(name, body).first->second);
   }
   return named;
 }

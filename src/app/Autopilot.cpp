@@ -22,8 +22,7 @@ int carNumber(const engine::SceneObject& root) {
   const std::string_view name = root.name();
   const auto underscore = name.rfind('_');
   int n = 0;
-  if (underscore != std::string_view::npos)
-    std::from_chars(name.data() + underscore + 1, name.data() + name.size(), n);
+  if (underscore != std::string_view::npos) std::from_chars(name.data() + underscore + 1, name.data() + name.size(), n);
   return n;
 }
 

@@ -6,9 +6,9 @@
 
 #include "app/CommandLineFiles.h"
 #include "app/NearestName.h"
-#include "app/values/OptionValues.h"
 #include "app/Options.h"
 #include "app/TerminalText.h"
+#include "app/values/OptionValues.h"
 
 namespace app {
 
@@ -76,14 +76,17 @@ void readValues(const TypedValues& typed, Options& options, std::vector<std::str
   constexpr std::uint64_t kMaxFrames = std::numeric_limits<std::int64_t>::max();
   std::uint64_t whole = 0;
   double real = 0.0;
-  if (!typed.step.empty() && note("--step", readNumber(typed.step, kMinStep, kMaxStep, real))) options.step = static_cast<float>(real);
+  if (!typed.step.empty() && note("--step", readNumber(typed.step, kMinStep, kMaxStep, real)))
+    options.step = static_cast<float>(real);
   if (!typed.frames.empty() && note("--frames", readWholeNumber(typed.frames, 1, kMaxFrames, whole)))
     options.frames = static_cast<std::int64_t>(whole);
-  if (!typed.seconds.empty() && note("--seconds", readNumber(typed.seconds, 0.0, kMaxSeconds, real, true))) options.seconds = real;
+  if (!typed.seconds.empty() && note("--seconds", readNumber(typed.seconds, 0.0, kMaxSeconds, real, true)))
+    options.seconds = real;
   if (!typed.seed.empty() && note("--seed", readWholeNumber(typed.seed, 0, std::numeric_limits<std::uint64_t>::max(), whole)))
     options.seed = whole;
   if (!typed.traceEvery.empty() &&
-      note("--trace-every", readWholeNumber(typed.traceEvery, 1, static_cast<std::uint64_t>(std::numeric_limits<int>::max()), whole)))
+      note("--trace-every",
+           readWholeNumber(typed.traceEvery, 1, static_cast<std::uint64_t>(std::numeric_limits<int>::max()), whole)))
     options.traceEvery = static_cast<int>(whole);
   if (!typed.renderScale.empty() && note("--render-scale", readNumber(typed.renderScale, kMinRenderScale, 1.0, real)))
     options.renderScale = static_cast<float>(real);
@@ -127,31 +130,40 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
   const Options defaults;
   cli.add_flag("--headless", options.headless, "Run without a window, at a fixed frame step");
   cli.add_flag("--demo", options.demo, "Headless demo drive: the autopilot plays the tutorial and one attempt, then a summary");
-  auto* frames = cli.add_option("--frames", typed.frames, "Frames to run, then exit (default: a replay's length, else 600 headless, until closed in a window)")
-                     ->type_name("N");
-  auto* seconds = cli.add_option("--seconds", typed.seconds, "Seconds of game time to run, then exit (default: as --frames)")
-                      ->type_name("S");
+  auto* frames =
+      cli.add_option("--frames", typed.frames,
+                     "Frames to run, then exit (default: a replay's length, else 600 headless, until closed in a window)")
+          ->type_name("N");
+  auto* seconds =
+      cli.add_option("--seconds", typed.seconds, "Seconds of game time to run, then exit (default: as --frames)")->type_name("S");
   frames->excludes(seconds);
   cli.add_option("--seed", typed.seed, "Seed of the random source" + defaultNote(std::to_string(defaults.seed)))->type_name("N");
-  cli.add_option("--step", typed.step,
-                 "Fixed frame step of headless runs, in seconds, " + fixed(kMinStep) + " to " + fixed(kMaxStep) + defaultNote("1/60"))
+  cli.add_option(
+         "--step", typed.step,
+         "Fixed frame step of headless runs, in seconds, " + fixed(kMinStep) + " to " + fixed(kMaxStep) + defaultNote("1/60"))
       ->type_name("S");
   cli.add_option("--screen", typed.screen, "Screen size of headless runs" + defaultNote("1080x1920"))->type_name("WxH");
   cli.add_option("--window", typed.window, "Size of the desktop window" + defaultNote("540x960"))->type_name("WxH");
-  cli.add_option("--content", options.contentDir, "Content directory: project.json, scenes/, templates/" + defaultNote(BR_DEFAULT_CONTENT_DIR))
+  cli.add_option("--content", options.contentDir,
+                 "Content directory: project.json, scenes/, templates/" + defaultNote(BR_DEFAULT_CONTENT_DIR))
       ->type_name("DIR");
-  cli.add_option("--platform", options.platform, "Device family to behave as: android, iphone, desktop or web (default: this build's)")
+  cli.add_option("--platform", options.platform,
+                 "Device family to behave as: android, iphone, desktop or web (default: this build's)")
       ->type_name("NAME")
       ->check([](const std::string& v) {
-        return v == "android" || v == "iphone" || v == "desktop" || v == "web" ? std::string()
-                                                                                : "expected android, iphone, desktop or web, got '" + v + "'";
+        return v == "android" || v == "iphone" || v == "desktop" || v == "web"
+                   ? std::string()
+                   : "expected android, iphone, desktop or web, got '" + v + "'";
       });
   addInputOptions(cli, options.input);
   cli.add_option("--trace", options.traceFile, "Write a JSON-lines trace of the run to FILE (default: none)")->type_name("FILE");
-  cli.add_option("--trace-every", typed.traceEvery, "Frames between state snapshots in the trace" + defaultNote(std::to_string(defaults.traceEvery)))
+  cli.add_option("--trace-every", typed.traceEvery,
+                 "Frames between state snapshots in the trace" + defaultNote(std::to_string(defaults.traceEvery)))
       ->type_name("K");
-  cli.add_option("--audio", options.audioFile, "Write the run's sound, mixed frame by frame, to FILE as WAV (default: none)")->type_name("FILE");
-  cli.add_option("--screenshot", options.screenshot, "Render --frames N frames at the fixed step and write the last as a PNG (default: none)")
+  cli.add_option("--audio", options.audioFile, "Write the run's sound, mixed frame by frame, to FILE as WAV (default: none)")
+      ->type_name("FILE");
+  cli.add_option("--screenshot", options.screenshot,
+                 "Render --frames N frames at the fixed step and write the last as a PNG (default: none)")
       ->type_name("FILE");
   cli.add_option("--render-scale", typed.renderScale,
                  "Draw the 3D scene at this share of the screen's pixels per side, " + fixed(kMinRenderScale) +
@@ -160,15 +172,20 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
   cli.add_flag("--stats", options.stats, "Print the draw calls and time of each rendered frame, and a summary");
   cli.add_flag("--verbose", options.verbose, "Print every log line; without it only warnings and errors");
   cli.add_flag("--mute", options.mute, "Start without sound (M toggles it in the window)");
-  cli.add_option("--best", options.bestFile, "Keep the best attempt and the settings in FILE (default: the player's own file in "
-                 "$XDG_DATA_HOME/bumper-rush when playing in a window by hand; none otherwise)")->type_name("FILE");
-  cli.add_option("--vibration", typed.vibration, "Show vibrations as a glow and a jolt: on or off, kept with the best (default: as kept, on)")
+  cli.add_option("--best", options.bestFile,
+                 "Keep the best attempt and the settings in FILE (default: the player's own file in "
+                 "$XDG_DATA_HOME/bumper-rush when playing in a window by hand; none otherwise)")
+      ->type_name("FILE");
+  cli.add_option("--vibration", typed.vibration,
+                 "Show vibrations as a glow and a jolt: on or off, kept with the best (default: as kept, on)")
       ->type_name("on|off")
-      ->check([](const std::string& v) { return v == "on" || v == "off" ? std::string() : "expected on or off, got '" + v + "'"; });
+      ->check(
+          [](const std::string& v) { return v == "on" || v == "off" ? std::string() : "expected on or off, got '" + v + "'"; });
   cli.add_flag("--reduce-motion", options.reduceMotion, "Leave out the jolt of the picture with a vibration");
-  cli.footer("Controls: hold the left mouse button (a finger on a touch screen) to speed up and slide it left or right to steer.\n"
-             "Keys in the window: Esc pauses, and quits from the pause; P or Space pauses and goes on; M mutes and unmutes;\n"
-             "V switches the vibration's glow and jolt; F1 or I shows the input readout. Losing the window's focus pauses.");
+  cli.footer(
+      "Controls: hold the left mouse button (a finger on a touch screen) to speed up and slide it left or right to steer.\n"
+      "Keys in the window: Esc pauses, and quits from the pause; P or Space pauses and goes on; M mutes and unmutes;\n"
+      "V switches the vibration's glow and jolt; F1 or I shows the input readout. Losing the window's focus pauses.");
 
   std::vector<std::string> words = splitEmptyValues(argc, argv);
   try {

@@ -79,7 +79,8 @@ void checkFiles(const Options& options, std::vector<std::string>& errors) {
     const NamedFile& out = outputs[i];
     if (keepsNothing(out.path)) continue;
     for (const NamedFile& input : inputs)
-      if (sameFile(out.path, input.path)) errors.push_back(std::string(out.option) + ": '" + out.path + "' is the file " + input.option + " reads");
+      if (sameFile(out.path, input.path))
+        errors.push_back(std::string(out.option) + ": '" + out.path + "' is the file " + input.option + " reads");
     for (std::size_t j = 0; j < i; ++j)
       if (sameFile(out.path, outputs[j].path))
         errors.push_back(std::string(out.option) + ": '" + out.path + "' is the file " + outputs[j].option + " writes");

@@ -13,9 +13,9 @@ namespace app {
 // One attempt (the tutorial, or a normal attempt) as its heads-up display last showed it.
 struct AttemptSummary {
   bool played = false;
-  std::string rams;   // the HUD's rammed-cars counter
-  std::string hits;   // the HUD's hits counter
-  std::string level;  // as the screen numbers it, "Level 4"
+  std::string rams;      // the HUD's rammed-cars counter
+  std::string hits;      // the HUD's hits counter
+  std::string level;     // as the screen numbers it, "Level 4"
   std::string timeLeft;  // the HUD's countdown, "12:40"
   double seconds = 0.0;  // seconds played in the attempt
 };

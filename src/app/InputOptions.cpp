@@ -43,12 +43,12 @@ std::unique_ptr<engine::TouchSource> TouchSourceFactory::build(const InputOption
                                                                std::unique_ptr<engine::TouchSource> fallback,
                                                                const std::optional<engine::RecordedRun>& run,
                                                                std::optional<engine::TouchRecording> replay) const {
-  if (!options.input.empty() && !options.replay.empty())
-    throw engine::InputError("--input and --replay cannot be used together");
+  if (!options.input.empty() && !options.replay.empty()) throw engine::InputError("--input and --replay cannot be used together");
 
   std::unique_ptr<engine::TouchSource> source;
   if (!options.replay.empty()) {
-    source = std::make_unique<engine::ReplayTouchSource>(replay ? std::move(*replay) : engine::TouchRecording::load(options.replay));
+    source =
+        std::make_unique<engine::ReplayTouchSource>(replay ? std::move(*replay) : engine::TouchRecording::load(options.replay));
   } else if (auto named = named_.find(options.input); named != named_.end()) {
     source = named->second(world);
   } else if (options.input == kAutopilotSource) {
@@ -59,8 +59,7 @@ std::unique_ptr<engine::TouchSource> TouchSourceFactory::build(const InputOption
     source = fallback ? std::move(fallback) : std::make_unique<engine::NoTouchSource>();
   }
 
-  if (!options.record.empty())
-    source = std::make_unique<engine::RecordingTouchSource>(std::move(source), options.record, run);
+  if (!options.record.empty()) source = std::make_unique<engine::RecordingTouchSource>(std::move(source), options.record, run);
   return source;
 }
 

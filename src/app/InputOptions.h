@@ -57,8 +57,7 @@ TouchSourceFactory standardTouchSources();
 // Builds the source with the standard factory and gives it to the world's input system.
 // `fallback` is the desktop window's source; headless runs have none.
 // Throws engine::InputError like TouchSourceFactory::build.
-void installInput(engine::World& world, const InputOptions& options,
-                  std::unique_ptr<engine::TouchSource> fallback = nullptr,
+void installInput(engine::World& world, const InputOptions& options, std::unique_ptr<engine::TouchSource> fallback = nullptr,
                   const std::optional<engine::RecordedRun>& run = std::nullopt,
                   std::optional<engine::TouchRecording> replay = std::nullopt);
 

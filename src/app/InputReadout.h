@@ -30,10 +30,10 @@ class InputReadout : public engine::System {
   engine::UiText& readoutText(engine::World& world);
   void apply(engine::World& world, InputController& controller, bool show);
 
-  std::optional<bool> shown_;                 // empty until the player first asks
+  std::optional<bool> shown_;  // empty until the player first asks
   engine::Ref<InputController> controller_;
-  engine::Ref<engine::UiText> authored_;      // the scene's readout text, if it names one
-  engine::Ref<engine::UiText> overlay_;       // the one made here otherwise
+  engine::Ref<engine::UiText> authored_;  // the scene's readout text, if it names one
+  engine::Ref<engine::UiText> overlay_;   // the one made here otherwise
 };
 
 }  // namespace app

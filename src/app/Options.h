@@ -21,20 +21,20 @@ struct Options {
   int screenHeight = 1920;
   int windowWidth = 540;  // desktop window; the screen is then the window's drawable size
   int windowHeight = 960;
-  InputOptions input;  // --input, --record, --replay
-  std::string platform;   // "android", "iphone", "desktop", "web"; empty: the build's own
-  std::string traceFile;  // JSON-lines trace of the run
+  InputOptions input;                                 // --input, --record, --replay
+  std::string platform;                               // "android", "iphone", "desktop", "web"; empty: the build's own
+  std::string traceFile;                              // JSON-lines trace of the run
   std::function<void(const std::string&)> traceSink;  // takes the trace's lines instead of a file (the web page)
-  int traceEvery = 1;     // frames between state snapshots in the trace
-  std::string audioFile;  // WAV of the run's sound, mixed frame by frame
-  std::string screenshot;  // render the last frame of a --frames run to this PNG and exit
-  bool stats = false;      // print draw calls per frame
+  int traceEvery = 1;                                 // frames between state snapshots in the trace
+  std::string audioFile;                              // WAV of the run's sound, mixed frame by frame
+  std::string screenshot;                             // render the last frame of a --frames run to this PNG and exit
+  bool stats = false;                                 // print draw calls per frame
   std::optional<float> renderScale;  // the 3D scene's share of the screen's pixels per side; none: follows the frame time
-  bool verbose = false;    // print info and debug log lines too, not only warnings and errors
-  bool mute = false;       // start without sound (M toggles it in a window)
-  std::string bestFile;    // the player's record (best attempt, settings); empty: see WindowGame
-  std::optional<bool> vibration;  // --vibration on|off, kept with the record
-  bool reduceMotion = false;      // no camera jolt with a vibration
+  bool verbose = false;              // print info and debug log lines too, not only warnings and errors
+  bool mute = false;                 // start without sound (M toggles it in a window)
+  std::string bestFile;              // the player's record (best attempt, settings); empty: see WindowGame
+  std::optional<bool> vibration;     // --vibration on|off, kept with the record
+  bool reduceMotion = false;         // no camera jolt with a vibration
 };
 
 // Bounds of --step and --seconds: a step the frame loop can afford, and a run whose frame count

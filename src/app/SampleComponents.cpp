@@ -44,7 +44,8 @@ class Spawner : public engine::Component {
 
 }  // namespace app
 
-ENGINE_REGISTER_COMPONENT(app::Spinner, [](engine::Fields<app::Spinner>& f) { f.field("degreesPerSecond", &app::Spinner::degreesPerSecond); })
+ENGINE_REGISTER_COMPONENT(app::Spinner,
+                          [](engine::Fields<app::Spinner>& f) { f.field("degreesPerSecond", &app::Spinner::degreesPerSecond); })
 ENGINE_REGISTER_COMPONENT(app::Spawner, [](engine::Fields<app::Spawner>& f) {
   f.field("template", &app::Spawner::templateObject);
   f.field("interval", &app::Spawner::interval);

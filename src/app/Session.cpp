@@ -1,11 +1,11 @@
 #include "app/Session.h"
 
 #include "app/StopSignals.h"
-#include "app/sound/AudioFile.h"
 #include "app/TerminalText.h"
 #include "app/TraceState.h"
 #include "app/result/AttemptResults.h"
 #include "app/result/RecordFile.h"
+#include "app/sound/AudioFile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,8 +15,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/input/InputError.h"
 #include "platform/core/Trace.h"
+#include "platform/input/InputError.h"
 #include "platform/services/Platform.h"
 
 namespace app {
@@ -70,8 +70,8 @@ void followRecordedRun(const engine::TouchRecording& recording, Options& options
   if (!run->content.starts_with(kHashPrefix))
     std::cerr << "bumper-rush: " << name << " holds an older kind of content hash: its content is not compared\n";
   else if (run->content != content)
-    std::cerr << "bumper-rush: warning: " << name << " was recorded with other content (" << run->content << ", now "
-              << content << "): the replay may not follow the recorded run\n";
+    std::cerr << "bumper-rush: warning: " << name << " was recorded with other content (" << run->content << ", now " << content
+              << "): the replay may not follow the recorded run\n";
 }
 
 void startTrace(const Options& options) {
@@ -79,7 +79,8 @@ void startTrace(const Options& options) {
   trace.close();
   if (options.traceSink) trace.setSink(options.traceSink);
   else if (options.traceFile.empty()) return;
-  else if (!trace.openFile(options.traceFile)) throw std::runtime_error("cannot write the trace file '" + options.traceFile + "'");
+  else if (!trace.openFile(options.traceFile))
+    throw std::runtime_error("cannot write the trace file '" + options.traceFile + "'");
   engine::setLogObserver([](engine::LogLevel level, std::string_view text) {
     engine::Trace::instance().write("log", {{"level", engine::logLevelName(level)}, {"text", text}});
   });
@@ -160,7 +161,8 @@ int runHeadless(const Options& options) {
   try {
     Session session(options);
     // A headless run keeps a record only where --best says.
-    if (!options.bestFile.empty()) session.world().addSystem(std::make_unique<AttemptResults>(std::make_unique<RecordFile>(options.bestFile), nullptr));
+    if (!options.bestFile.empty())
+      session.world().addSystem(std::make_unique<AttemptResults>(std::make_unique<RecordFile>(options.bestFile), nullptr));
     const std::int64_t frames = session.plannedFrames() > 0 ? session.plannedFrames() : 600;
     std::int64_t ran = 0;
     for (; ran < frames && !stopSignal(); ++ran) session.step();

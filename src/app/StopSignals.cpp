@@ -15,7 +15,8 @@ struct Named {
 };
 // A closed terminal (HUP), Ctrl-\ (QUIT) and a closed pipe (PIPE, e.g. `--trace /dev/stdout | head`)
 // would otherwise kill the process with its outputs half written.
-constexpr Named kStopSignals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}, {SIGPIPE, "SIGPIPE"}};
+constexpr Named kStopSignals[] = {
+    {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}, {SIGPIPE, "SIGPIPE"}};
 }  // namespace
 
 void catchStopSignals() {

@@ -3,8 +3,8 @@
 namespace app {
 
 // SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE ask the running loop to stop instead of killing
-// the process, so a stopped run still finishes its frame and closes its recording and trace. Installed before the window opens: SDL only takes
-// over signals whose handler is still the default.
+// the process, so a stopped run still finishes its frame and closes its recording and trace. Installed before the window opens:
+// SDL only takes over signals whose handler is still the default.
 void catchStopSignals();
 
 // The signal that asked the run to stop, or 0.

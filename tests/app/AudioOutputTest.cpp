@@ -34,8 +34,8 @@ class AutopilotToGameOver : public testing::TestWithParam<int> {};
 TEST_P(AutopilotToGameOver, EveryMomentOfTheMixKeeps3dBOfHeadroomAndTimeUpIsHeard) {
   const int seed = GetParam();
   const std::string wav = apptest::tempFile("run.wav"), trace = apptest::tempFile("run.jsonl");
-  const auto r = apptest::runProgram("--headless --input autopilot --seconds 90 --seed " + std::to_string(seed) + " --audio " + wav +
-                                     " --trace " + trace);
+  const auto r = apptest::runProgram("--headless --input autopilot --seconds 90 --seed " + std::to_string(seed) + " --audio " +
+                                     wav + " --trace " + trace);
   ASSERT_EQ(r.status, 0) << r.output;
   const auto wave = audiotest::readWave(wav);
   ASSERT_TRUE(wave);
@@ -62,7 +62,8 @@ TEST_P(AutopilotToGameOver, EveryMomentOfTheMixKeeps3dBOfHeadroomAndTimeUpIsHear
     const auto part = audiotest::window(phrase, wave->rate, step.from, step.seconds);
     for (int other = 0; other < 3; ++other) {
       if (other == step.note) continue;
-      EXPECT_GT(audiotest::amplitudeAt(part, wave->rate, notes[step.note]), 2.0 * audiotest::amplitudeAt(part, wave->rate, notes[other]))
+      EXPECT_GT(audiotest::amplitudeAt(part, wave->rate, notes[step.note]),
+                2.0 * audiotest::amplitudeAt(part, wave->rate, notes[other]))
           << notes[step.note] << " Hz over " << notes[other] << " Hz from " << step.from << " s after the game over";
     }
   }
@@ -94,14 +95,15 @@ TEST_P(SameRun, WritesTheSameBytesAndLeavesTheTraceAsItIsWithout) {
 }
 
 // Frame steps that are no whole number of samples still add up to the run's length.
-INSTANTIATE_TEST_SUITE_P(Runs, SameRun,
-                         testing::Values(SoundedRun{"Autopilot", "--input autopilot --seed 42 --seconds 30", 30u * 44100u},
-                                         SoundedRun{"CoarseStep", "--input autopilot --seed 7 --step 0.05 --seconds 30", 30u * 44100u},
-                                         SoundedRun{"OddStep", "--input autopilot --step 0.013 --frames 1000", 573300u},
-                                         // a float step just under 0.03: 29.99999993 s, to the nearest sample
-                                         SoundedRun{"StepUnderItsDecimal", "--input autopilot --step 0.03 --frames 1000", 1323000u},
-                                         SoundedRun{"Demo", "--demo --seconds 20", 20u * 44100u}),
-                         [](const testing::TestParamInfo<SoundedRun>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SameRun,
+    testing::Values(SoundedRun{"Autopilot", "--input autopilot --seed 42 --seconds 30", 30u * 44100u},
+                    SoundedRun{"CoarseStep", "--input autopilot --seed 7 --step 0.05 --seconds 30", 30u * 44100u},
+                    SoundedRun{"OddStep", "--input autopilot --step 0.013 --frames 1000", 573300u},
+                    // a float step just under 0.03: 29.99999993 s, to the nearest sample
+                    SoundedRun{"StepUnderItsDecimal", "--input autopilot --step 0.03 --frames 1000", 1323000u},
+                    SoundedRun{"Demo", "--demo --seconds 20", 20u * 44100u}),
+    [](const testing::TestParamInfo<SoundedRun>& info) { return info.param.name; });
 
 TEST(AudioOutput, AMutedRunWritesSilenceOfTheRunsLength) {
   const std::string wav = apptest::tempFile("muted.wav");

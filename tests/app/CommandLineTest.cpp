@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"--headless --frames 1e3", {"--frames: " + kWhole + "'1e3'"}},
         BadLine{"--headless --frames 9223372036854775808",
                 {"--frames: expected at most 9223372036854775807, got '9223372036854775808'"}},
-        BadLine{"--headless --frames 99999999999999999999999", {"--frames: expected at most 9223372036854775807, got '99999999999999999999999'"}},
+        BadLine{"--headless --frames 99999999999999999999999",
+                {"--frames: expected at most 9223372036854775807, got '99999999999999999999999'"}},
         BadLine{"--headless --frames", {"--frames: needs a value"}},
         BadLine{"--headless --frames 5 --frames 6", {"--frames: given more than once"}},
         BadLine{"--headless --seconds nan", {"--seconds: " + kSeconds + "'nan'"}},
@@ -83,16 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"--headless --screen 10.5x20.5", {"--screen: " + kSize + "'10.5x20.5'"}},
         BadLine{"--headless --screen 99999999999x5", {"--screen: " + kSize + "'99999999999x5'"}},
         BadLine{"--headless --screen -5x5", {"--screen: " + kSize + "'-5x5'"}},
-        BadLine{"--window 540", {"--window: " + kSize + "'540'"}},
-        BadLine{"--window 0x960", {"--window: " + kSize + "'0x960'"}},
+        BadLine{"--window 540", {"--window: " + kSize + "'540'"}}, BadLine{"--window 0x960", {"--window: " + kSize + "'0x960'"}},
         BadLine{"--window 540.5x960", {"--window: " + kSize + "'540.5x960'"}},
         BadLine{"--headless --content /no/such/dir", {"--content: no directory '/no/such/dir'"}},
         BadLine{"--headless --platform amiga", {"--platform: expected android, iphone, desktop or web, got 'amiga'"}},
         BadLine{"--headless --input /", {"--input: '/' is a directory; expected a touch script or 'autopilot'"}},
         BadLine{"--headless --replay /", {"--replay: '/' is a directory; expected a touch recording"}},
         BadLine{"--headless --frames 10 --seconds 2", {"--frames excludes --seconds"}},
-        BadLine{"--screenshot x.png", {"--screenshot: needs --frames N"}},
-        BadLine{"--bogus", {"unknown option '--bogus'"}},
+        BadLine{"--screenshot x.png", {"--screenshot: needs --frames N"}}, BadLine{"--bogus", {"unknown option '--bogus'"}},
         BadLine{"--framez 10", {"unknown option '--framez' (did you mean --frames?)"}},
         BadLine{"--headless -seed 3", {"unknown option '-seed' (did you mean --seed?)"}},
         BadLine{"--Headless", {"unknown option '--Headless' (did you mean --headless?)"}},
@@ -113,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"--headless --frames \"$(printf '\\377\\033[31m')\"", {"--frames: " + kWhole + "'\\xFF\\x1B[31m'"}},
         BadLine{"--headless --content \"$(printf '/no/\\303\\050')\"", {"--content: no directory '/no/\\xC3('"}},
         // Every problem is named, in the order typed.
-        BadLine{"--framez 10 --seedd 3", {"unknown option '--framez' (did you mean --frames?)", "unknown option '--seedd' (did you mean --seed?)"}},
+        BadLine{"--framez 10 --seedd 3",
+                {"unknown option '--framez' (did you mean --frames?)", "unknown option '--seedd' (did you mean --seed?)"}},
         BadLine{"--frames abc --seed x --screen 3",
                 {"--frames: " + kWhole + "'abc'", "--seed: " + kSeed + "'x'", "--screen: " + kSize + "'3'"}}),
     [](const testing::TestParamInfo<BadLine>& info) { return "Case" + std::to_string(info.index); });
@@ -121,9 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
 // Values at the edges of what is accepted run.
 TEST(CommandLine, ValuesAtTheLimitsRun) {
   for (const char* args : {"--headless --frames 1", "--headless --frames 2 --step 0.0001", "--headless --frames 2 --step 1",
-                           "--headless --seconds 0.001", "--headless --frames 1 --screen 1x1", "--headless --frames 1 --screen 16384x16384",
-                           "--headless --frames 1 --seed 18446744073709551615", "--headless --frames 1 --seed 0",
-                           "--headless --frames=3 --trace-every=2", "--headless --frames 3 --", "--headless --frames 2 --trace /dev/null --record /dev/null",
+                           "--headless --seconds 0.001", "--headless --frames 1 --screen 1x1",
+                           "--headless --frames 1 --screen 16384x16384", "--headless --frames 1 --seed 18446744073709551615",
+                           "--headless --frames 1 --seed 0", "--headless --frames=3 --trace-every=2", "--headless --frames 3 --",
+                           "--headless --frames 2 --trace /dev/null --record /dev/null",
                            "--headless --frames 1 --render-scale 0.25", "--headless --frames 1 --render-scale 1"}) {
     const apptest::ProgramRun r = runProgram(args);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.output;
@@ -140,9 +141,11 @@ TEST(CommandLine, HelpShowsEveryOptionWithItsDefault) {
     const auto at = r.output.find(std::string("  ") + option + " ");
     ASSERT_NE(at, std::string::npos) << option << "\n" << r.output;
     const auto next = r.output.find("\n  -", at + 1);
-    EXPECT_NE(r.output.substr(at, next - at).find("(default: "), std::string::npos) << option << " shows no default\n" << r.output;
+    EXPECT_NE(r.output.substr(at, next - at).find("(default: "), std::string::npos) << option << " shows no default\n"
+                                                                                    << r.output;
   }
-  for (const char* shown : {"(default: 1)", "(default: 1/60)", "(default: 1080x1920)", "(default: 540x960)", "--verbose", "0.25 to 1"})
+  for (const char* shown :
+       {"(default: 1)", "(default: 1/60)", "(default: 1080x1920)", "(default: 540x960)", "--verbose", "0.25 to 1"})
     EXPECT_NE(r.output.find(shown), std::string::npos) << shown << "\n" << r.output;
 }
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "Image.h"
 #include "XServer.h"
@@ -104,8 +104,8 @@ std::string seconds(std::int64_t frame, float step) {
 }
 
 std::string screenshot(const std::string& script, const std::string& file, std::int64_t frames, const std::string& more = "") {
-  const auto run =
-      apptest::runInWindow("--input '" + script + "' --screenshot '" + file + "' --frames " + std::to_string(frames) + " " + more);
+  const auto run = apptest::runInWindow("--input '" + script + "' --screenshot '" + file + "' --frames " +
+                                        std::to_string(frames) + " " + more);
   return run.status == 0 ? std::string() : "exit " + std::to_string(run.status) + ": " + run.output;
 }
 
@@ -146,8 +146,8 @@ TEST(DesktopWindow, Frame120OfANormalAttemptShowsTheRoadAndTheHudAndDiffersFromB
   }
   // Half a second into the attempt the finger goes down, slides right and lifts.
   const std::int64_t touch = normalStart + 30;
-  TempFile script(".touches", std::string(kTutorialTap) + seconds(touch, kStep) + " down 270 500\n" +
-                                  seconds(touch + 30, kStep) + " move 420 500\n" + seconds(touch + 80, kStep) + " up\n");
+  TempFile script(".touches", std::string(kTutorialTap) + seconds(touch, kStep) + " down 270 500\n" + seconds(touch + 30, kStep) +
+                                  " move 420 500\n" + seconds(touch + 80, kStep) + " up\n");
   HeadlessTwin twin(script.path());
   ASSERT_TRUE(twin.runUntil([&] { return twin.frame() == normalStart + 120; }, 60 * 60));
   ASSERT_EQ(twin.sceneLoads(), 1);
@@ -172,7 +172,8 @@ TEST(DesktopWindow, Frame120OfANormalAttemptShowsTheRoadAndTheHudAndDiffersFromB
       << "not one flat colour";
   EXPECT_GT(shot.share({0, 0, kWidth, kHeight / 2.0f}, [&](const engine::Color& c) { return litShadeOf(c, road); }), 0.15)
       << "the lower half shows the road";
-  const double textPixels = shot.share(hudRect, [&](const engine::Color& c) { return apptest::colorDistance(c, hudColor) < 0.1f; });
+  const double textPixels =
+      shot.share(hudRect, [&](const engine::Color& c) { return apptest::colorDistance(c, hudColor) < 0.1f; });
   EXPECT_GT(textPixels, 0.03) << "the countdown is drawn where the UI puts it";
   EXPECT_LT(textPixels, 0.9) << "glyphs, not a filled box";
   EXPECT_GT(apptest::differingShare(first, shot, 0.1f), 0.05) << "the drive moved on after the touch";
@@ -212,7 +213,8 @@ TEST(DesktopWindow, ALandscapeWindowShowsTheWholePortraitGameBetweenBarsAtTheSid
   EXPECT_LT(shot.share(fit.area, black), 0.05) << "the game fills its part";
   engine::Rect hudOnScreen = hudRect;
   hudOnScreen.x += fit.area.x;
-  const double textPixels = shot.share(hudOnScreen, [&](const engine::Color& c) { return apptest::colorDistance(c, hudColor) < 0.1f; });
+  const double textPixels =
+      shot.share(hudOnScreen, [&](const engine::Color& c) { return apptest::colorDistance(c, hudColor) < 0.1f; });
   EXPECT_GT(textPixels, 0.03) << "the countdown is where the game lays it out, shifted into the game's part";
 }
 
@@ -246,8 +248,9 @@ TEST(DesktopWindow, ARetryTapOnTheGameOverPanelReloadsTheScene) {
   TempFile script(".touches", std::string(kTutorialTap) + panel.retryTap(tap, kStep, 2));
   TempFile trace(".trace.jsonl"), shot(".png");
   // With a screenshot the window draws only the last frame: the run is the game's, in the window.
-  const auto run = apptest::runInWindow("--input '" + script.path() + "' --step " + std::to_string(kStep) + " --frames " +
-                                        std::to_string(tap + 20) + " --trace '" + trace.path() + "' --screenshot '" + shot.path() + "'");
+  const auto run =
+      apptest::runInWindow("--input '" + script.path() + "' --step " + std::to_string(kStep) + " --frames " +
+                           std::to_string(tap + 20) + " --trace '" + trace.path() + "' --screenshot '" + shot.path() + "'");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("headless"), std::string::npos) << "ran in the window\n" << run.output;
   EXPECT_EQ(Image::load(shot.path()).width, kWidth) << "the window drew the frame after the retry";

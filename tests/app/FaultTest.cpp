@@ -45,12 +45,12 @@ std::string contentWithFont(const std::string& name, const std::string& font) {
 
 struct Fault {
   std::string name;
-  std::string args;         // CONTENT: a content copy with the font FONT
+  std::string args;  // CONTENT: a content copy with the font FONT
   std::string font;
   std::string environment;  // WINDOW: the virtual X display
   int status;
-  std::string message;  // said exactly once
-  bool ranOn;           // the run went on to its end
+  std::string message;     // said exactly once
+  bool ranOn;              // the run went on to its end
   bool saidFirst = false;  // the message is the first line
 };
 
@@ -105,53 +105,53 @@ std::string damagedFont() {
 
 std::vector<Fault> faults() {
   std::vector<Fault> all{
-        Fault{"UnwritableTrace", "--headless --frames 5 --trace /nonexistent/dir/t.jsonl", "", "", 2,
-              "bumper-rush: cannot write the trace file '/nonexistent/dir/t.jsonl'\n", false},
-        Fault{"TraceOnAFullDisk", "--headless --frames 5 --trace /dev/full", "", "", 2,
-              "bumper-rush: /dev/full: could not write the whole trace (No space left on device)\n", true},
-        Fault{"DemoTraceOnAFullDisk", "--demo --seconds 1 --trace /dev/full", "", "", 2,
-              "bumper-rush: /dev/full: could not write the whole trace (No space left on device)\n", false},
-        Fault{"UnwritableAudio", "--headless --frames 5 --audio /nonexistent/dir/a.wav", "", "", 2,
-              "bumper-rush: cannot write the audio file '/nonexistent/dir/a.wav'\n", false},
-        Fault{"AudioOnAFullDisk", "--headless --frames 5 --audio /dev/full", "", "", 2,
-              "bumper-rush: /dev/full: could not write the whole sound (No space left on device)\n", true},
-        Fault{"RecordingOnAFullDisk", "--headless --frames 5 --record /dev/full", "", "", 2,
-              "bumper-rush: /dev/full: could not write the whole touch recording (No space left on device)\n", true},
-        Fault{"MissingContentFolder", "--headless --frames 5 --content /nonexistent/content", "", "", 2,
-              "bumper-rush: --content: no directory '/nonexistent/content'\n", false},
-        Fault{"ContentFolderWithoutProject", "--headless --frames 5 --content /", "", "", 2,
-              "bumper-rush: --content: '/' holds no project.json\n", false},
-        Fault{"ContentFolderInALinkLoop", "--headless --frames 5 --content " + linkLoop(), "", "", 2,
-              "bumper-rush: --content: '" + linkLoop() + "': Too many levels of symbolic links\n", false},
-        Fault{"ContentPathComponentTooLong", "--headless --frames 5 --content /tmp/" + std::string(300, 'x'), "", "", 2,
-              "bumper-rush: --content: '/tmp/" + std::string(300, 'x') + "': File name too long\n", false},
-        Fault{"DamagedFont", "--headless --frames 5 --content CONTENT", damagedFont(), "", 0,
-              "[error] " + damagedFont() + ": not a usable font: glyph 36 lies outside the glyph table (texts stay empty)\n", true},
-        Fault{"MissingFont", "--headless --frames 5 --content CONTENT", "/nonexistent/font.ttf", "", 0,
-              "[error] /nonexistent/font.ttf: cannot open font file: no such file (texts stay empty)\n", true},
-        Fault{"CorruptFont", "--headless --frames 5 --content CONTENT", kBadFont, "", 0,
-              "[error] " + kBadFont + ": not a usable font: ", true},
+      Fault{"UnwritableTrace", "--headless --frames 5 --trace /nonexistent/dir/t.jsonl", "", "", 2,
+            "bumper-rush: cannot write the trace file '/nonexistent/dir/t.jsonl'\n", false},
+      Fault{"TraceOnAFullDisk", "--headless --frames 5 --trace /dev/full", "", "", 2,
+            "bumper-rush: /dev/full: could not write the whole trace (No space left on device)\n", true},
+      Fault{"DemoTraceOnAFullDisk", "--demo --seconds 1 --trace /dev/full", "", "", 2,
+            "bumper-rush: /dev/full: could not write the whole trace (No space left on device)\n", false},
+      Fault{"UnwritableAudio", "--headless --frames 5 --audio /nonexistent/dir/a.wav", "", "", 2,
+            "bumper-rush: cannot write the audio file '/nonexistent/dir/a.wav'\n", false},
+      Fault{"AudioOnAFullDisk", "--headless --frames 5 --audio /dev/full", "", "", 2,
+            "bumper-rush: /dev/full: could not write the whole sound (No space left on device)\n", true},
+      Fault{"RecordingOnAFullDisk", "--headless --frames 5 --record /dev/full", "", "", 2,
+            "bumper-rush: /dev/full: could not write the whole touch recording (No space left on device)\n", true},
+      Fault{"MissingContentFolder", "--headless --frames 5 --content /nonexistent/content", "", "", 2,
+            "bumper-rush: --content: no directory '/nonexistent/content'\n", false},
+      Fault{"ContentFolderWithoutProject", "--headless --frames 5 --content /", "", "", 2,
+            "bumper-rush: --content: '/' holds no project.json\n", false},
+      Fault{"ContentFolderInALinkLoop", "--headless --frames 5 --content " + linkLoop(), "", "", 2,
+            "bumper-rush: --content: '" + linkLoop() + "': Too many levels of symbolic links\n", false},
+      Fault{"ContentPathComponentTooLong", "--headless --frames 5 --content /tmp/" + std::string(300, 'x'), "", "", 2,
+            "bumper-rush: --content: '/tmp/" + std::string(300, 'x') + "': File name too long\n", false},
+      Fault{"DamagedFont", "--headless --frames 5 --content CONTENT", damagedFont(), "", 0,
+            "[error] " + damagedFont() + ": not a usable font: glyph 36 lies outside the glyph table (texts stay empty)\n", true},
+      Fault{"MissingFont", "--headless --frames 5 --content CONTENT", "/nonexistent/font.ttf", "", 0,
+            "[error] /nonexistent/font.ttf: cannot open font file: no such file (texts stay empty)\n", true},
+      Fault{"CorruptFont", "--headless --frames 5 --content CONTENT", kBadFont, "", 0,
+            "[error] " + kBadFont + ": not a usable font: ", true},
       Fault{"CorruptFontInTheDemo", "--demo --seconds 1 --content CONTENT", kBadFont, "", 0, "not a usable font: ", false}};
 #if BR_HAVE_DESKTOP
-  all.insert(all.end(), {
-        Fault{"NoDisplay", "--frames 5", "", kNoDisplay, 0,
-              "bumper-rush: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless\n", true},
-        Fault{"OffscreenVideoDriver", "--frames 5", "", kNoDisplay + " SDL_VIDEODRIVER=offscreen", 0,
-              "bumper-rush: no display (SDL video driver 'offscreen'); running headless\n", true},
-        Fault{"DummyVideoDriver", "--frames 5", "", kNoDisplay + " SDL_VIDEODRIVER=dummy", 0,
-              "bumper-rush: no display (SDL video driver 'dummy'); running headless\n", true},
-        Fault{"ScreenshotWithoutDisplay", "--frames 5 --screenshot /nonexistent/x.png", "", kNoDisplay, 2,
-              "; a screenshot needs a display\n", false},
-        Fault{"MissingInputWithoutDisplay", "--frames 5 --input /nonexistent/taps.txt", "", kNoDisplay, 2,
-              "bumper-rush: /nonexistent/taps.txt: cannot read the touch script: no such file\n", false, true},
-        Fault{"ScreenshotOnAFullDisk", "--frames 5 --screenshot /dev/full", "", "WINDOW", 2,
-              "bumper-rush: /dev/full: cannot write the screenshot (No space left on device)\n", false},
-        Fault{"ScreenshotOnADiskThatFills", "--frames 5 --screenshot TEMP", "", "ulimit -f 4; trap '' XFSZ; WINDOW", 2,
-              ": cannot write the screenshot (File too large)\n", false},
-        Fault{"WindowTraceOnAFullDisk", "--frames 5 --trace /dev/full", "", "WINDOW", 2,
-              "bumper-rush: /dev/full: could not write the whole trace (No space left on device)\n", false},
-        Fault{"WindowMissingFont", "--frames 5 --content CONTENT", "/nonexistent/font.ttf", "WINDOW", 0,
-              "[error] /nonexistent/font.ttf: cannot open font file: no such file (texts stay empty)\n", false}});
+  all.insert(all.end(),
+             {Fault{"NoDisplay", "--frames 5", "", kNoDisplay, 0,
+                    "bumper-rush: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless\n", true},
+              Fault{"OffscreenVideoDriver", "--frames 5", "", kNoDisplay + " SDL_VIDEODRIVER=offscreen", 0,
+                    "bumper-rush: no display (SDL video driver 'offscreen'); running headless\n", true},
+              Fault{"DummyVideoDriver", "--frames 5", "", kNoDisplay + " SDL_VIDEODRIVER=dummy", 0,
+                    "bumper-rush: no display (SDL video driver 'dummy'); running headless\n", true},
+              Fault{"ScreenshotWithoutDisplay", "--frames 5 --screenshot /nonexistent/x.png", "", kNoDisplay, 2,
+                    "; a screenshot needs a display\n", false},
+              Fault{"MissingInputWithoutDisplay", "--frames 5 --input /nonexistent/taps.txt", "", kNoDisplay, 2,
+                    "bumper-rush: /nonexistent/taps.txt: cannot read the touch script: no such file\n", false, true},
+              Fault{"ScreenshotOnAFullDisk", "--frames 5 --screenshot /dev/full", "", "WINDOW", 2,
+                    "bumper-rush: /dev/full: cannot write the screenshot (No space left on device)\n", false},
+              Fault{"ScreenshotOnADiskThatFills", "--frames 5 --screenshot TEMP", "", "ulimit -f 4; trap '' XFSZ; WINDOW", 2,
+                    ": cannot write the screenshot (File too large)\n", false},
+              Fault{"WindowTraceOnAFullDisk", "--frames 5 --trace /dev/full", "", "WINDOW", 2,
+                    "bumper-rush: /dev/full: could not write the whole trace (No space left on device)\n", false},
+              Fault{"WindowMissingFont", "--frames 5 --content CONTENT", "/nonexistent/font.ttf", "WINDOW", 0,
+                    "[error] /nonexistent/font.ttf: cannot open font file: no such file (texts stay empty)\n", false}});
 #endif
   return all;
 }
@@ -186,8 +186,7 @@ void expectWholeTrace(const std::string& path) {
   ASSERT_FALSE(all.empty());
   EXPECT_EQ(all.back(), '\n') << "the last line is whole";
   std::istringstream lines(all);
-  for (std::string line; std::getline(lines, line);)
-    EXPECT_TRUE(nlohmann::json::parse(line, nullptr, false).is_object()) << line;
+  for (std::string line; std::getline(lines, line);) EXPECT_TRUE(nlohmann::json::parse(line, nullptr, false).is_object()) << line;
 }
 
 TEST_P(StopSignal, EndsTheRunCleanlyClosingTraceAndRecordingThatReplays) {
@@ -207,7 +206,8 @@ TEST_P(StopSignal, EndsTheRunCleanlyClosingTraceAndRecordingThatReplays) {
   const ProgramRun r = apptest::runProgramAndSignal(
       s.args + " --trace '" + trace + "' --record '" + recording + "' --audio '" + sound + "'", s.signal, trace, environment);
   EXPECT_EQ(r.status, 128 + s.signal) << r.output;
-  const std::map<int, std::string> names{{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}, {SIGPIPE, "SIGPIPE"}};
+  const std::map<int, std::string> names{
+      {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}, {SIGPIPE, "SIGPIPE"}};
   const std::regex said("bumper-rush: stopped by " + names.at(s.signal) + " after ([0-9]+) frames\n");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(r.output, m, said)) << r.output;
@@ -247,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StopSignal,
                                          Stop{"WindowHup", "--input autopilot --trace-every 1", SIGHUP, true},
                                          Stop{"WindowQuit", "--input autopilot --trace-every 1", SIGQUIT, true},
                                          Stop{"WindowPipe", "--input autopilot --trace-every 1", SIGPIPE, true},
-                                         Stop{"TimedWindowTerm", "--input autopilot --trace-every 1 --frames 100000000", SIGTERM, true}),
+                                         Stop{"TimedWindowTerm", "--input autopilot --trace-every 1 --frames 100000000", SIGTERM,
+                                              true}),
                          [](const testing::TestParamInfo<Stop>& info) { return info.param.name; });
 
 }  // namespace

@@ -8,9 +8,10 @@ namespace {
 TEST(HelpControls, HelpNamesTheControlsAndEveryKey) {
   const auto run = apptest::runProgram("--help");
   ASSERT_EQ(run.status, 0) << run.output;
-  for (const char* words : {"hold the left mouse button", "slide it left or right to steer", "Esc pauses, and quits from the pause",
-                            "P or Space pauses and goes on", "M mutes and unmutes", "V switches the vibration", "F1 or I shows the input readout",
-                            "Losing the window's focus pauses", "--best FILE", "--vibration on|off", "--reduce-motion"})
+  for (const char* words :
+       {"hold the left mouse button", "slide it left or right to steer", "Esc pauses, and quits from the pause",
+        "P or Space pauses and goes on", "M mutes and unmutes", "V switches the vibration", "F1 or I shows the input readout",
+        "Losing the window's focus pauses", "--best FILE", "--vibration on|off", "--reduce-motion"})
     EXPECT_NE(run.output.find(words), std::string::npos) << words;
 }
 

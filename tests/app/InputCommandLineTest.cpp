@@ -57,7 +57,8 @@ TEST(InputCommandLine, AReplayTakesTheSeedAndStepOfItsRecording) {
   ASSERT_EQ(record.status, 0) << record.output;
   const apptest::ProgramRun replay = runGame("--frames 400 --replay " + recording + " --trace " + replayed);
   ASSERT_EQ(replay.status, 0) << replay.output;
-  EXPECT_NE(replay.output.find("replaying " + recording + " with the seed 7 and step 0.02 it was recorded with"), std::string::npos)
+  EXPECT_NE(replay.output.find("replaying " + recording + " with the seed 7 and step 0.02 it was recorded with"),
+            std::string::npos)
       << replay.output;
   EXPECT_EQ(replay.output.find("warning"), std::string::npos) << replay.output;
   EXPECT_GT(textOf(recorded).size(), 1000u);
@@ -91,8 +92,9 @@ TEST(InputCommandLine, AReplayUnderOtherContentSaysSo) {
 // A recording from before runs were recorded replays as it always did, with the command line's
 // seed and step, and says that it does.
 TEST(InputCommandLine, AnOlderRecordingStillReplays) {
-  const std::string older = tempFile("older.touches", "bumper-rush touches 1\nscreen 1080 1920\nframe 0 0.016666668 1\n"
-                                                      "0 began 540 960 0 0\nframe 1 0.033333335 1\n0 ended 540 960 0 0\n");
+  const std::string older = tempFile("older.touches",
+                                     "bumper-rush touches 1\nscreen 1080 1920\nframe 0 0.016666668 1\n"
+                                     "0 began 540 960 0 0\nframe 1 0.033333335 1\n0 ended 540 960 0 0\n");
   const apptest::ProgramRun run = runGame("--frames 30 --seed 3 --replay " + older);
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("bumper-rush: " + older +
@@ -106,8 +108,9 @@ TEST(InputCommandLine, AnOlderRecordingStillReplays) {
 // A recording whose content hash is of the older kind (16 bare hex digits) still replays and
 // says that its content cannot be compared.
 TEST(InputCommandLine, ARecordingWithAnOlderContentHashReplays) {
-  const std::string older = tempFile("older-hash.touches", "bumper-rush touches 2\nrun seed 3 step 0.016666668 content "
-                                                           "5c1f0e2a9b3d4c7e\nscreen 1080 1920\nframe 0 0.016666668 0\n");
+  const std::string older = tempFile("older-hash.touches",
+                                     "bumper-rush touches 2\nrun seed 3 step 0.016666668 content "
+                                     "5c1f0e2a9b3d4c7e\nscreen 1080 1920\nframe 0 0.016666668 0\n");
   const apptest::ProgramRun run = runGame("--frames 1 --replay " + older);
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("bumper-rush: " + older + " holds an older kind of content hash: its content is not compared"),
@@ -139,21 +142,23 @@ TEST_P(InputCommandLineBad, ExitsWithStatus2AndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputCommandLineBad,
-    testing::Values(
-        BadRun{"BadScriptLine", "--input BAD", "bumper-rush: BAD:2: finger f1 is not down"},
-        BadRun{"MissingScript", "--input /nonexistent/taps.txt",
-               "bumper-rush: /nonexistent/taps.txt: cannot read the touch script"},
-        BadRun{"MissingRecording", "--replay /nonexistent/run.touches",
-               "bumper-rush: /nonexistent/run.touches: cannot read the touch recording"},
-        BadRun{"UnwritableRecording", "--record /nonexistent/dir/run.touches",
-               "bumper-rush: /nonexistent/dir/run.touches: cannot write the touch recording"},
-        BadRun{"InputWithReplay", "--input BAD --replay x.touches", "bumper-rush: --input excludes --replay"},
-        // Only regular files are read: a folder or a device would read as empty or without end.
-        BadRun{"ScriptIsAFolder", "--input /tmp", "bumper-rush: --input: '/tmp' is a directory; expected a touch script or 'autopilot'"},
-        BadRun{"ScriptIsEndless", "--input /dev/zero", "bumper-rush: /dev/zero: cannot read the touch script: not a regular file"},
-        BadRun{"RecordingIsAFolder", "--replay /tmp", "bumper-rush: --replay: '/tmp' is a directory; expected a touch recording"},
-        BadRun{"RecordingIsEndless", "--replay /dev/zero",
-               "bumper-rush: /dev/zero: cannot read the touch recording: not a regular file"}),
+    testing::Values(BadRun{"BadScriptLine", "--input BAD", "bumper-rush: BAD:2: finger f1 is not down"},
+                    BadRun{"MissingScript", "--input /nonexistent/taps.txt",
+                           "bumper-rush: /nonexistent/taps.txt: cannot read the touch script"},
+                    BadRun{"MissingRecording", "--replay /nonexistent/run.touches",
+                           "bumper-rush: /nonexistent/run.touches: cannot read the touch recording"},
+                    BadRun{"UnwritableRecording", "--record /nonexistent/dir/run.touches",
+                           "bumper-rush: /nonexistent/dir/run.touches: cannot write the touch recording"},
+                    BadRun{"InputWithReplay", "--input BAD --replay x.touches", "bumper-rush: --input excludes --replay"},
+                    // Only regular files are read: a folder or a device would read as empty or without end.
+                    BadRun{"ScriptIsAFolder", "--input /tmp",
+                           "bumper-rush: --input: '/tmp' is a directory; expected a touch script or 'autopilot'"},
+                    BadRun{"ScriptIsEndless", "--input /dev/zero",
+                           "bumper-rush: /dev/zero: cannot read the touch script: not a regular file"},
+                    BadRun{"RecordingIsAFolder", "--replay /tmp",
+                           "bumper-rush: --replay: '/tmp' is a directory; expected a touch recording"},
+                    BadRun{"RecordingIsEndless", "--replay /dev/zero",
+                           "bumper-rush: /dev/zero: cannot read the touch recording: not a regular file"}),
     [](const testing::TestParamInfo<BadRun>& info) { return info.param.name; });
 
 }  // namespace

@@ -92,14 +92,15 @@ TEST_P(InputOptionsBad, IsAnErrorSayingWhat) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InputOptionsBad,
-    testing::Values(BadOptions{{"autopilot", "", ""}, "--input autopilot: no autopilot in this build"},
-                    BadOptions{{"/nonexistent/taps.txt", "", ""}, "/nonexistent/taps.txt: cannot read the touch script: no such file"},
-                    BadOptions{{"", "", "/nonexistent/run.touches"}, "/nonexistent/run.touches: cannot read the touch recording: no such file"},
-                    BadOptions{{"a.txt", "", "b.touches"}, "--input and --replay cannot be used together"},
-                    BadOptions{{"", "/nonexistent/dir/out.touches", ""},
-                               "/nonexistent/dir/out.touches: cannot write the touch recording"}));
+INSTANTIATE_TEST_SUITE_P(Cases, InputOptionsBad,
+                         testing::Values(BadOptions{{"autopilot", "", ""}, "--input autopilot: no autopilot in this build"},
+                                         BadOptions{{"/nonexistent/taps.txt", "", ""},
+                                                    "/nonexistent/taps.txt: cannot read the touch script: no such file"},
+                                         BadOptions{{"", "", "/nonexistent/run.touches"},
+                                                    "/nonexistent/run.touches: cannot read the touch recording: no such file"},
+                                         BadOptions{{"a.txt", "", "b.touches"}, "--input and --replay cannot be used together"},
+                                         BadOptions{{"", "/nonexistent/dir/out.touches", ""},
+                                                    "/nonexistent/dir/out.touches: cannot write the touch recording"}));
 
 TEST_F(InputOptionsTest, ABadScriptLineStopsTheBuildNamingFileAndLine) {
   const std::string script = writeFile("br-options-bad.txt", "0 down 1 2\n0.5 jump\n");

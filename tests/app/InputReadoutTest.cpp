@@ -15,7 +15,8 @@ namespace {
 std::string readoutScene(bool authoredText) {
   const std::string textRef = authoredText ? R"("@text")" : "null";
   return R"({"objects": [
-      {"name": "Input", "components": [{"type": "InputController", "positionInfo": )" + textRef + R"(}]},
+      {"name": "Input", "components": [{"type": "InputController", "positionInfo": )" +
+         textRef + R"(}]},
       {"name": "Hud", "components": [{"type": "UiRect"}, {"type": "UiCanvas"}], "children": [
         {"id": "text", "name": "Readout", "active": false, "components": [{"type": "UiRect"}, {"type": "UiText"}]}]}]})";
 }

@@ -30,7 +30,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 void replaceAll(std::string& text, const std::string& word, const std::string& by) {
-  for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + by.size())) text.replace(at, word.size(), by);
+  for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + by.size()))
+    text.replace(at, word.size(), by);
 }
 
 // A recording and the trace of the run that made it.
@@ -40,8 +41,8 @@ struct RecordedRun {
 
 RecordedRun recordRun(int frames) {
   RecordedRun run{tempFile("run.touches"), tempFile("run.jsonl")};
-  const apptest::ProgramRun r = runProgram("--headless --input autopilot --seed 7 --frames " + std::to_string(frames) + " --record " +
-                                           run.recording + " --trace " + run.trace);
+  const apptest::ProgramRun r = runProgram("--headless --input autopilot --seed 7 --frames " + std::to_string(frames) +
+                                           " --record " + run.recording + " --trace " + run.trace);
   EXPECT_EQ(r.status, 0) << r.output;
   return run;
 }
@@ -88,16 +89,17 @@ TEST_P(OutputNamingAnInput, IsRefusedInOneLineAndTheFileIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutputNamingAnInput,
-    testing::Values(Overlap{"RecordOverReplay", "--replay REC --record REC", "--record: 'REC' is the file --replay reads"},
-                    Overlap{"TraceOverReplay", "--replay REC --trace REC", "--trace: 'REC' is the file --replay reads"},
-                    Overlap{"TraceOverScript", "--input SCRIPT --trace SCRIPT", "--trace: 'SCRIPT' is the file --input reads"},
-                    Overlap{"RecordThroughALink", "--replay LINK --record REC", "--record: 'REC' is the file --replay reads"},
-                    Overlap{"RecordThroughAHardLink", "--replay REC --record HARD", "--record: 'HARD' is the file --replay reads"},
-                    Overlap{"TraceOverRecord", "--trace NEW --record NEW", "--trace: 'NEW' is the file --record writes"},
-                    Overlap{"TraceThroughADanglingLink", "--record NEW --trace DANGLING", "--trace: 'DANGLING' is the file --record writes"},
-                    Overlap{"ScreenshotOverReplay", "--replay REC --screenshot REC", "--screenshot: 'REC' is the file --replay reads"},
-                    Overlap{"AudioOverReplay", "--replay REC --audio REC", "--audio: 'REC' is the file --replay reads"},
-                    Overlap{"AudioOverTrace", "--replay REC --trace NEW --audio NEW", "--audio: 'NEW' is the file --trace writes"}),
+    testing::Values(
+        Overlap{"RecordOverReplay", "--replay REC --record REC", "--record: 'REC' is the file --replay reads"},
+        Overlap{"TraceOverReplay", "--replay REC --trace REC", "--trace: 'REC' is the file --replay reads"},
+        Overlap{"TraceOverScript", "--input SCRIPT --trace SCRIPT", "--trace: 'SCRIPT' is the file --input reads"},
+        Overlap{"RecordThroughALink", "--replay LINK --record REC", "--record: 'REC' is the file --replay reads"},
+        Overlap{"RecordThroughAHardLink", "--replay REC --record HARD", "--record: 'HARD' is the file --replay reads"},
+        Overlap{"TraceOverRecord", "--trace NEW --record NEW", "--trace: 'NEW' is the file --record writes"},
+        Overlap{"TraceThroughADanglingLink", "--record NEW --trace DANGLING", "--trace: 'DANGLING' is the file --record writes"},
+        Overlap{"ScreenshotOverReplay", "--replay REC --screenshot REC", "--screenshot: 'REC' is the file --replay reads"},
+        Overlap{"AudioOverReplay", "--replay REC --audio REC", "--audio: 'REC' is the file --replay reads"},
+        Overlap{"AudioOverTrace", "--replay REC --trace NEW --audio NEW", "--audio: 'NEW' is the file --trace writes"}),
     [](const testing::TestParamInfo<Overlap>& info) { return info.param.name; });
 
 // ---- a replay runs to the end of its recording -------------------------------------------------
@@ -158,10 +160,11 @@ TEST(Replay, PlaysARecordingCutInTheMiddleOfALine) {
 // disk gives none) are said, and keep whole lines: the recording replays.
 TEST(FullDisk, TheTraceAndTheRecordingKeepWholeLinesAndSaySo) {
   const std::string trace = tempFile("full.jsonl"), recording = tempFile("full.touches");
-  const apptest::ProgramRun r = runProgram("--headless --input autopilot --frames 2000 --trace " + trace + " --record " + recording,
-                                           "ulimit -f 64; trap '' XFSZ;");
+  const apptest::ProgramRun r = runProgram(
+      "--headless --input autopilot --frames 2000 --trace " + trace + " --record " + recording, "ulimit -f 64; trap '' XFSZ;");
   EXPECT_EQ(r.status, 2) << r.output;
-  EXPECT_NE(r.output.find("bumper-rush: " + trace + ": could not write the whole trace (File too large)\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("bumper-rush: " + trace + ": could not write the whole trace (File too large)\n"), std::string::npos)
+      << r.output;
   const std::string text = textOf(trace);
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
@@ -176,8 +179,9 @@ TEST(FullDisk, TheTraceAndTheRecordingKeepWholeLinesAndSaySo) {
 // whole and replays.
 TEST(ClosedPipe, StopsTheRunAndKeepsTheRecording) {
   const std::string recording = tempFile("piped.touches"), status = tempFile("status"), errors = tempFile("errors");
-  const std::string command = "{ '" + std::string(BR_GAME_BINARY) + "' --headless --input autopilot --seconds 100000 --record '" + recording +
-                              "' --trace /dev/stdout 2>'" + errors + "'; echo $? >'" + status + "'; } | head -c 300000 >/dev/null";
+  const std::string command = "{ '" + std::string(BR_GAME_BINARY) + "' --headless --input autopilot --seconds 100000 --record '" +
+                              recording + "' --trace /dev/stdout 2>'" + errors + "'; echo $? >'" + status +
+                              "'; } | head -c 300000 >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(textOf(status), "141\n");
   const std::string said = textOf(errors);
@@ -193,7 +197,8 @@ TEST(ClosedPipe, StopsTheRunAndKeepsTheRecording) {
 // written all the same.
 TEST(Outputs, AreWrittenWithTheStandardInputClosed) {
   const std::string trace = tempFile("t.jsonl"), recording = tempFile("r.touches");
-  const apptest::ProgramRun r = runProgram("--headless --input autopilot --frames 30 --trace " + trace + " --record " + recording + " <&-");
+  const apptest::ProgramRun r =
+      runProgram("--headless --input autopilot --frames 30 --trace " + trace + " --record " + recording + " <&-");
   EXPECT_EQ(r.status, 0) << r.output;
   int states = 0;
   for (const std::string& line : linesOf(textOf(trace))) states += line.find("\"type\":\"state\"") != std::string::npos;

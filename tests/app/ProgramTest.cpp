@@ -3,10 +3,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
-#include <vector>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/ProgramRun.h"
 
@@ -23,7 +23,8 @@ std::string shippedStartScene() {
 }
 
 TEST(Program, RunsTheSampleContentHeadless) {
-  for (const char* args : {"--headless --frames 120 --verbose", "--headless --seconds 1.5 --seed 7 --verbose", "--headless --frames 30 --step 0.05 --verbose"}) {
+  for (const char* args : {"--headless --frames 120 --verbose", "--headless --seconds 1.5 --seed 7 --verbose",
+                           "--headless --frames 30 --step 0.05 --verbose"}) {
     const ProgramRun r = runProgram(args);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.output;
     EXPECT_NE(r.output.find("ran "), std::string::npos) << r.output;
@@ -70,9 +71,10 @@ TEST(Program, BrokenContentPrintsEveryErrorAndExits2) {
   const std::string dir = kFixtures + "/content/broken";
   const ProgramRun r = runProgram("--headless --frames 5 --content '" + dir + "'");
   EXPECT_EQ(r.status, 2) << r.output;
-  for (const std::string& line : {dir + "/templates/Block.json: Block: Spinner.degreesPerSecond: expected a number, found a string",
-                                 dir + "/scenes/Start.json: Ground: components[0]: unknown component type 'Wobbler'",
-                                 dir + "/scenes/Start.json: Ground/Marker: layer: unknown layer 'Nowhere'"})
+  for (const std::string& line :
+       {dir + "/templates/Block.json: Block: Spinner.degreesPerSecond: expected a number, found a string",
+        dir + "/scenes/Start.json: Ground: components[0]: unknown component type 'Wobbler'",
+        dir + "/scenes/Start.json: Ground/Marker: layer: unknown layer 'Nowhere'"})
     EXPECT_NE(r.output.find(line), std::string::npos) << "missing: " << line << "\n" << r.output;
 }
 
@@ -80,8 +82,10 @@ TEST(Program, MalformedContentNamesLineAndColumn) {
   const std::string dir = kFixtures + "/content/malformed";
   const ProgramRun r = runProgram("--headless --frames 5 --content '" + dir + "'");
   EXPECT_EQ(r.status, 2) << r.output;
-  EXPECT_NE(r.output.find(dir + "/scenes/Start.json: -: -: malformed JSON at line 3, column 23: "), std::string::npos) << r.output;
-  EXPECT_EQ(r.output.find("has no scene file"), std::string::npos) << "no follow-on error for the unreadable start scene\n" << r.output;
+  EXPECT_NE(r.output.find(dir + "/scenes/Start.json: -: -: malformed JSON at line 3, column 23: "), std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("has no scene file"), std::string::npos) << "no follow-on error for the unreadable start scene\n"
+                                                                   << r.output;
 }
 
 }  // namespace

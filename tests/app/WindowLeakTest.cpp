@@ -22,8 +22,8 @@ TEST(WindowLeaks, AWindowRunEndsWithoutALeakReport) {
 
 TEST(WindowLeaks, ALeakOfItsOwnIsStillReported) {
   REQUIRE_X_SERVER();
-  const apptest::ProgramRun run = apptest::runProgram(
-      kRun, kDisplay + apptest::XServer::shared().display() + " LD_PRELOAD=" + BR_DELIBERATE_LEAK);
+  const apptest::ProgramRun run =
+      apptest::runProgram(kRun, kDisplay + apptest::XServer::shared().display() + " LD_PRELOAD=" + BR_DELIBERATE_LEAK);
   EXPECT_NE(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("Direct leak of 4321 byte(s) in 1 object(s)"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("SUMMARY: AddressSanitizer: 4321 byte(s) leaked in 1 allocation(s)."), std::string::npos)

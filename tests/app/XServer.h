@@ -13,7 +13,7 @@ class XServer {
 
   bool running() const { return !display_.empty(); }
   const std::string& display() const { return display_; }  // ":N"
-  const std::string& whyNot() const { return whyNot_; }     // when not running
+  const std::string& whyNot() const { return whyNot_; }    // when not running
 
   ~XServer();
   XServer(const XServer&) = delete;

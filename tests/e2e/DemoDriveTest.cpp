@@ -56,7 +56,8 @@ TEST(DemoDrive, SumsUpTheTutorialAndTheAttemptApartAsTheirHudShowedThem) {
   // The attempt's counts start from zero: none of the tutorial's rams are in them.
   EXPECT_EQ(statesOf(run, "normal").first["crashTotal"], 0);
   // Numbered as the screen numbers it: the game-over title counts from 1.
-  EXPECT_EQ(summary.at("Attempt").at("level reached"), "Level " + std::to_string(statesOf(run, "normal").second["levelIndex"].get<int>() + 1));
+  EXPECT_EQ(summary.at("Attempt").at("level reached"),
+            "Level " + std::to_string(statesOf(run, "normal").second["levelIndex"].get<int>() + 1));
   EXPECT_EQ(summary.at("Tutorial").count("level reached"), 0u);
   EXPECT_GT(statesOf(run, "normal").second["damage"].get<int>(), 0);
 

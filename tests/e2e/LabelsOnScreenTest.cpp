@@ -91,16 +91,17 @@ TEST_P(LabelsOnScreen, FaceTheCameraNeverOverlapAndStartAboveTheCar) {
     hintFrames += hints.empty() ? 0 : 1;
     ASSERT_GT(car.height, 0.05f * static_cast<float>(GetParam().height)) << "frame " << frame << ": the car is drawn";
     for (std::size_t a = 0; a < labels.size(); ++a) {
-      EXPECT_GT(labels[a].width, 0.03f * static_cast<float>(GetParam().width)) << "frame " << frame << ": a label of readable size";
+      EXPECT_GT(labels[a].width, 0.03f * static_cast<float>(GetParam().width))
+          << "frame " << frame << ": a label of readable size";
       combos += labels[a].height > 0.05f * static_cast<float>(GetParam().height) ? 1 : 0;
       ASSERT_FALSE(overlap(labels[a], car)) << "frame " << frame << ": label " << a << " at " << text(labels[a])
                                             << " covers the car at " << text(car);
       for (const engine::Rect& hint : hints)
-        ASSERT_FALSE(overlap(labels[a], hint)) << "frame " << frame << ": label " << a << " at " << text(labels[a])
-                                               << " covers a hint's letters at " << text(hint);
+        ASSERT_FALSE(overlap(labels[a], hint))
+            << "frame " << frame << ": label " << a << " at " << text(labels[a]) << " covers a hint's letters at " << text(hint);
       for (std::size_t b = a + 1; b < labels.size(); ++b)
-        ASSERT_FALSE(overlap(labels[a], labels[b])) << "frame " << frame << ": labels " << a << " " << text(labels[a])
-                                                    << " and " << b << " " << text(labels[b]) << " overlap";
+        ASSERT_FALSE(overlap(labels[a], labels[b])) << "frame " << frame << ": labels " << a << " " << text(labels[a]) << " and "
+                                                    << b << " " << text(labels[b]) << " overlap";
     }
   }
   // Where a label starts unlifted: the lowest first frame of all.
@@ -123,10 +124,9 @@ TEST_P(LabelsOnScreen, FaceTheCameraNeverOverlapAndStartAboveTheCar) {
   EXPECT_GT(combos, 20) << "a chain of rams shows its two-line label ('COMBO!' under '+1sec')";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LabelsOnScreen, ::testing::Values(Screen{540, 960}, Screen{1080, 2400}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, LabelsOnScreen, ::testing::Values(Screen{540, 960}, Screen{1080, 2400}), [](const auto& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+});
 
 }  // namespace
 }  // namespace e2e

@@ -41,9 +41,10 @@ TEST(PlaySceneRun, StateSnapshotsComeEveryKFramesWithTheAttemptsFields) {
   const auto states = run.events("state");
   ASSERT_EQ(states.size(), 6u);
   for (std::size_t i = 0; i < states.size(); ++i) EXPECT_EQ(states[i]["frame"], 30 * (i + 1));
-  const std::vector<std::string> fields{"frame", "t", "type", "mode", "started", "allGenerated", "ended", "countdown",
-                                        "countdownText", "speed", "follow", "lateral", "yaw", "crashTotal", "crashContinue",
-                                        "damage", "levelIndex", "gameState", "timeScale", "tap", "cars", "gameOverPanel"};
+  const std::vector<std::string> fields{"frame",     "t",          "type",          "mode",         "started",    "allGenerated",
+                                        "ended",     "countdown",  "countdownText", "speed",        "follow",     "lateral",
+                                        "yaw",       "crashTotal", "crashContinue", "damage",       "levelIndex", "gameState",
+                                        "timeScale", "tap",        "cars",          "gameOverPanel"};
   std::vector<std::string> keys;
   for (const auto& [key, value] : states.front().items()) keys.push_back(key);
   EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()), std::set<std::string>(fields.begin(), fields.end()));

@@ -109,7 +109,8 @@ TEST(ShippedContacts, ThePlayersNoseLeadsItsBodyByMoreThanTwoFramesAtTheTopClosi
   ShippedPlay play(true);
   const auto front = shapesOf(play.find("PlayerCar/Car/Body/Front")).triggers;
   const auto& bodyBox = *play.find("PlayerCar/Car/Body").getComponent<engine::BoxCollider>();
-  const Footprint body = footprint(play.find("PlayerCar/Car/Body"), play.find("PlayerCar/Car/Body"), bodyBox.center, bodyBox.size);
+  const Footprint body =
+      footprint(play.find("PlayerCar/Car/Body"), play.find("PlayerCar/Car/Body"), bodyBox.center, bodyBox.size);
   ASSERT_EQ(front.size(), 1u);
   EXPECT_GT(front[0].max.y - body.max.y, 2.0f * 40.0f / 60.0f + 0.2f);
   EXPECT_LT(front[0].max.x, body.max.x);
@@ -152,8 +153,8 @@ void settle(ShippedPlay& play, Outcome& out) {
 }
 
 std::string describe(const Outcome& o) {
-  return std::to_string(o.hits) + " hits, " + std::to_string(o.rams) + " rams, " + std::to_string(o.both) +
-         " both, " + std::to_string(o.none) + " without contact";
+  return std::to_string(o.hits) + " hits, " + std::to_string(o.rams) + " rams, " + std::to_string(o.both) + " both, " +
+         std::to_string(o.none) + " without contact";
 }
 
 class NoseOn : public testing::TestWithParam<float> {};
@@ -223,8 +224,7 @@ TEST(ShippedContacts, TheChaseCarCatchesWhenTheBodiesTouchOnScreen) {
   engine::SceneObject& pursuer = play.find("ChaseCar/Pursuer");
   const float touching = rearOf(play.find("PlayerCar/Car/Body")) + noseOf(play.find("ChaseCar/Pursuer/ChaseBody"));
   auto gap = [&] {
-    return car.transform().localPosition().z -
-           car.transform().parent()->inverseTransformPoint(pursuer.transform().position()).z;
+    return car.transform().localPosition().z - car.transform().parent()->inverseTransformPoint(pursuer.transform().position()).z;
   };
   float before = gap();
   float atCatch = 0.0f;
@@ -241,8 +241,7 @@ TEST(ShippedContacts, TheChaseCarCatchesWhenTheBodiesTouchOnScreen) {
     play.frame();
     closest = std::min(closest, gap());
   }
-  std::printf("chase car: bodies touch at a gap of %.2f, caught at %.2f, closest after %.2f\n", touching, atCatch,
-              closest);
+  std::printf("chase car: bodies touch at a gap of %.2f, caught at %.2f, closest after %.2f\n", touching, atCatch, closest);
   EXPECT_LE(atCatch, touching + kMargin);
   EXPECT_GE(closest, touching - kMargin);
 }

@@ -70,7 +70,8 @@ TEST(ShippedContent, TheNormalRoadIsAClosedLoopOfAtLeast6000UnitsWithCurvesAndGe
     highest = std::max(highest, s.position.y);
     steepest = std::max(steepest, std::fabs(s.direction.y));
     turning += std::acos(std::clamp(glm::dot(glm::normalize(glm::vec2(before.direction.x, before.direction.z)),
-                                             glm::normalize(glm::vec2(s.direction.x, s.direction.z))), -1.0f, 1.0f));
+                                             glm::normalize(glm::vec2(s.direction.x, s.direction.z))),
+                                    -1.0f, 1.0f));
     before = s;
   }
   EXPECT_GT(highest - lowest, 5.0f);  // hills
@@ -148,9 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LayerPair{"ChaseCar", "OtherCar", false, "the chase car's relay reports only the player"},
                     LayerPair{"ChaseCar", "Default", false, "not even the player's front"},
                     LayerPair{"CarSensor", "MainCar", false, "sensors are no car contact"}),
-    [](const testing::TestParamInfo<LayerPair>& info) {
-      return std::string(info.param.a) + "With" + info.param.b;
-    });
+    [](const testing::TestParamInfo<LayerPair>& info) { return std::string(info.param.a) + "With" + info.param.b; });
 
 }  // namespace
 }  // namespace e2e

@@ -14,9 +14,9 @@
 #include "game/vehicles/MainCar.h"
 #include "platform/math/Color.h"
 #include "platform/path/Path.h"
-#include "platform/shape/PrimitiveMesh.h"
 #include "platform/path/PathFollower.h"
 #include "platform/render/SceneCollector.h"
+#include "platform/shape/PrimitiveMesh.h"
 #include "platform/ui/UiRect.h"
 
 namespace e2e {
@@ -47,8 +47,8 @@ TEST(ShippedOnScreen, TheGameOverPanelShowsNothingOfTheFrozenSceneAcrossItsTexts
   EXPECT_FALSE(drawnLabels(list).empty()) << "the frozen labels are still there, under the panel";
   const float margin = 0.01f * list.screenSize.y;
   int parts = 0;
-  for (const char* path : {"HudCanvas/GameOverPanel/Title", "HudCanvas/GameOverPanel/RetryButton",
-                           "GameFlow/FlowCanvas/GameOverUI/Title"}) {
+  for (const char* path :
+       {"HudCanvas/GameOverPanel/Title", "HudCanvas/GameOverPanel/RetryButton", "GameFlow/FlowCanvas/GameOverUI/Title"}) {
     const engine::Rect area = play.find(path).getComponent<engine::UiRect>()->screenRect();
     const engine::Rect letters = drawnUiGlyphsIn(list, area);
     ASSERT_GT(letters.width, 0.0f) << path << ": its text is drawn";

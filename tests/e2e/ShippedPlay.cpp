@@ -42,7 +42,8 @@ engine::PathFollower& ShippedPlay::playerFollower() const { return *manager().ma
 
 void ShippedPlay::clearTraffic() {
   const auto& cars = generator().generateCenterPoint->transform().children();
-  for (engine::Transform* t : std::vector<engine::Transform*>(cars.begin(), cars.end())) scene.world.destroyImmediate(t->sceneObject());
+  for (engine::Transform* t : std::vector<engine::Transform*>(cars.begin(), cars.end()))
+    scene.world.destroyImmediate(t->sceneObject());
 }
 
 OtherCar3& ShippedPlay::carAhead(float dz, int x) {

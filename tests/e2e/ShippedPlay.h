@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "game/scene/TouchFeed.h"
-#include "platform/math/Vector.h"
 #include "platform/content/ContentWorld.h"
+#include "platform/math/Vector.h"
 #include "platform/services/ServiceRecorder.h"
 #include "platform/services/Services.h"
 

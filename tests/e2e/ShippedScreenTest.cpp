@@ -14,8 +14,8 @@
 #include "game/flow/GameManager.h"
 #include "game/play/Manager.h"
 #include "platform/core/Camera.h"
-#include "platform/shape/PrimitiveMesh.h"
 #include "platform/render/SceneCollector.h"
+#include "platform/shape/PrimitiveMesh.h"
 #include "platform/text/WorldText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiGroup.h"
@@ -209,8 +209,8 @@ engine::Rect carOnScreen(ShippedPlay& play) {
 
 TEST(ShippedScreen, TheTutorialHintIsLaidOutAroundTheCarNotAcrossIt) {
   ShippedPlay play(false);
-  for (const char* part : {"HudCanvas/StartHint/HoldHint", "HudCanvas/StartHint/SlideHint",
-                           "HudCanvas/StartHint/TapOverlay/TapBox"}) {
+  for (const char* part :
+       {"HudCanvas/StartHint/HoldHint", "HudCanvas/StartHint/SlideHint", "HudCanvas/StartHint/TapOverlay/TapBox"}) {
     for (int f = 0; f < 3; ++f) {
       play.frames(20);
       const engine::Rect car = carOnScreen(play);
@@ -334,7 +334,8 @@ TEST_P(StartArch, IsWholeAtTheStartAndTheCarDrivesUnderItClearOfTheHud) {
   ASSERT_EQ(play.find("HudCanvas/Header").activeWithParents(), normal);
 
   // The beam's underside and top, where the arch stands.
-  const engine::SceneObject& arch = play.find(normal ? "Roads/spline001/StartArch/Beam" : "Roads/spline000_tutorial/StartArch/Beam");
+  const engine::SceneObject& arch =
+      play.find(normal ? "Roads/spline001/StartArch/Beam" : "Roads/spline000_tutorial/StartArch/Beam");
   const auto& beamBox = *arch.getComponent<engine::PrimitiveMesh>();
   const engine::Vec3 up = arch.transform().up(), along = arch.transform().forward();
   const engine::Vec3 archAt = arch.transform().position();
@@ -370,14 +371,13 @@ TEST_P(StartArch, IsWholeAtTheStartAndTheCarDrivesUnderItClearOfTheHud) {
   EXPECT_LT(tallest, kTallestLetter) << "a letter of the banner fills the screen as the camera passes over it";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ModesAndShapes, StartArch,
-    ::testing::Values(ArchCase{false, {1080, 1920}}, ArchCase{false, {1080, 2400}}, ArchCase{true, {1080, 1920}},
-                      ArchCase{true, {1080, 2400}}),
-    [](const auto& info) {
-      return std::string(info.param.normal ? "normal" : "tutorial") + "_" + std::to_string(int(info.param.screen.x)) + "x" +
-             std::to_string(int(info.param.screen.y));
-    });
+INSTANTIATE_TEST_SUITE_P(ModesAndShapes, StartArch,
+                         ::testing::Values(ArchCase{false, {1080, 1920}}, ArchCase{false, {1080, 2400}},
+                                           ArchCase{true, {1080, 1920}}, ArchCase{true, {1080, 2400}}),
+                         [](const auto& info) {
+                           return std::string(info.param.normal ? "normal" : "tutorial") + "_" +
+                                  std::to_string(int(info.param.screen.x)) + "x" + std::to_string(int(info.param.screen.y));
+                         });
 
 }  // namespace
 }  // namespace e2e

@@ -17,8 +17,8 @@
 namespace e2e {
 namespace {
 
-using nlohmann::json;
 using apptest::tempFile;
+using nlohmann::json;
 
 double soakSeconds() {
   const char* set = std::getenv("BR_SOAK_SECONDS");
@@ -130,9 +130,8 @@ TEST(Soak, AttemptAfterAttemptEveryOneStartsAndEndsAndNothingGoesWrong) {
   // An attempt lasts well under a minute of play.
   EXPECT_GE(static_cast<double>(soak.reloadTimes.size()), seconds / 60.0);
   EXPECT_GE(soak.lastTime, seconds - 1.0);
-  std::printf("soak: %.2f hours of play, %zu reloads, %lld attempts, %lld trace lines, peak RSS %ld KB\n",
-              seconds / 3600.0, soak.reloadTimes.size(), static_cast<long long>(soak.attempts),
-              static_cast<long long>(soak.lines), run.maxRssKb);
+  std::printf("soak: %.2f hours of play, %zu reloads, %lld attempts, %lld trace lines, peak RSS %ld KB\n", seconds / 3600.0,
+              soak.reloadTimes.size(), static_cast<long long>(soak.attempts), static_cast<long long>(soak.lines), run.maxRssKb);
 }
 
 // Memory after many reloads is what it was after a few: the peak of the whole run against the peak

@@ -12,8 +12,7 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 // A world running game content given as text, with the random source seeded the same way
 // every time.
 struct TestScene : engine::test::ContentWorld {
-  explicit TestScene(const std::map<std::string, std::string>& scenes,
-                     const std::map<std::string, std::string>& templates = {})
+  explicit TestScene(const std::map<std::string, std::string>& scenes, const std::map<std::string, std::string>& templates = {})
       : ContentWorld(scenes, templates) {
     engine::Random::seed(7);
   }

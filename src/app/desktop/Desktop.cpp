@@ -36,8 +36,9 @@ class FrameStats {
     double sum = 0.0;
     for (double t : times_) sum += t;
     const auto [least, most] = std::minmax_element(drawCalls_.begin(), drawCalls_.end());
-    std::printf("%zu frames: draw calls %d to %d; frame time mean %.2f ms, median %.2f ms, 95th percentile %.2f ms\n", times_.size(),
-                *least, *most, sum / static_cast<double>(times_.size()), times_[times_.size() / 2], times_[times_.size() * 95 / 100]);
+    std::printf("%zu frames: draw calls %d to %d; frame time mean %.2f ms, median %.2f ms, 95th percentile %.2f ms\n",
+                times_.size(), *least, *most, sum / static_cast<double>(times_.size()), times_[times_.size() / 2],
+                times_[times_.size() * 95 / 100]);
   }
 
  private:
@@ -105,8 +106,8 @@ int play(const Options& options, engine::Window& window) {
     window.swap();
     if (options.stats) {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
-      std::printf("frame %lld: %d draw calls, %.2f ms, scale %.2f\n", static_cast<long long>(world.time().frameCount), renderer.drawCallsLastFrame(),
-                  ms, presenter.renderScale().scale());
+      std::printf("frame %lld: %d draw calls, %.2f ms, scale %.2f\n", static_cast<long long>(world.time().frameCount),
+                  renderer.drawCallsLastFrame(), ms, presenter.renderScale().scale());
       stats.add(renderer.drawCallsLastFrame(), ms);
     }
   }

@@ -9,8 +9,8 @@ namespace app {
 namespace {
 constexpr engine::Vec2 kReference{1080.0f, 1920.0f};
 
-void quad(std::vector<engine::QuadVertex>& out, const engine::Vec2 (&corners)[4], const engine::Vec2 (&uvs)[4], engine::Color color,
-          float page) {
+void quad(std::vector<engine::QuadVertex>& out, const engine::Vec2 (&corners)[4], const engine::Vec2 (&uvs)[4],
+          engine::Color color, float page) {
   engine::QuadVertex v[4];
   for (std::size_t k = 0; k < 4; ++k) v[k] = {engine::Vec3(corners[k], 0.0f), uvs[k], color, page};
   out.insert(out.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});

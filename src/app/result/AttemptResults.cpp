@@ -22,13 +22,15 @@ int numberIn(const std::string& text) {
 
 std::string shownLevel() {
   const GameManager* flow = GameManager::instance.get();
-  if (flow && flow->gameOverUI && flow->gameOverUI->activeWithParents() && flow->gameOverUITitleText) return flow->gameOverUITitleText->text;
+  if (flow && flow->gameOverUI && flow->gameOverUI->activeWithParents() && flow->gameOverUITitleText)
+    return flow->gameOverUITitleText->text;
   const LevelManager* levels = LevelManager::instance.get();
   if (levels && levels->titleText) return levels->titleText->text;
   return "-";
 }
 
-AttemptResults::AttemptResults(std::unique_ptr<RecordStore> store, engine::SoundSink* sink) : store_(std::move(store)), sink_(sink) {
+AttemptResults::AttemptResults(std::unique_ptr<RecordStore> store, engine::SoundSink* sink)
+    : store_(std::move(store)), sink_(sink) {
   if (!store_) return;
   std::string error;
   const std::optional<std::string> text = store_->read(error);
@@ -82,7 +84,8 @@ void AttemptResults::setVibration(bool on) {
 void AttemptResults::save() {
   if (!store_) return;
   std::string error;
-  if (!store_->write(formatRecord(record_), error)) std::cerr << "bumper-rush: " << store_->name() << ": " << error << "; the record kept before stays\n";
+  if (!store_->write(formatRecord(record_), error))
+    std::cerr << "bumper-rush: " << store_->name() << ": " << error << "; the record kept before stays\n";
 }
 
 }  // namespace app

@@ -19,7 +19,7 @@ std::string shownLevel();
 // The outcome of one normal attempt as the player saw it.
 struct AttemptResult {
   int rams = 0;
-  int level = 0;  // the number in shownLevel()
+  int level = 0;         // the number in shownLevel()
   double seconds = 0.0;  // real seconds from the attempt's first frame to its game-over panel
 };
 

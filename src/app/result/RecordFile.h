@@ -1,8 +1,8 @@
 #pragma once
+#include <sys/types.h>
 #include <functional>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 #include "app/result/RecordStore.h"
 

@@ -43,7 +43,8 @@ void resultBlock(const AttemptResults& results, const engine::World& world, Over
   // Under the retry button, wherever the panel puts it.
   float top = o.fromMiddle(-220.0f).y;
   if (m.gameOverRetryButton)
-    if (const auto* rect = m.gameOverRetryButton->getComponent<engine::UiRect>()) top = rect->screenRect().yMin() - 30.0f * o.scale();
+    if (const auto* rect = m.gameOverRetryButton->getComponent<engine::UiRect>())
+      top = rect->screenRect().yMin() - 30.0f * o.scale();
   const float k = o.scale();
   const float x = o.fromMiddle(0.0f).x;
   const AttemptResult& r = results.result();

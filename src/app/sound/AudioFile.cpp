@@ -42,8 +42,7 @@ engine::World& openedFor(engine::WaveFileWriter& file, const std::string& path, 
 
 }  // namespace
 
-AudioFile::AudioFile(engine::World& world, const std::string& path, bool muted)
-    : audio_(openedFor(file_, path, world), muted) {
+AudioFile::AudioFile(engine::World& world, const std::string& path, bool muted) : audio_(openedFor(file_, path, world), muted) {
   audio_.mixer().setOutputRate(kSampleRate);
   world.addSystem(std::make_unique<FrameMixer>(audio_.mixer(), file_));
 }

@@ -76,10 +76,12 @@ engine::SoundClip crunch(int rate) {
 // Two tones swapping, as the chase car's lights do.
 engine::SoundClip siren(int rate) {
   double phase = 0.0;
-  return finished(s::render(rate, 0.36, [&](double t) {
-    phase += (std::fmod(t, 0.18) < 0.09 ? 720.0 : 960.0) / rate;
-    return s::square(phase) * 0.5f * (1.0f - static_cast<float>(t / 0.36));
-  }), 0.45f);
+  return finished(s::render(rate, 0.36,
+                            [&](double t) {
+                              phase += (std::fmod(t, 0.18) < 0.09 ? 720.0 : 960.0) / rate;
+                              return s::square(phase) * 0.5f * (1.0f - static_cast<float>(t / 0.36));
+                            }),
+                  0.45f);
 }
 
 engine::SoundClip tick(int rate) {

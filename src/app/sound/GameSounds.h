@@ -14,8 +14,8 @@ enum class GameSound {
   Siren,       // the chase car's flashing lights, with a catch
   Tick,        // the countdown below 10 seconds, once a second
   LevelUp,
-  TimeUp,      // a lost attempt
-  NewBest,     // the attempt beat the player's best
+  TimeUp,   // a lost attempt
+  NewBest,  // the attempt beat the player's best
 };
 constexpr int kGameSoundCount = static_cast<int>(GameSound::NewBest) + 1;
 

@@ -45,8 +45,10 @@ std::string readNumber(const std::string& text, double least, double most, doubl
   double v = 0.0;
   // from_chars reads "nan" and "inf" too; the range check below turns them away.
   const auto [end, error] = engine::fromChars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || error == std::errc::invalid_argument || end != text.data() + text.size()) return "expected " + range + got(text);
-  if (error == std::errc::result_out_of_range || !std::isfinite(v) || !((aboveLeast ? v > least : v >= least) && v <= most)) return "expected " + range + got(text);
+  if (text.empty() || error == std::errc::invalid_argument || end != text.data() + text.size())
+    return "expected " + range + got(text);
+  if (error == std::errc::result_out_of_range || !std::isfinite(v) || !((aboveLeast ? v > least : v >= least) && v <= most))
+    return "expected " + range + got(text);
   value = v;
   return {};
 }

@@ -12,7 +12,7 @@ namespace {
 EM_JS(int, storedRecordSize, (), {
   try {
     const text = window.localStorage.getItem('bumper-rush-record');
-    return text === null ? -1 : lengthBytesUTF8(text) + 1;
+    return text == = null ? -1 : lengthBytesUTF8(text) + 1;
   } catch (e) {
     return -2;
   }

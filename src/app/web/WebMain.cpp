@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     options.screenHeight = window->height();
     // The player's record is kept for play by hand only; runs for tests keep none.
     const bool byHand = !run.fixedStep && !options.frames && options.input.input.empty() && options.input.replay.empty();
-    game = std::make_unique<app::WebGame>(std::move(window), options, run, byHand ? std::make_unique<app::PageStorage>() : nullptr);
+    game =
+        std::make_unique<app::WebGame>(std::move(window), options, run, byHand ? std::make_unique<app::PageStorage>() : nullptr);
   } catch (const std::exception& e) {
     app::setPageState("error", "Bumper Rush cannot start: " + describe(e));
     return 2;

@@ -1,7 +1,7 @@
 #include "app/window/FramePresenter.h"
 
-#include "app/overlay/OverlayText.h"
 #include "app/Session.h"
+#include "app/overlay/OverlayText.h"
 #include "platform/core/System.h"
 #include "platform/text/FontService.h"
 
@@ -15,8 +15,7 @@ struct SceneGlow : engine::System {
 
 }  // namespace
 
-FramePresenter::FramePresenter(Session& session)
-    : session_(session), vibration_(session.world().system<SceneGlow>().feedback) {
+FramePresenter::FramePresenter(Session& session) : session_(session), vibration_(session.world().system<SceneGlow>().feedback) {
   recreateRenderer();
   if (session.options().renderScale) scale_.fix(*session.options().renderScale);
   else if (renderer_->drawsInSoftware()) scale_.fix(1.0f);  // measured: stretching only adds to its frames

@@ -12,7 +12,8 @@ double PlayLoop::secondsNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-PlayLoop::PlayLoop(WindowGame& game, engine::Window& window, bool fixedStep) : game_(game), window_(window), fixedStep_(fixedStep) {
+PlayLoop::PlayLoop(WindowGame& game, engine::Window& window, bool fixedStep)
+    : game_(game), window_(window), fixedStep_(fixedStep) {
   clock_.restart(secondsNow());
   window_.onVisibilityChange([this](bool visible) {
     if (visible) clock_.restart(secondsNow());

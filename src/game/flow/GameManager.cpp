@@ -35,10 +35,8 @@ void GameManager::onCreate() {
   // Every game controller the engine creates reports an app activation, a duplicate included.
   static const std::function<void()> onSocialInitComplete = [] { engine::services().social().activateApp(); };
   engine::SocialNetwork& social = engine::services().social();
-  if (social.isInitialized())
-    social.activateApp();
-  else
-    social.initialize(onSocialInitComplete);
+  if (social.isInitialized()) social.activateApp();
+  else social.initialize(onSocialInitComplete);
 
   if (!instance) {
     instance = this;
@@ -59,8 +57,7 @@ void GameManager::onStart() {
 
   if (engine::services().platform() == engine::Platform::IPhone)
     engine::services().analytics().requestTrackingAuthorization(*this);
-  else
-    initializeAnalytics();
+  else initializeAnalytics();
 
   audioSource = getComponent<engine::AudioPlayer>();
   gameState = GameState::Ready;

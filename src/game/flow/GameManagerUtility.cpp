@@ -6,10 +6,8 @@ void GameManager::GameManagerUtility::StartGame() { GameManager::instance->Start
 void GameManager::GameManagerUtility::StartNextGame() { GameManager::instance->StartNextGame(); }
 
 void GameManager::GameManagerUtility::EndGame(bool isWin) {
-  if (isWin)
-    GameManager::instance->OnLevelCompleted();
-  else
-    GameManager::instance->OnLevelFailed();
+  if (isWin) GameManager::instance->OnLevelCompleted();
+  else GameManager::instance->OnLevelFailed();
 }
 
 void GameManager::GameManagerUtility::SetLevelIndex(std::int32_t setLevel) {

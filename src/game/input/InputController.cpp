@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "game/input/InputEx.h"
-#include "platform/math/FloatToInt.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Camera.h"
 #include "platform/input/Input.h"
+#include "platform/math/FloatToInt.h"
 #include "platform/ui/UiText.h"
 
 namespace {
@@ -52,10 +52,10 @@ void InputController::writeReadout(const engine::Vec3& tap, const engine::Vec3& 
   engine::Vec3 worldPoint{0.0f};
   if (const engine::Camera* camera = engine::Camera::main()) worldPoint = camera->screenToWorldPoint({tap.x, tap.y, 0.0f});
 
-  const std::string screenLine = xyzLine("screen: ", worldPoint) + " / " + std::to_string(engine::Input::screenWidth()) +
-                                 " / " + number(item3 * 100.0f);
-  positionInfo->text = xyzLine("tap: ", tap) + "\n" + screenLine + "\n" + xyzLine("diff: ", drag * 100.0f) + "\n" +
-                       phaseLabel + "\n" + rotationInfo;
+  const std::string screenLine =
+      xyzLine("screen: ", worldPoint) + " / " + std::to_string(engine::Input::screenWidth()) + " / " + number(item3 * 100.0f);
+  positionInfo->text = xyzLine("tap: ", tap) + "\n" + screenLine + "\n" + xyzLine("diff: ", drag * 100.0f) + "\n" + phaseLabel +
+                       "\n" + rotationInfo;
 }
 
 ENGINE_REGISTER_COMPONENT(InputController, [](engine::Fields<InputController>& f) {

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/play/OneHeart.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "game/play/OneHeart.h"
 
 // The lives row: fills exactly the hearts up to its head. No rule of the level consults it.
 class Hearts : public engine::Component {

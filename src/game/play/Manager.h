@@ -125,7 +125,7 @@ class Manager : public engine::Component {
   bool gameEnded() const { return isGameEnded; }
 
  private:
-  static constexpr float kHideDelay = 2.0f;  // seconds of scaled time
+  static constexpr float kHideDelay = 2.0f;           // seconds of scaled time
   static constexpr std::size_t kHideCallsKept = 512;  // room for 2 s of calls at 120 frames/s
 
   // Asked by onFrame on every running frame of normal play: the tutorial hint goes 2 seconds

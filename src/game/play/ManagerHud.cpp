@@ -4,8 +4,8 @@
 #include "game/flow/GameManager.h"
 #include "game/play/CountdownFormat.h"
 #include "game/play/Manager.h"
-#include "platform/math/FloatToInt.h"
 #include "platform/core/World.h"
+#include "platform/math/FloatToInt.h"
 #include "platform/ui/UiText.h"
 
 namespace {

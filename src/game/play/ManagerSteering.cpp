@@ -16,10 +16,8 @@ void Manager::speedStep() {
   const float dt = engine::time().deltaTime;
   // While the slow-down after a front hit runs, the speed may stay below the floor.
   if (currentSpeed < P::minSpeed1 && !(mainCar->speeddownTime > 0.0f)) currentSpeed = P::minSpeed1;
-  if (isTap)
-    currentSpeed += dt * (currentSpeed > P::maxSpeed1 ? P::accSpeed2 : P::accSpeed1);
-  else if (currentSpeed > P::maxSpeed1)
-    currentSpeed -= dt * P::accSpeed2;
+  if (isTap) currentSpeed += dt * (currentSpeed > P::maxSpeed1 ? P::accSpeed2 : P::accSpeed1);
+  else if (currentSpeed > P::maxSpeed1) currentSpeed -= dt * P::accSpeed2;
   if (currentSpeed > P::maxSpeed2) currentSpeed = P::maxSpeed2;
   mainCarFollower->followSpeed = currentSpeed;
 }

@@ -8,10 +8,8 @@ void Manager::delayCall(float delaySeconds, Action action, bool useTimeScale) {
 }
 
 engine::Sequence Manager::delayCallCore(float delaySeconds, Action action, bool useTimeScale) {
-  if (useTimeScale)
-    co_await engine::seconds(delaySeconds);
-  else
-    co_await engine::realSeconds(delaySeconds);
+  if (useTimeScale) co_await engine::seconds(delaySeconds);
+  else co_await engine::realSeconds(delaySeconds);
   if (action) action();
 }
 

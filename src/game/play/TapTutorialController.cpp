@@ -6,6 +6,5 @@ void TapTutorialController::onCreate() { tutorial->setActive(true); }
 
 void TapTutorialController::hideTutorial() { tutorial->setActive(false); }
 
-ENGINE_REGISTER_COMPONENT(TapTutorialController, [](engine::Fields<TapTutorialController>& f) {
-  f.field("tutorial", &TapTutorialController::tutorial);
-})
+ENGINE_REGISTER_COMPONENT(TapTutorialController,
+                          [](engine::Fields<TapTutorialController>& f) { f.field("tutorial", &TapTutorialController::tutorial); })

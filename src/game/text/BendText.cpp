@@ -36,8 +36,8 @@ engine::Rect BendText::textBox() const {
 void BendText::ReCalculate() {
   engine::WorldText* text = _worldText.get();
   if (!text) return;
-  if (!text->changedSinceBuild() && isActive == _isActive && flip == _flip && radius == _lastRadius &&
-      spread == _lastSpread && textBox() == _lastRect)
+  if (!text->changedSinceBuild() && isActive == _isActive && flip == _flip && radius == _lastRadius && spread == _lastSpread &&
+      textBox() == _lastRect)
     return;
   _isActive = isActive;
   _flip = flip;
@@ -48,7 +48,7 @@ void BendText::ReCalculate() {
   if (isActive) bent = SetCurve();
   else text->rebuild();
   _lastRect = textBox();  // the rebuild took the current box
-  if (!bent) return;  // nothing was mapped: the range stays as it was
+  if (!bent) return;      // nothing was mapped: the range stays as it was
 
   // Every entry counts, also the ones no visible character uses.
   float lo = std::numeric_limits<float>::infinity();

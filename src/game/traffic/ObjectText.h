@@ -11,7 +11,7 @@ class ObjectText : public engine::Component {
  public:
   static constexpr float kRiseSpeed = 5.0f;  // local units per second
 
-  engine::Ref<engine::Camera> targetCamera;   // set by the owner right after cloning
+  engine::Ref<engine::Camera> targetCamera;  // set by the owner right after cloning
   engine::Ref<engine::WorldText> targetText1;
   engine::Ref<engine::WorldText> targetText2;  // inactive in the template
   bool isEnableEffect = true;

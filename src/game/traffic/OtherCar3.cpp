@@ -92,12 +92,9 @@ engine::Sequence OtherCar3::crashRotationAndSideout(engine::Collider& other) {
   const engine::Vec3 hitter = other.transform().position();
   const float ox = body.parent() ? body.parent()->inverseTransformPoint(hitter).x : hitter.x;
   float side;
-  if (ox < bx)
-    side = 1.0f;
-  else if (ox > bx)
-    side = -1.0f;
-  else
-    side = bx > 0.0f ? 1.0f : -1.0f;
+  if (ox < bx) side = 1.0f;
+  else if (ox > bx) side = -1.0f;
+  else side = bx > 0.0f ? 1.0f : -1.0f;
 
   engine::Transform& hitterTransform = other.transform();
   const engine::Vec3 effectPosition{side, 1.0f, -1.0f};

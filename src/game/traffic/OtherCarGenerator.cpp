@@ -31,10 +31,8 @@ const Manager::Action& levelStartAction() {
 }  // namespace
 
 void OtherCarGenerator::onStart() {
-  if (Manager::instance->isTutorialMode)
-    setUpTutorial();
-  else
-    setUpNormal();
+  if (Manager::instance->isTutorialMode) setUpTutorial();
+  else setUpNormal();
 }
 
 void OtherCarGenerator::setUpNormal() {
@@ -72,10 +70,8 @@ void OtherCarGenerator::setUpTutorial() {
   std::int32_t sign = 1;
   for (std::int32_t i = 1; i <= 15; ++i) {
     const float distance = 15.0f * static_cast<float>(i);
-    if (i <= 6)
-      setTail(generateOtherCar2(1, distance, kCarSpeed, 9 * sign).second);
-    else if (i % 2 == 0)
-      generateOtherCar2(1, distance, kCarSpeed, 0);
+    if (i <= 6) setTail(generateOtherCar2(1, distance, kCarSpeed, 9 * sign).second);
+    else if (i % 2 == 0) generateOtherCar2(1, distance, kCarSpeed, 0);
     sign = -sign;
   }
   Manager::CarParameter::SetForTutorialParameter3();
@@ -108,8 +104,8 @@ void OtherCarGenerator::forgetCarTemplateList() {
   carTemplateListBuilt = false;
 }
 
-std::pair<OtherCar3*, engine::PathFollower*> OtherCarGenerator::generateOtherCar2(std::int32_t argLevel,
-                                                                                  float splineDistance, float setSpeed,
+std::pair<OtherCar3*, engine::PathFollower*> OtherCarGenerator::generateOtherCar2(std::int32_t argLevel, float splineDistance,
+                                                                                  float setSpeed,
                                                                                   std::optional<std::int32_t> posX) {
   if (!carTemplateListBuilt) buildCarTemplateList();
   if (carTemplateList.empty()) {

@@ -29,16 +29,16 @@ class OtherCarGenerator : public engine::Component {
   engine::Ref<ObjectText> objectTextTemplate;
   std::int32_t generateCount = 0;
   engine::Ref<engine::PathFollower> lastOtherCarFollower;  // the tail of the traffic
-  float lastDistance = 0.0f;                              // placement cursor along the path
-  std::int32_t addLoopCount = 0;                          // refill batches so far
+  float lastDistance = 0.0f;                               // placement cursor along the path
+  std::int32_t addLoopCount = 0;                           // refill batches so far
 
   void onStart() override;
   void onLateFrame() override;
 
   // Makes one traffic car at `splineDistance` along the road; `posX` fixes its lateral offset.
   // Both are empty when there is no car body template to make it from.
-  std::pair<OtherCar3*, engine::PathFollower*> generateOtherCar2(std::int32_t argLevel, float splineDistance,
-                                                                 float setSpeed, std::optional<std::int32_t> posX);
+  std::pair<OtherCar3*, engine::PathFollower*> generateOtherCar2(std::int32_t argLevel, float splineDistance, float setSpeed,
+                                                                 std::optional<std::int32_t> posX);
   // The refill sequence, started once by the normal-play set-up.
   engine::Sequence generateOtherCar3();
 

@@ -151,8 +151,7 @@ void UIAnimationHelper::Update(engine::Component& target, std::span<const UITwee
       case LoopMode::PingPong:
         if (!(c >= 0.0f && c < 2.0f)) c = std::clamp(c - 2.0f * std::floor(c / 2.0f), 0.0f, 2.0f);
         break;
-      default:
-        break;  // an unknown mode keeps its rate unclamped
+      default: break;  // an unknown mode keeps its rate unclamped
     }
     m_Rates[k] = c;
   }
@@ -178,12 +177,8 @@ void UIAnimationHelper::Apply(std::span<const UITweenData> datas, bool evaluateR
         if (rect) rect->offsetFromAnchors = blend(position);
         else m_Transform->setLocalPosition(blend(position));
         break;
-      case PropertyType::Rotation:
-        m_Transform->setWorldAngles(blend(rotation));
-        break;
-      case PropertyType::Scale:
-        m_Transform->setLocalScale(blend(scale));
-        break;
+      case PropertyType::Rotation: m_Transform->setWorldAngles(blend(rotation)); break;
+      case PropertyType::Scale: m_Transform->setLocalScale(blend(scale)); break;
       case PropertyType::Size:
         if (rect) {
           const engine::Vec3 v = blend(engine::Vec3(size.x, size.y, 0.0f));
@@ -196,8 +191,7 @@ void UIAnimationHelper::Apply(std::span<const UITweenData> datas, bool evaluateR
           group->alpha = alpha + p * (goal - alpha);
         }
         break;
-      case PropertyType::Custom:
-        break;  // only takes time
+      case PropertyType::Custom: break;  // only takes time
     }
   }
 }

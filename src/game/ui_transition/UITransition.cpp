@@ -173,9 +173,8 @@ std::vector<UITransition*> UITransition::GetSortedChildren(SortChildrenBy method
   // None, and any value outside the table, keeps registration order.
   const bool sorted = method >= SortChildrenBy::Hierarchy && method <= SortChildrenBy::PositionYDesc;
   if (sorted)
-    std::stable_sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
-      return descending ? a.key > b.key : a.key < b.key;
-    });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [descending](const Keyed& a, const Keyed& b) { return descending ? a.key > b.key : a.key < b.key; });
   std::vector<UITransition*> out;
   out.reserve(keyed.size());
   for (const Keyed& k : keyed) out.push_back(k.child);

@@ -104,8 +104,8 @@ void MainCar::ShowText(const std::string& text, const engine::Color& color, floa
   t.setLocalRotation(engine::identityRotation());
   world().destroy(label.sceneObject(), dulation);
   if (engine::Trace::instance().active())
-    engine::Trace::instance().write(
-        "label", {{"text", text}, {"color", {color.r, color.g, color.b, color.a}}, {"duration", dulation}});
+    engine::Trace::instance().write("label",
+                                    {{"text", text}, {"color", {color.r, color.g, color.b, color.a}}, {"duration", dulation}});
 }
 
 engine::Sequence MainCar::Buffeting(std::int32_t buffetingNum, float angle, float intervalSeconds) {

@@ -53,7 +53,7 @@ float Harmonics::at(double cycles) const {
   double s = s1, c = c1, sum = 0.0;
   for (const Term& t : terms_) {
     sum += t.amplitude * (s * t.cosPhase + c * t.sinPhase);  // sin(h x + phase)
-    const double next = s * c1 + c * s1;  // one more fundamental's turn
+    const double next = s * c1 + c * s1;                     // one more fundamental's turn
     c = c * c1 - s * s1;
     s = next;
   }

@@ -92,7 +92,8 @@ std::string WaveFileWriter::close() {
   if (std::fclose(file_) != 0 && error_ == 0) error_ = errno;
   file_ = nullptr;
   if (error_ != 0) return path_ + ": could not write the whole sound (" + std::strerror(error_) + ")";
-  if (full_) return path_ + ": the sound is longer than a WAV file holds; cut after " + std::to_string(dataBytes_ / 4) + " samples";
+  if (full_)
+    return path_ + ": the sound is longer than a WAV file holds; cut after " + std::to_string(dataBytes_ / 4) + " samples";
   return {};
 }
 

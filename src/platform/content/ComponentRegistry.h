@@ -66,8 +66,8 @@ class ComponentRegistry {
 
 // Registers a component class with the description of its scene-data fields:
 //   ENGINE_REGISTER_COMPONENT(Spinner, [](engine::Fields<Spinner>& f) { f.field("speed", &Spinner::speed); })
-#define ENGINE_REGISTER_COMPONENT(Class, ...)                                                         \
-  namespace {                                                                                        \
-  [[maybe_unused]] const bool ENGINE_CONCAT(registeredComponent_, __COUNTER__) =                    \
-      ::engine::ComponentRegistry::instance().add<Class>(__VA_ARGS__);                               \
+#define ENGINE_REGISTER_COMPONENT(Class, ...)                                                                               \
+  namespace {                                                                                                               \
+  [[maybe_unused]] const bool ENGINE_CONCAT(registeredComponent_,                                                           \
+                                            __COUNTER__) = ::engine::ComponentRegistry::instance().add<Class>(__VA_ARGS__); \
   }

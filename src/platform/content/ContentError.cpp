@@ -13,6 +13,7 @@ std::string ContentError::format() const {
   return file + ": " + (objectPath.empty() ? "-" : objectPath) + ": " + (field.empty() ? "-" : field) + ": " + message;
 }
 
-ContentErrors::ContentErrors(std::vector<ContentError> errors) : std::runtime_error(joinAll(errors)), errors_(std::move(errors)) {}
+ContentErrors::ContentErrors(std::vector<ContentError> errors)
+    : std::runtime_error(joinAll(errors)), errors_(std::move(errors)) {}
 
 }  // namespace engine

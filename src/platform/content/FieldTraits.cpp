@@ -64,7 +64,8 @@ bool readNumbers(const Json& j, float* out, std::size_t n, ReadContext& ctx) {
   }
   for (std::size_t i = 0; i < n; ++i) {
     if (FieldTraits<float>::fits(j[i], out[i])) continue;
-    if (j[i].is_number() || outOfRangeNumber(j[i])) ctx.error("element " + std::to_string(i) + ": number out of range: " + numberText(j[i]));
+    if (j[i].is_number() || outOfRangeNumber(j[i]))
+      ctx.error("element " + std::to_string(i) + ": number out of range: " + numberText(j[i]));
     else ctx.error("element " + std::to_string(i) + " is not a number");
     return false;
   }
@@ -114,7 +115,8 @@ void FieldTraits<Curve>::read(Curve& v, const Json& j, ReadContext& ctx) {
   if (!anyTangent && keys.size() >= 2) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
       const float in = i > 0 ? (keys[i].value - keys[i - 1].value) / std::max(1e-6f, keys[i].time - keys[i - 1].time) : 0.0f;
-      const float out = i + 1 < keys.size() ? (keys[i + 1].value - keys[i].value) / std::max(1e-6f, keys[i + 1].time - keys[i].time) : in;
+      const float out =
+          i + 1 < keys.size() ? (keys[i + 1].value - keys[i].value) / std::max(1e-6f, keys[i + 1].time - keys[i].time) : in;
       keys[i].inTangent = i > 0 ? in : out;
       keys[i].outTangent = out;
     }
@@ -145,14 +147,19 @@ SceneObject* readObjectReference(const Json& j, ReadContext& ctx, bool& isNull) 
   return o;
 }
 
-
 namespace {
 
 // Fields once named in another engine's words: content that still uses an old name is told the new one.
 constexpr std::pair<std::string_view, std::string_view> kRenamedFields[] = {
-    {"anchorMin", "anchorLowerLeft"},     {"anchorMax", "anchorUpperRight"},   {"anchoredPosition", "offsetFromAnchors"},
-    {"sizeDelta", "sizeBeyondAnchors"},   {"raycastTarget", "pointerTarget"},  {"useGravity", "fallsUnderGravity"},
-    {"isKinematic", "movesOnlyWhenPlaced"}, {"collisionDetectionMode", "contactTesting"}, {"prefab", "template"},
+    {"anchorMin", "anchorLowerLeft"},
+    {"anchorMax", "anchorUpperRight"},
+    {"anchoredPosition", "offsetFromAnchors"},
+    {"sizeDelta", "sizeBeyondAnchors"},
+    {"raycastTarget", "pointerTarget"},
+    {"useGravity", "fallsUnderGravity"},
+    {"isKinematic", "movesOnlyWhenPlaced"},
+    {"collisionDetectionMode", "contactTesting"},
+    {"prefab", "template"},
 };
 
 const FieldInfo* fieldNamed(const std::vector<FieldInfo>& fields, std::string_view key) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <algorithm>
-#include <concepts>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -41,10 +41,14 @@ template <class T>
 struct FieldTraits;
 
 template <class T>
-concept Record = requires(Fields<T>& f) { T::describe(f); };
+concept Record = requires(Fields<T>& f) {
+  T::describe(f);
+};
 
 template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::values(); };
+concept NamedEnum = std::is_enum_v<T> && requires {
+  EnumNames<T>::values();
+};
 
 template <class T>
 concept ComponentClass = std::is_base_of_v<Component, T>;
@@ -239,9 +243,7 @@ struct FieldTraits<Ref<T>> {
     if (found != 0) message += " components (ambiguous)";
     ctx.error(std::move(message));
   }
-  static void copy(Ref<T>& d, const Ref<T>& s, const CloneMap& map) {
-    d = dynamic_cast<T*>(map.mapComponent(s.get()));
-  }
+  static void copy(Ref<T>& d, const Ref<T>& s, const CloneMap& map) { d = dynamic_cast<T*>(map.mapComponent(s.get())); }
   static Json write(const Ref<T>& v) { return v ? Json(v->sceneObject().path()) : Json(nullptr); }
 };
 
@@ -275,8 +277,7 @@ class Fields {
   Fields(std::vector<FieldInfo>& fields, std::vector<MethodInfo>* methods) : fields_(fields), methods_(methods) {}
 
   template <class T, class Owner>
-    requires std::is_base_of_v<Owner, C>
-  FieldInfo& field(const char* name, T Owner::*member) {
+  requires std::is_base_of_v<Owner, C> FieldInfo& field(const char* name, T Owner::*member) {
     static_assert(HasFieldTraits<T>, "no FieldTraits for this field type");
     FieldInfo info;
     info.name = name;
@@ -293,10 +294,10 @@ class Fields {
   // is checked, and an error names it. Limits may also refuse the JSON before it is read (a list
   // too long to read at all).
   template <class T, class Owner, class Limits>
-    requires std::is_base_of_v<Owner, C> && requires(const Limits& l, const T& v, const Json& j, ReadContext& ctx) {
-      l.check(v, ctx);
-      { l.admits(j, ctx) } -> std::same_as<bool>;
-    }
+  requires std::is_base_of_v<Owner, C> && requires(const Limits& l, const T& v, const Json& j, ReadContext& ctx) {
+    l.check(v, ctx);
+    { l.admits(j, ctx) } -> std::same_as<bool>;
+  }
   FieldInfo& field(const char* name, T Owner::*member, Limits limits) {
     FieldInfo& info = field(name, member);
     info.read = [member, limits](void* o, const Json& j, ReadContext& ctx) {
@@ -310,8 +311,7 @@ class Fields {
   }
 
   template <class Owner>
-    requires std::is_base_of_v<Owner, C>
-  Fields& method(const char* name, void (Owner::*m)()) {
+  requires std::is_base_of_v<Owner, C> Fields& method(const char* name, void (Owner::*m)()) {
     if (methods_) methods_->push_back({name, [m](void* o) { (static_cast<C*>(o)->*m)(); }});
     return *this;
   }
@@ -356,11 +356,11 @@ struct FieldTraits<T> {
 
 // Names the values of an enum for content files. Use at global scope:
 //   ENGINE_ENUM(my::Mode, {"Play", my::Mode::Play}, {"Skip", my::Mode::Skip})
-#define ENGINE_ENUM(Type, ...)                                                            \
-  template <>                                                                             \
-  struct engine::EnumNames<Type> {                                                        \
-    static std::span<const std::pair<const char*, Type>> values() {                       \
-      static const std::pair<const char*, Type> table[] = {__VA_ARGS__};                 \
-      return table;                                                                       \
-    }                                                                                     \
+#define ENGINE_ENUM(Type, ...)                                           \
+  template <>                                                            \
+  struct engine::EnumNames<Type> {                                       \
+    static std::span<const std::pair<const char*, Type>> values() {      \
+      static const std::pair<const char*, Type> table[] = {__VA_ARGS__}; \
+      return table;                                                      \
+    }                                                                    \
   };

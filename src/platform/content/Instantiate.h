@@ -14,8 +14,7 @@ namespace engine {
 // takes the original's world pose.
 SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr);
 // Places the clone at a world position and rotation.
-SceneObject& instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
-                         Transform* parent = nullptr);
+SceneObject& instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
 
 // Clones the component's object and returns the matching component of the clone.
 template <class T>

@@ -14,8 +14,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kObjectKeys{"id",    "name",  "active",     "layer",    "position",
-                                                      "rotation", "scale", "components", "children", "template"};
+constexpr std::array<std::string_view, 10> kObjectKeys{"id",       "name",  "active",     "layer",    "position",
+                                                       "rotation", "scale", "components", "children", "template"};
 constexpr std::array<std::string_view, 2> kComponentKeys{"type", "enabled"};
 
 // Where an object key sits in kObjectKeys, worked out by the compiler.

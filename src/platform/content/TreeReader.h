@@ -62,8 +62,8 @@ class TreeReader : public ReadContext {
 
   std::string_view objectName(const ObjectKeys& keys);
   void reportUnknownKeys(const Json& j);
-  SceneObject* buildInstance(const Json& templateJ, bool named, std::string_view name, Transform* parent,
-                             std::uint32_t node, int depth);
+  SceneObject* buildInstance(const Json& templateJ, bool named, std::string_view name, Transform* parent, std::uint32_t node,
+                             int depth);
   void readId(SceneObject& o, const Json& id);
   void readChildren(SceneObject& o, const Json& children, std::uint32_t node, int depth);
   void readObjectSettings(SceneObject& o, const ObjectKeys& keys);

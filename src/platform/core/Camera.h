@@ -26,8 +26,8 @@ class Camera : public Component {
   static Camera* main();
 
   float aspect() const;
-  Mat4 viewMatrix() const;                       // world to camera space (+z ahead)
-  Mat4 projectionMatrix() const;                 // camera space to clip space (OpenGL depth range)
+  Mat4 viewMatrix() const;        // world to camera space (+z ahead)
+  Mat4 projectionMatrix() const;  // camera space to clip space (OpenGL depth range)
   Ray screenPointToRay(const Vec3& screenPoint) const;
   // z of the screen point is the distance ahead of the camera.
   Vec3 screenToWorldPoint(const Vec3& screenPoint) const;

@@ -50,8 +50,8 @@ std::from_chars_result fromChars(const char* first, const char* last, T& value) 
 #if !defined(__cpp_lib_to_chars)
   if constexpr (std::is_floating_point_v<T>) {
     // strtod also takes leading blanks, a plus sign and hexadecimal; from_chars takes none.
-    const bool plain = first != last && (*first == '-' || *first == '.' || (*first >= '0' && *first <= '9') ||
-                                         *first == 'i' || *first == 'n' || *first == 'I' || *first == 'N');
+    const bool plain = first != last && (*first == '-' || *first == '.' || (*first >= '0' && *first <= '9') || *first == 'i' ||
+                                         *first == 'n' || *first == 'I' || *first == 'N');
     const std::string text(first, last);
     const bool hex = text.find_first_of("xX") != std::string::npos;
     if (!plain || hex) return {first, std::errc::invalid_argument};

@@ -15,9 +15,7 @@ struct HandleTable {
   HandleTable() { publish(); }
   // Objects that outlive the table (static ones at exit) read as dead, not from freed memory.
   ~HandleTable() { detail::handleGenerations = {}; }
-  void publish() const {
-    detail::handleGenerations = {generations.data(), static_cast<std::uint32_t>(generations.size())};
-  }
+  void publish() const { detail::handleGenerations = {generations.data(), static_cast<std::uint32_t>(generations.size())}; }
 };
 
 HandleTable& table() {

@@ -13,7 +13,7 @@ namespace {
 // As large as the C library's own file buffer: a reader following the file (a test, `tail -f`)
 // sees lines as soon as it did when the trace went through stdio.
 constexpr std::size_t kBufferBytes = 4096;
-}
+}  // namespace
 
 OutputFile::~OutputFile() { close(); }
 

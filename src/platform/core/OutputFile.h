@@ -36,7 +36,7 @@ class OutputFile {
   std::vector<char> buffer_;
   std::vector<std::size_t> ends_;  // where each piece in the buffer ends
   std::size_t whole_ = 0;          // bytes of whole pieces in the file
-  int error_ = 0;          // errno of the first failure
+  int error_ = 0;                  // errno of the first failure
 };
 
 // Writes `bytes` as the whole file at `path`: empty, or why not (as OutputFile::close).

@@ -59,8 +59,6 @@ int Random::range(int minInclusive, int maxExclusive) {
 
 float Random::value() { return static_cast<float>(next() >> 40) / static_cast<float>(1ull << 24); }
 
-float Random::range(float minInclusive, float maxInclusive) {
-  return minInclusive + (maxInclusive - minInclusive) * value();
-}
+float Random::range(float minInclusive, float maxInclusive) { return minInclusive + (maxInclusive - minInclusive) * value(); }
 
 }  // namespace engine

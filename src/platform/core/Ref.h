@@ -28,8 +28,7 @@ class Ref {
   }
   Ref(T& target) : Ref(&target) {}
   template <class U>
-    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   T* get() const { return ptr_ && Object::isAlive(slot_, generation_) ? ptr_ : nullptr; }
   explicit operator bool() const { return get() != nullptr; }

@@ -26,9 +26,7 @@ SceneObject::~SceneObject() {
   components_.clear();
 }
 
-SceneObject* SceneObject::parentObject() const {
-  return transform_.parent() ? &transform_.parent()->sceneObject() : nullptr;
-}
+SceneObject* SceneObject::parentObject() const { return transform_.parent() ? &transform_.parent()->sceneObject() : nullptr; }
 
 bool SceneObject::activeWithParents() const {
   for (const SceneObject* o = this; o; o = o->parentObject())

@@ -115,7 +115,9 @@ Quat Transform::rotation() const {
 
 // World rotations are unit quaternions, so the parent's inverse is its conjugate; the product is
 // normalised on the way in all the same.
-void Transform::setRotation(const Quat& world) { setLocalRotation(parent_ ? glm::conjugate(parent_->rotation()) * world : world); }
+void Transform::setRotation(const Quat& world) {
+  setLocalRotation(parent_ ? glm::conjugate(parent_->rotation()) * world : world);
+}
 
 void Transform::setWorldAngles(const Vec3& degrees) {
   if (parent_) {

@@ -183,8 +183,8 @@ class World {
   Vec2 screenSize_{1080.0f, 1920.0f};
   std::vector<std::unique_ptr<SceneObject>> objects_;  // owner of every object
   std::vector<SceneObject*> roots_;                    // scene roots in order
-  bool unloading_ = false;         // a scene's roots are leaving: their slots are emptied, not erased
-  std::size_t unloadCursor_ = 0;   // where the next leaving root is looked for first
+  bool unloading_ = false;                             // a scene's roots are leaving: their slots are emptied, not erased
+  std::size_t unloadCursor_ = 0;                       // where the next leaving root is looked for first
   std::uint64_t hierarchyVersion_ = 1;
   std::vector<std::unique_ptr<System>> systems_;
   struct FoundSystem {

@@ -16,9 +16,8 @@ bool keyBefore(int order, std::uint64_t creation, int otherOrder, std::uint64_t 
 
 template <typename List>
 auto findUpdatable(List& list, int order, std::uint64_t creation) {
-  return std::lower_bound(list.begin(), list.end(), std::pair{order, creation}, [](const auto& u, const auto& key) {
-    return keyBefore(u.order, u.creation, key.first, key.second);
-  });
+  return std::lower_bound(list.begin(), list.end(), std::pair{order, creation},
+                          [](const auto& u, const auto& key) { return keyBefore(u.order, u.creation, key.first, key.second); });
 }
 
 template <typename List>

@@ -24,8 +24,7 @@ class DebugLines {
  public:
   void line(const Vec3& from, const Vec3& to, const Color& color = {}, float duration = 0.0f, bool depthTest = true);
   // From origin to origin + direction; the direction's length is the ray's length.
-  void ray(const Vec3& origin, const Vec3& direction, const Color& color = {}, float duration = 0.0f,
-           bool depthTest = true);
+  void ray(const Vec3& origin, const Vec3& direction, const Color& color = {}, float duration = 0.0f, bool depthTest = true);
 
   // Starts a frame at real time `now`, dropping the entries whose time is over.
   void beginFrame(double now);

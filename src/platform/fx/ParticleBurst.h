@@ -13,7 +13,7 @@ struct BurstSettings {
   float speed = 4.0f;     // units per second
   Color color{};
   float size = 0.25f;
-  float gravity = 0.0f;   // units per second squared, pulling down
+  float gravity = 0.0f;  // units per second squared, pulling down
 };
 
 // One particle as the renderer draws it, in the effect's local space.

@@ -9,9 +9,7 @@
 namespace engine {
 
 namespace {
-const InputSystem* currentSystem() {
-  return World::hasCurrent() ? World::current().findSystem<InputSystem>() : nullptr;
-}
+const InputSystem* currentSystem() { return World::hasCurrent() ? World::current().findSystem<InputSystem>() : nullptr; }
 }  // namespace
 
 const TouchList& Input::touchList() {
@@ -25,8 +23,8 @@ int Input::touchCount() { return touchList().count(); }
 const Touch& Input::touch(int index) {
   const TouchList& list = touchList();
   if (index < 0 || index >= list.count())
-    throw std::out_of_range("touch index " + std::to_string(index) + " outside the " +
-                            std::to_string(list.count()) + " touches of this frame");
+    throw std::out_of_range("touch index " + std::to_string(index) + " outside the " + std::to_string(list.count()) +
+                            " touches of this frame");
   return list[index];
 }
 

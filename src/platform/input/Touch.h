@@ -20,9 +20,7 @@ struct Touch {
 };
 
 // True while the finger is on the screen (Began, Moved, Stationary).
-inline bool isHeld(TouchPhase phase) {
-  return phase != TouchPhase::Ended && phase != TouchPhase::Cancelled;
-}
+inline bool isHeld(TouchPhase phase) { return phase != TouchPhase::Ended && phase != TouchPhase::Cancelled; }
 
 // Lower-case names used by the recording files: "began", "moved", "stationary", "ended", "canceled".
 std::string_view touchPhaseName(TouchPhase phase);

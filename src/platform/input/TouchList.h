@@ -31,8 +31,7 @@ class TouchList {
   int screenHeight = 1920;
 
   bool operator==(const TouchList& other) const {
-    if (count_ != other.count_ || screenWidth != other.screenWidth || screenHeight != other.screenHeight)
-      return false;
+    if (count_ != other.count_ || screenWidth != other.screenWidth || screenHeight != other.screenHeight) return false;
     for (int i = 0; i < count_; ++i)
       if (!((*this)[i] == other[i])) return false;
     return true;

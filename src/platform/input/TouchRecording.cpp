@@ -204,7 +204,8 @@ bool TouchRecording::readFrame(TouchList* out, double& time) {
   }
   // A cut line takes the unfinished frame with it; a file that ends whole must end whole frames.
   if (pendingTouches > 0 && cutLine_ == 0)
-    fail("ends inside frame " + std::to_string(reader_.frames - 1) + " (touch lines missing: " + std::to_string(pendingTouches) + ")");
+    fail("ends inside frame " + std::to_string(reader_.frames - 1) + " (touch lines missing: " + std::to_string(pendingTouches) +
+         ")");
   return false;
 }
 

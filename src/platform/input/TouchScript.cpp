@@ -91,7 +91,8 @@ bool TouchScript::next(TouchScriptEvent& ev) {
     if (w == tokens.size()) fail("missing time and action");
     if (!words::parseFinite(tokens[w], ev.time)) fail("bad time " + quoted(tokens[w]) + " (expected seconds)");
     if (ev.time < 0.0) fail("negative time " + quoted(tokens[w]));
-    if (ev.time < lastTime_) fail("time " + std::string(tokens[w]) + " is before the time of line " + std::to_string(lastTimeLine_));
+    if (ev.time < lastTime_)
+      fail("time " + std::string(tokens[w]) + " is before the time of line " + std::to_string(lastTimeLine_));
     ++w;
     takeFinger();
     if (w == tokens.size()) fail("missing action (expected down, move or up)");

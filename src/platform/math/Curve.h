@@ -29,7 +29,7 @@ class Curve {
     float a, b, c, d;  // value = ((a s + b) s + c) s + d
   };
 
-  std::vector<CurveKey> keys_;   // sorted by time
+  std::vector<CurveKey> keys_;     // sorted by time
   std::vector<Segment> segments_;  // one between each pair of neighbouring keys
 };
 

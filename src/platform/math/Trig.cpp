@@ -31,10 +31,10 @@ struct SinCosPoly {
   double c0, c1, c2, c3, c4, s1, s2, s3;
 };
 constexpr SinCosPoly kSinCosPoly[2] = {
-    {1.0, -0x1.ffffffd0c621cp-2, 0x1.55553e1068f19p-5, -0x1.6c087e89a359dp-10, 0x1.99343027bf8c3p-16,
-     -0x1.555545995a603p-3, 0x1.1107605230bc4p-7, -0x1.994eb3774cf24p-13},
-    {-1.0, 0x1.ffffffd0c621cp-2, -0x1.55553e1068f19p-5, 0x1.6c087e89a359dp-10, -0x1.99343027bf8c3p-16,
-     -0x1.555545995a603p-3, 0x1.1107605230bc4p-7, -0x1.994eb3774cf24p-13},
+    {1.0, -0x1.ffffffd0c621cp-2, 0x1.55553e1068f19p-5, -0x1.6c087e89a359dp-10, 0x1.99343027bf8c3p-16, -0x1.555545995a603p-3,
+     0x1.1107605230bc4p-7, -0x1.994eb3774cf24p-13},
+    {-1.0, 0x1.ffffffd0c621cp-2, -0x1.55553e1068f19p-5, 0x1.6c087e89a359dp-10, -0x1.99343027bf8c3p-16, -0x1.555545995a603p-3,
+     0x1.1107605230bc4p-7, -0x1.994eb3774cf24p-13},
 };
 constexpr double kQuarterTurnSign[4] = {1.0, -1.0, -1.0, 1.0};
 constexpr double kTwoOverPiScaled = 0x1.45f306dc9c883p+23;  // 2/pi * 2^24
@@ -90,7 +90,7 @@ void sineAndCosine(float x, float* sineOut, float* cosineOut) {
   const std::uint32_t top = (xi >> 20) & 0x7ff;
   const double y = x;
   Reduced a;
-  if (top < 0x3f4) {  // |x| < pi/4
+  if (top < 0x3f4) {    // |x| < pi/4
     if (top < 0x398) {  // |x| < 2^-12
       if (sineOut) *sineOut = x;
       if (cosineOut) *cosineOut = 1.0f;
@@ -148,23 +148,23 @@ float arcTangent(float x) {
     return hx > 0 ? kAtanHigh[3] + kAtanLow[3] : -kAtanHigh[3] - kAtanLow[3];
   }
   int interval;
-  if (ix < 0x3ee00000) {               // |x| < 7/16
-    if (ix < 0x31000000) return x;     // |x| < 2^-29
+  if (ix < 0x3ee00000) {            // |x| < 7/16
+    if (ix < 0x31000000) return x;  // |x| < 2^-29
     interval = -1;
   } else {
     x = std::fabs(x);
-    if (ix < 0x3f980000) {             // |x| < 19/16
-      if (ix < 0x3f300000) {           // 7/16 <= |x| < 11/16
+    if (ix < 0x3f980000) {    // |x| < 19/16
+      if (ix < 0x3f300000) {  // 7/16 <= |x| < 11/16
         interval = 0;
         x = (2.0f * x - 1.0f) / (2.0f + x);
-      } else {                         // 11/16 <= |x| < 19/16
+      } else {  // 11/16 <= |x| < 19/16
         interval = 1;
         x = (x - 1.0f) / (x + 1.0f);
       }
-    } else if (ix < 0x401c0000) {      // 19/16 <= |x| < 39/16
+    } else if (ix < 0x401c0000) {  // 19/16 <= |x| < 39/16
       interval = 2;
       x = (x - 1.5f) / (1.0f + 1.5f * x);
-    } else {                           // 39/16 <= |x| < 2^25
+    } else {  // 39/16 <= |x| < 2^25
       interval = 3;
       x = -1.0f / x;
     }
@@ -182,8 +182,8 @@ float arcTangent(float x) {
 float arcTangent2(float y, float x) {
   const std::int32_t hx = wordOf(x), ix = hx & 0x7fffffff;
   const std::int32_t hy = wordOf(y), iy = hy & 0x7fffffff;
-  if (ix > 0x7f800000 || iy > 0x7f800000) return x + y;  // not a number
-  if (hx == 0x3f800000) return arcTangent(y);             // x = 1
+  if (ix > 0x7f800000 || iy > 0x7f800000) return x + y;      // not a number
+  if (hx == 0x3f800000) return arcTangent(y);                // x = 1
   const int quadrant = ((hy >> 31) & 1) | ((hx >> 30) & 2);  // sign of y, then 2 * sign of x
   if (iy == 0) {
     switch (quadrant) {
@@ -216,7 +216,7 @@ float arcTangent2(float y, float x) {
   if (exponentGap > 60) {
     z = kHalfPi + 0.5f * kPiLow;  // |y / x| > 2^60
   } else if (hx < 0 && exponentGap < -60) {
-    z = 0.0f;                     // |y| / x < -2^60
+    z = 0.0f;  // |y| / x < -2^60
   } else {
     z = arcTangent(std::fabs(y / x));
   }

@@ -7,9 +7,7 @@ namespace engine {
 namespace {
 
 // Knot gap between two points: the square root of their distance (alpha = 0.5).
-float knotGap(const Vec3& from, const Vec3& to) {
-  return std::max(std::sqrt(glm::length(to - from)), 1e-4f);
-}
+float knotGap(const Vec3& from, const Vec3& to) { return std::max(std::sqrt(glm::length(to - from)), 1e-4f); }
 
 }  // namespace
 

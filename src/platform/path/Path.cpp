@@ -37,8 +37,7 @@ void Path::build() const {
   builtPoints_ = points;
   builtClosed_ = closed;
   std::vector<Vec3> world(points.size());
-  std::transform(points.begin(), points.end(), world.begin(),
-                 [this](const Vec3& p) { return Vec3(builtPose_ * Vec4(p, 1.0f)); });
+  std::transform(points.begin(), points.end(), world.begin(), [this](const Vec3& p) { return Vec3(builtPose_ * Vec4(p, 1.0f)); });
   spline_.build(world, closed);
   if (!points.empty() && spline_.sampleCount() == 0) {
     logWarning(sceneObject().path() + ": Path has " + std::to_string(points.size()) +

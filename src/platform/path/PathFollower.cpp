@@ -33,9 +33,7 @@ bool PathFollower::loops() const {
   return p && loopsOn(p->spline());
 }
 
-bool PathFollower::loopsOn(const Spline& s) const {
-  return wrap == PathWrap::automatic ? s.closed() : wrap == PathWrap::loop;
-}
+bool PathFollower::loopsOn(const Spline& s) const { return wrap == PathWrap::automatic ? s.closed() : wrap == PathWrap::loop; }
 
 void PathFollower::onFrame() {
   Path* p = path.get();

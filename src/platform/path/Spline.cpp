@@ -18,10 +18,9 @@ constexpr float kSplitTurnCos = 0.99862953f;
 
 // Arc length of a segment between two parameters (five-point Gauss-Legendre on the speed).
 double arcLength(const CubicSegment& s, float u0, float u1) {
-  static constexpr double kNodes[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
-                                       0.9061798459386640};
-  static constexpr double kWeights[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889,
-                                         0.4786286704993665, 0.2369268850561891};
+  static constexpr double kNodes[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831, 0.9061798459386640};
+  static constexpr double kWeights[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
+                                         0.2369268850561891};
   const double mid = 0.5 * (double(u0) + double(u1));
   const double half = 0.5 * (double(u1) - double(u0));
   double sum = 0.0;
@@ -114,8 +113,7 @@ void Spline::build(std::span<const Vec3> points, bool closed, int samplesPerSegm
   for (std::uint32_t seg = 0; seg < segments_.size(); ++seg) {
     segmentStart.push_back(intervals_.size());
     for (std::uint32_t j = 0; j < perSegment; ++j) {
-      appendIntervals(seg, float(j) / float(perSegment), j + 1 == perSegment ? 1.0f : float(j + 1) / float(perSegment),
-                      0, total);
+      appendIntervals(seg, float(j) / float(perSegment), j + 1 == perSegment ? 1.0f : float(j + 1) / float(perSegment), 0, total);
     }
   }
   const std::size_t m = intervals_.size();
@@ -188,9 +186,7 @@ float Spline::clampDistance(float distance) const {
   return std::clamp(distance, 0.0f, length_);
 }
 
-float Spline::fractionAtDistance(float distance) const {
-  return length_ > 0.0f ? wrapDistance(distance) / length_ : 0.0f;
-}
+float Spline::fractionAtDistance(float distance) const { return length_ > 0.0f ? wrapDistance(distance) / length_ : 0.0f; }
 
 float Spline::distanceAtFraction(float fraction) const {
   if (closed_) return wrapDistance(fraction * length_);
@@ -206,8 +202,7 @@ float Spline::lengthBetween(float fromFraction, float toFraction) const {
 
 float Spline::distanceAtControlPoint(std::size_t index) const {
   if (index >= pointDistances_.size()) {
-    throw std::out_of_range("path control point " + std::to_string(index) + " of " +
-                            std::to_string(pointDistances_.size()));
+    throw std::out_of_range("path control point " + std::to_string(index) + " of " + std::to_string(pointDistances_.size()));
   }
   return pointDistances_[index];
 }

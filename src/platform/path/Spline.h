@@ -51,9 +51,7 @@ class Spline {
   // [0, length] on an open one.
   float wrapDistance(float distance) const { return closed_ ? loopDistance(distance) : clampDistance(distance); }
   // Wraps into [0, length) whether the curve is closed or not.
-  float loopDistance(float distance) const {
-    return distance >= 0.0f && distance < length_ ? distance : wrapOnce(distance);
-  }
+  float loopDistance(float distance) const { return distance >= 0.0f && distance < length_ ? distance : wrapOnce(distance); }
   float clampDistance(float distance) const;
   float fractionAtDistance(float distance) const;
   float distanceAtFraction(float fraction) const;

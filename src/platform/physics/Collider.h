@@ -55,10 +55,10 @@ class Collider : public Component {
   static constexpr std::uint32_t kNoProxy = 0xFFFFFFFFu;
 
   CollisionWorld::ProxyId proxy_ = kNoProxy;
-  std::uint32_t slot_ = 0;             // index in the system's collider list
-  std::uint32_t registration_ = 0;     // bumped each time the collider joins the system
-  std::uint32_t bodyId_ = 0;           // cached attached body: 0 none, else its handle slot + 1
-  bool bodyKnown_ = false;             // false: look the body up again at the next step
+  std::uint32_t slot_ = 0;          // index in the system's collider list
+  std::uint32_t registration_ = 0;  // bumped each time the collider joins the system
+  std::uint32_t bodyId_ = 0;        // cached attached body: 0 none, else its handle slot + 1
+  bool bodyKnown_ = false;          // false: look the body up again at the next step
 };
 
 }  // namespace engine

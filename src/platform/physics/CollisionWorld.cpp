@@ -62,8 +62,7 @@ void CollisionWorld::setPose(ProxyId id, const Obb& pose) {
   syncBroadPhase(id);
 }
 
-void CollisionWorld::place(ProxyId id, const Mat4& localToWorld, const Vec3& localCenter,
-                           const Vec3& localHalfExtents) {
+void CollisionWorld::place(ProxyId id, const Mat4& localToWorld, const Vec3& localCenter, const Vec3& localHalfExtents) {
   if (!isAlive(id)) return;
   Proxy& p = proxies_[id];
   if (p.placed && sameBits(p.localToWorld, localToWorld) && sameBits(p.localCenter, localCenter) &&
@@ -170,10 +169,8 @@ void CollisionWorld::step() {
     const std::uint64_t oy = proxies_[y].order;
     const std::uint32_t ex = proxies_[x].contactEra;
     const std::uint32_t ey = proxies_[y].contactEra;
-    if (ox < oy || (ox == oy && x < y))
-      current_.push_back({ox, oy, x, y, ex, ey});
-    else
-      current_.push_back({oy, ox, y, x, ey, ex});
+    if (ox < oy || (ox == oy && x < y)) current_.push_back({ox, oy, x, y, ex, ey});
+    else current_.push_back({oy, ox, y, x, ey, ex});
   });
   std::sort(current_.begin(), current_.end());
 
@@ -196,22 +193,19 @@ void CollisionWorld::step() {
   std::swap(current_, previous_);
 }
 
-std::optional<CollisionWorld::WorldRayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
-                                                                    LayerMask layers) const {
+std::optional<CollisionWorld::WorldRayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance, LayerMask layers) const {
   const float len = glm::length(ray.direction);
   if (!(len > 0.0f) || !(maxDistance >= 0.0f)) return std::nullopt;
   const Vec3 dir = ray.direction / len;
   const float inf = std::numeric_limits<float>::infinity();
-  const Vec3 inv(dir.x != 0.0f ? 1.0f / dir.x : inf, dir.y != 0.0f ? 1.0f / dir.y : inf,
-                 dir.z != 0.0f ? 1.0f / dir.z : inf);
+  const Vec3 inv(dir.x != 0.0f ? 1.0f / dir.x : inf, dir.y != 0.0f ? 1.0f / dir.y : inf, dir.z != 0.0f ? 1.0f / dir.z : inf);
   const Ray unit{ray.origin, dir};
 
   std::optional<WorldRayHit> best;
   float bestDistance = maxDistance;
   for (ProxyId id = 0; id < proxies_.size(); ++id) {
     const Proxy& p = proxies_[id];
-    if (!p.inBroadPhase || (layers & layerBit(p.filter.layer)) == 0)
-      continue;
+    if (!p.inBroadPhase || (layers & layerBit(p.filter.layer)) == 0) continue;
     // A ray that misses the looser bounds misses the box: it need not be made.
     if (!p.poseMade && !raycastBounds(p.broadBounds, unit.origin, inv, bestDistance)) continue;
     made(id);

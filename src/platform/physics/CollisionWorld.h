@@ -81,9 +81,9 @@ class CollisionWorld {
  private:
   struct Proxy {
     mutable Obb pose;
-    mutable Aabb poseBounds;     // boundsOf(pose)
-    Aabb broadBounds;            // what the broad phase holds: poseBounds, or bounds around them
-    Mat4 localToWorld{1.0f};     // the placement the pose is made from, while `placed`
+    mutable Aabb poseBounds;  // boundsOf(pose)
+    Aabb broadBounds;         // what the broad phase holds: poseBounds, or bounds around them
+    Mat4 localToWorld{1.0f};  // the placement the pose is made from, while `placed`
     Vec3 localCenter{0.0f};
     Vec3 localHalfExtents{0.0f};
     ProxyFilter filter;

@@ -61,8 +61,7 @@ Obb makeObb(const Mat4& m, const Vec3& localCenter, const Vec3& localHalfExtents
     for (int k = 0; k < i; ++k) a -= box.axis[k] * glm::dot(a, box.axis[k]);
     float len = glm::length(a);
     if (len < 1e-6f) {  // parallel to an earlier axis: take any perpendicular direction
-      a = i == 2 ? glm::cross(box.axis[0], box.axis[1])
-                 : glm::cross(box.axis[0], std::fabs(box.axis[0].x) < 0.9f ? kRight : kUp);
+      a = i == 2 ? glm::cross(box.axis[0], box.axis[1]) : glm::cross(box.axis[0], std::fabs(box.axis[0].x) < 0.9f ? kRight : kUp);
       len = glm::length(a);
     }
     box.axis[i] = a / len;
@@ -88,11 +87,10 @@ std::optional<Aabb> enclosingBounds(const Mat4& m, const Vec3& localCenter, cons
   const float d12 = glm::dot(c1, c2);
   const float d20 = glm::dot(c2, c0);
   // All tests at once, without branching on each; written so that a NaN fails them.
-  const bool sound = (h.x <= kMaxHalfExtent) & (h.y <= kMaxHalfExtent) & (h.z <= kMaxHalfExtent) &
-                     (l0 >= kMinColumnLengthSq) & (l0 <= kMaxColumnLengthSq) & (l1 >= kMinColumnLengthSq) &
-                     (l1 <= kMaxColumnLengthSq) & (l2 >= kMinColumnLengthSq) & (l2 <= kMaxColumnLengthSq) &
-                     (d01 * d01 <= kSkewCosineSq * l0 * l1) & (d12 * d12 <= kSkewCosineSq * l1 * l2) &
-                     (d20 * d20 <= kSkewCosineSq * l2 * l0);
+  const bool sound = (h.x <= kMaxHalfExtent) & (h.y <= kMaxHalfExtent) & (h.z <= kMaxHalfExtent) & (l0 >= kMinColumnLengthSq) &
+                     (l0 <= kMaxColumnLengthSq) & (l1 >= kMinColumnLengthSq) & (l1 <= kMaxColumnLengthSq) &
+                     (l2 >= kMinColumnLengthSq) & (l2 <= kMaxColumnLengthSq) & (d01 * d01 <= kSkewCosineSq * l0 * l1) &
+                     (d12 * d12 <= kSkewCosineSq * l1 * l2) & (d20 * d20 <= kSkewCosineSq * l2 * l0);
   if (!sound) return std::nullopt;
   const Vec3 center = Vec3(m * Vec4(localCenter, 1.0f));
   const Vec3 r = magnitudes(c0) * h.x + magnitudes(c1) * h.y + magnitudes(c2) * h.z;
@@ -200,8 +198,7 @@ std::optional<RayHit> raycast(const Obb& box, const Ray& ray, float maxDistance)
   return hit;
 }
 
-std::optional<float> raycastBounds(const Aabb& box, const Vec3& origin, const Vec3& invDirection,
-                                   float maxDistance) {
+std::optional<float> raycastBounds(const Aabb& box, const Vec3& origin, const Vec3& invDirection, float maxDistance) {
   float tEnter = 0.0f;
   float tExit = maxDistance;
   for (int i = 0; i < 3; ++i) {

@@ -21,7 +21,7 @@ struct Obb {
 struct RayHit {
   float distance = 0.0f;  // along the normalised direction
   Vec3 point{0.0f};
-  Vec3 normal{0.0f};      // outward face normal at the point
+  Vec3 normal{0.0f};  // outward face normal at the point
 };
 
 // Box from a centre, half extents and rotation; negative half extents are taken by magnitude
@@ -38,8 +38,7 @@ Aabb boundsOf(const Obb& box);
 // Bounds that enclose boundsOf(makeObb(localToWorld, localCenter, localHalfExtents)) with a small
 // margin, found without making the box (no square roots). Nothing when the matrix skews or
 // scales too far for the margin to be sure, or the result would not be finite.
-std::optional<Aabb> enclosingBounds(const Mat4& localToWorld, const Vec3& localCenter,
-                                    const Vec3& localHalfExtents);
+std::optional<Aabb> enclosingBounds(const Mat4& localToWorld, const Vec3& localCenter, const Vec3& localHalfExtents);
 
 // True when the boxes share at least one point (touching counts), by the separating-axis test.
 bool overlaps(const Obb& a, const Obb& b);
@@ -57,7 +56,6 @@ std::optional<RayHit> raycast(const Obb& box, const Ray& ray, float maxDistance)
 
 // Slab test of a ray against bounds; returns the entry distance (0 when starting inside).
 // `invDirection` is 1 / normalised direction per component (infinite for zero components).
-std::optional<float> raycastBounds(const Aabb& box, const Vec3& origin, const Vec3& invDirection,
-                                   float maxDistance);
+std::optional<float> raycastBounds(const Aabb& box, const Vec3& origin, const Vec3& invDirection, float maxDistance);
 
 }  // namespace engine

@@ -3,9 +3,8 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/shape/PrimitiveMesh.h"
 
-ENGINE_REGISTER_COMPONENT(engine::MeshCollider, [](engine::Fields<engine::MeshCollider>& f) {
-  f.field("isTrigger", &engine::MeshCollider::isTrigger);
-})
+ENGINE_REGISTER_COMPONENT(engine::MeshCollider,
+                          [](engine::Fields<engine::MeshCollider>& f) { f.field("isTrigger", &engine::MeshCollider::isTrigger); })
 
 namespace engine {
 

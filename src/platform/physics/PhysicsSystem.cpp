@@ -62,10 +62,8 @@ void PhysicsSystem::syncColliders() {
     }
     Vec3 center;
     Vec3 size;
-    if (c->localBox(center, size))
-      contacts_.place(c->proxy_, c->transform().worldMatrix(), center, size * 0.5f);
-    else
-      contacts_.setPose(c->proxy_, unplaced());
+    if (c->localBox(center, size)) contacts_.place(c->proxy_, c->transform().worldMatrix(), center, size * 0.5f);
+    else contacts_.setPose(c->proxy_, unplaced());
     contacts_.setFilter(c->proxy_, ProxyFilter{c->sceneObject().layer(), c->isTrigger, c->bodyId_});
   }
 }
@@ -100,15 +98,9 @@ void PhysicsSystem::deliver(World& world, const Party& self, const Party& other,
     Component& c = *object.components()[i];
     if (!c.isActiveAndEnabled()) continue;
     switch (phase) {
-      case ContactPhase::begin:
-        world.guarded(c, "onTriggerBegin", [&] { c.onTriggerBegin(otherCollider); });
-        break;
-      case ContactPhase::stay:
-        world.guarded(c, "onTriggerContinue", [&] { c.onTriggerContinue(otherCollider); });
-        break;
-      case ContactPhase::end:
-        world.guarded(c, "onTriggerEnd", [&] { c.onTriggerEnd(otherCollider); });
-        break;
+      case ContactPhase::begin: world.guarded(c, "onTriggerBegin", [&] { c.onTriggerBegin(otherCollider); }); break;
+      case ContactPhase::stay: world.guarded(c, "onTriggerContinue", [&] { c.onTriggerContinue(otherCollider); }); break;
+      case ContactPhase::end: world.guarded(c, "onTriggerEnd", [&] { c.onTriggerEnd(otherCollider); }); break;
     }
   }
 }

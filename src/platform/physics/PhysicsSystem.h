@@ -38,8 +38,7 @@ class PhysicsSystem : public System {
 
   // Nearest collider on the given layers that the ray enters within `maxDistance`; triggers
   // count. Poses are taken from the transforms as they are now.
-  std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kUnlimitedDistance,
-                                    LayerMask layers = kAllLayers);
+  std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kUnlimitedDistance, LayerMask layers = kAllLayers);
 
   std::size_t colliderCount() const { return colliders_.size(); }
   // Contacts overlapping after the last step.
@@ -69,8 +68,8 @@ class PhysicsSystem : public System {
   void deliver(World& world, const Party& self, const Party& other, ContactPhase phase);
 
   CollisionWorld contacts_;
-  std::vector<Collider*> colliders_;                    // registered colliders, any order
-  std::vector<Collider*> owners_;                       // proxy id -> collider
+  std::vector<Collider*> colliders_;  // registered colliders, any order
+  std::vector<Collider*> owners_;     // proxy id -> collider
   std::vector<Delivery> deliveries_;
 };
 

@@ -5,8 +5,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 ENGINE_ENUM(engine::ContactTesting, {"Discrete", engine::ContactTesting::discrete},
-            {"Continuous", engine::ContactTesting::continuous},
-            {"ContinuousDynamic", engine::ContactTesting::continuousDynamic},
+            {"Continuous", engine::ContactTesting::continuous}, {"ContinuousDynamic", engine::ContactTesting::continuousDynamic},
             {"ContinuousSpeculative", engine::ContactTesting::continuousSpeculative})
 
 ENGINE_REGISTER_COMPONENT(engine::RigidBody, [](engine::Fields<engine::RigidBody>& f) {

@@ -63,8 +63,7 @@ void SweepAndPrune::prepare() {
   chooseAxis();
   for (const Group g : occupied_) {
     Members& m = groups_[g];
-    const bool sorted = !axisChanged_ && m.inserted <= kInsertionsBeforeFullSort &&
-                        insertionSort(g, 4 * m.entries.size() + 64);
+    const bool sorted = !axisChanged_ && m.inserted <= kInsertionsBeforeFullSort && insertionSort(g, 4 * m.entries.size() + 64);
     if (!sorted) {
       fullSort(m.entries);
       reindex(g);

@@ -109,7 +109,7 @@ class SweepAndPrune {
   void reindex(Group group);
 
   std::vector<Members> groups_;
-  std::vector<Slot> position_;  // id -> where its entry is
+  std::vector<Slot> position_;   // id -> where its entry is
   std::vector<Group> occupied_;  // the groups with entries (removed ones too), in rising order
   std::size_t size_ = 0;
   int axis_ = 0;

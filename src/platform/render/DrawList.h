@@ -104,17 +104,17 @@ struct DrawList {
   float fogEnd = 600.0f;
 
   std::array<std::vector<MeshInstance>, kPrimitiveShapeCount> meshes;  // by PrimitiveShape
-  std::vector<const RoadMesh*> roads;    // owned by the collector; valid until its next collect
+  std::vector<const RoadMesh*> roads;                                  // owned by the collector; valid until its next collect
   // The stretches of the roads the camera can see: ranges of the roads' index lists laid end to
   // end in the order of `roads`.
   std::vector<IndexRange> roadRanges;
-  std::vector<QuadVertex> worldText;     // triangles, world space
+  std::vector<QuadVertex> worldText;  // triangles, world space
   // World-space labels turned into screen pixels (origin bottom left), drawn over the 3D scene.
   std::vector<QuadVertex> labels;
-  std::vector<Rect> labelBoxes;          // each label's box on screen, oldest label first
+  std::vector<Rect> labelBoxes;            // each label's box on screen, oldest label first
   std::vector<std::uint32_t> labelStarts;  // where each label's triangles begin in `labels`, same order
-  std::vector<QuadVertex> ui;            // triangles, screen pixels (origin bottom left)
-  std::vector<PointLightInfo> lights;    // at most kMaxLights
+  std::vector<QuadVertex> ui;              // triangles, screen pixels (origin bottom left)
+  std::vector<PointLightInfo> lights;      // at most kMaxLights
   // A brief flash at the screen's edges (desktop stand-in for a vibration), 0 when none; its
   // quads are at the end of `ui`.
   float flash = 0.0f;

@@ -22,8 +22,8 @@ std::string writePng(const std::string& path, int width, int height, const std::
   // Encoded in memory and written through a checked file: the library's own file writing does
   // not see failed writes.
   int size = 0;
-  const std::unique_ptr<unsigned char, void (*)(void*)> png(stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &size),
-                                                              std::free);
+  const std::unique_ptr<unsigned char, void (*)(void*)> png(
+      stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &size), std::free);
   if (!png) return "cannot encode the picture";
   return writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(png.get()), static_cast<std::size_t>(size)));
 }

@@ -13,7 +13,7 @@ struct MeshVertex {
 };
 
 struct IndexedMesh {
-  std::vector<MeshVertex> vertices;     // each corner once
+  std::vector<MeshVertex> vertices;    // each corner once
   std::vector<std::uint16_t> indices;  // triangles
 };
 

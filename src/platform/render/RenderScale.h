@@ -18,14 +18,14 @@ class RenderScale {
     double lateSeconds = 0.0175;  // a frame a 60 Hz display cannot show on time
     double ignoreSeconds = 0.5;   // a pause, a hidden window or a load, not a slow picture
     int windowFrames = 20;
-    int lateFrames = 4;           // late frames in a window that lower the scale
-    float factor = 0.84f;         // per side, a step down; up is its inverse
+    int lateFrames = 4;    // late frames in a window that lower the scale
+    float factor = 0.84f;  // per side, a step down; up is its inverse
     float lowest = 0.5f;
-    int firstPatience = 2;        // windows before a climb, or before steps down after some undone
-    int mostPatience = 32;        // before a climb
-    int mostDropPatience = 128;   // before steps down after some undone
-    int startFrames = 60;         // not judged
-    int holdWindows = 3;          // windows a climb must last to count as held
+    int firstPatience = 2;       // windows before a climb, or before steps down after some undone
+    int mostPatience = 32;       // before a climb
+    int mostDropPatience = 128;  // before steps down after some undone
+    int startFrames = 60;        // not judged
+    int holdWindows = 3;         // windows a climb must last to count as held
   };
 
   RenderScale() = default;
@@ -52,7 +52,7 @@ class RenderScale {
   int frames_ = 0, late_ = 0;
   int goodWindows_ = 0;
   int patience_ = settings_.firstPatience;  // before a climb
-  int sinceClimb_ = -1;  // windows since the last climb; -1 once it held or before any
+  int sinceClimb_ = -1;                     // windows since the last climb; -1 once it held or before any
   int dropPatience_ = settings_.firstPatience;
   int dropWait_ = 0;  // windows to go before steps down may be tried again
   // The steps down under way: the level they started from and the late frames of the window that

@@ -64,8 +64,8 @@ struct Plan {
   std::vector<Station> stations;  // sections + 1
   std::vector<Band> bands;        // a pair of points each in every row
   float surfaceFrom = 0.0f, surface = 0.0f;
-  int strips = 1;                 // across the surface in the fine cut
-  std::vector<float> markOffsets;  // the lane lines across the road
+  int strips = 1;                         // across the surface in the fine cut
+  std::vector<float> markOffsets;         // the lane lines across the road
   std::vector<std::vector<Dash>> dashes;  // by chunk
 };
 
@@ -82,7 +82,8 @@ void layCut(const Plan& plan, int stride, int strips, RoadMesh& out, Cut cut) {
     const auto first = static_cast<std::uint32_t>(v.size());
     for (const Band& b : plan.bands) v.insert(v.end(), {across(s, b.from, b.lift, b.color), across(s, b.to, b.lift, b.color)});
     for (int k = 0; k <= strips; ++k)
-      v.push_back(across(s, plan.surfaceFrom + plan.surface * static_cast<float>(k) / static_cast<float>(strips), 0.0f, style.surfaceColor));
+      v.push_back(across(s, plan.surfaceFrom + plan.surface * static_cast<float>(k) / static_cast<float>(strips), 0.0f,
+                         style.surfaceColor));
     return first;
   };
   const auto surfaceAt = static_cast<std::uint32_t>(2 * plan.bands.size());
@@ -96,7 +97,8 @@ void layCut(const Plan& plan, int stride, int strips, RoadMesh& out, Cut cut) {
       i = std::min(i + stride, chunkEnd);
       const std::uint32_t b = addRow(plan.stations[static_cast<std::size_t>(i)]);
       for (std::uint32_t k = 0; k < surfaceAt; k += 2) quad(out.indices, a + k, a + k + 1, b + k, b + k + 1);
-      for (auto k = surfaceAt; k < surfaceAt + static_cast<std::uint32_t>(strips); ++k) quad(out.indices, a + k, a + k + 1, b + k, b + k + 1);
+      for (auto k = surfaceAt; k < surfaceAt + static_cast<std::uint32_t>(strips); ++k)
+        quad(out.indices, a + k, a + k + 1, b + k, b + k + 1);
       a = b;
     }
     // Each dash a single flat piece from its start to its end station, short enough for the
@@ -128,7 +130,8 @@ float sagOf(const Plan& plan, int stride, int chunkStart, int chunkEnd, float ha
         const Vec3 from = sa.position + sa.right * x, along = sb.position + sb.right * x - from;
         const Vec3 rel = s.position + s.right * x - from;
         const Vec3 off = rel - along * (glm::dot(rel, along) / std::max(glm::dot(along, along), 1e-12f));
-        if (std::fabs(x) <= half && std::fabs(glm::dot(off, s.up)) > kMarkLift * 0.5f) return std::numeric_limits<float>::infinity();
+        if (std::fabs(x) <= half && std::fabs(glm::dot(off, s.up)) > kMarkLift * 0.5f)
+          return std::numeric_limits<float>::infinity();
         sag = std::max(sag, glm::length(off));
       }
     }
@@ -179,7 +182,8 @@ void buildRoadMesh(const Spline& curve, const RoadStyle& style, RoadMesh& out) {
     plan.bands.push_back({half - edge, half, 0.0f, style.edgeColor});
   }
   plan.stations.reserve(static_cast<std::size_t>(sections) + 1);
-  for (int i = 0; i <= sections; ++i) plan.stations.push_back(stationAt(curve, i == sections ? end : begin + step * static_cast<float>(i), style.height));
+  for (int i = 0; i <= sections; ++i)
+    plan.stations.push_back(stationAt(curve, i == sections ? end : begin + step * static_cast<float>(i), style.height));
   for (int lane = 1; marks && lane < style.laneCount; ++lane)
     plan.markOffsets.push_back(-half + edge + inner * static_cast<float>(lane) / static_cast<float>(style.laneCount));
   // Dashes are counted from the curve's start, so they stay put when the run-out changes; each
@@ -190,7 +194,8 @@ void buildRoadMesh(const Spline& curve, const RoadStyle& style, RoadMesh& out) {
     const int chunkEnd = std::min(sections, (c + 1) * RoadMesh::kSectionsPerChunk);
     const float chunkTo = chunkEnd == sections ? end : begin + step * static_cast<float>(chunkEnd);
     for (; marks && dash + style.markLength <= end && (dash < chunkTo || chunkEnd == sections); dash += period)
-      plan.dashes[static_cast<std::size_t>(c)].push_back({stationAt(curve, dash, style.height), stationAt(curve, dash + style.markLength, style.height)});
+      plan.dashes[static_cast<std::size_t>(c)].push_back(
+          {stationAt(curve, dash, style.height), stationAt(curve, dash + style.markLength, style.height)});
   }
 
   out.vertices.reserve(static_cast<std::size_t>(vertices));
@@ -210,7 +215,8 @@ void buildRoadMesh(const Spline& curve, const RoadStyle& style, RoadMesh& out) {
     chunk.centre = (lo + hi) * 0.5f;
     chunk.extent = (hi - lo) * 0.5f;
     chunk.radius = glm::length(chunk.extent);
-    const int chunkStart = c * RoadMesh::kSectionsPerChunk, chunkEnd = std::min(sections, chunkStart + RoadMesh::kSectionsPerChunk);
+    const int chunkStart = c * RoadMesh::kSectionsPerChunk,
+              chunkEnd = std::min(sections, chunkStart + RoadMesh::kSectionsPerChunk);
     for (std::size_t k = 0; k < std::size(kRoadBandStrides); ++k) {
       chunk.bands[k].sag = sagOf(plan, kRoadBandStrides[k], chunkStart, chunkEnd, half, outermost);
       chunk.bands[k].pieceLength = step * static_cast<float>(std::min(kRoadBandStrides[k], chunkEnd - chunkStart));

@@ -1,8 +1,8 @@
 #include "platform/render/SceneCollector.h"
 
 #include <algorithm>
-#include <optional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <optional>
 
 #include "platform/core/Camera.h"
 #include "platform/core/World.h"
@@ -10,9 +10,9 @@
 #include "platform/fx/ParticleEffect.h"
 #include "platform/path/Path.h"
 #include "platform/path/PathFollower.h"
-#include "platform/shape/PrimitiveMesh.h"
 #include "platform/render/RoadMesh.h"
 #include "platform/render/TextQuads.h"
+#include "platform/shape/PrimitiveMesh.h"
 #include "platform/text/WorldText.h"
 #include "platform/ui/UiDrawing.h"
 
@@ -54,7 +54,8 @@ class ViewVolume {
 
 void addWorldText(const WorldText& text, DrawList& out) {
   const Mat4 model = text.transform().worldMatrix();
-  appendTextQuads(text, [&](const Vec3& p) { return Vec3(model * Vec4(p, 1.0f)); }, out.worldText);
+  appendTextQuads(
+      text, [&](const Vec3& p) { return Vec3(model * Vec4(p, 1.0f)); }, out.worldText);
 }
 
 // A shape placed by `model` the camera cannot see is left out: a software GL would shade its
@@ -132,12 +133,10 @@ class SceneCollector::Visitor {
       else if (auto* text = dynamic_cast<const WorldText*>(comp)) {
         if (const SceneObject* anchor = text->labelAnchor()) c_.labels_.add(*text, *anchor);
         else addWorldText(*text, out_);
-      }
-      else if (auto* effect = dynamic_cast<const ParticleEffect*>(comp)) addParticles(*effect, out_, view_);
+      } else if (auto* effect = dynamic_cast<const ParticleEffect*>(comp)) addParticles(*effect, out_, view_);
       else if (auto* light = dynamic_cast<const Light*>(comp))
         out_.lights.push_back({light->transform().position(), light->color, light->intensity, light->range});
-      else if (auto* path = dynamic_cast<const Path*>(comp))
-        c_.paths_.push_back({path, o.getComponent<RoadSurface>()});
+      else if (auto* path = dynamic_cast<const Path*>(comp)) c_.paths_.push_back({path, o.getComponent<RoadSurface>()});
       else if (auto* follower = dynamic_cast<const PathFollower*>(comp)) {
         if (const Path* p = follower->path.get()) c_.followed_.push_back(p);
       }
@@ -220,8 +219,7 @@ void SceneCollector::addVisibleStretches(DrawList& out) {
       const std::uint32_t first = base + cut.first;
       if (!out.roadRanges.empty() && out.roadRanges.back().first + out.roadRanges.back().count == first)
         out.roadRanges.back().count += cut.count;
-      else
-        out.roadRanges.push_back({first, cut.count});
+      else out.roadRanges.push_back({first, cut.count});
     }
     base += static_cast<std::uint32_t>(road->indices.size());
   }

@@ -51,8 +51,8 @@ class SceneCollector {
   void addVisibleStretches(DrawList& out);
 
   std::vector<CachedRoad> roads_;
-  std::vector<PathOnObject> paths_;      // this frame's active paths
-  std::vector<const Path*> followed_;    // paths active followers ride this frame
+  std::vector<PathOnObject> paths_;    // this frame's active paths
+  std::vector<const Path*> followed_;  // paths active followers ride this frame
   LabelLayout labels_;
   std::uint64_t roadBuilds_ = 0;
 };

@@ -14,10 +14,10 @@ class VibrationFeedback {
  public:
   enum class Kind { none, light, middle, heavy };
   struct Look {
-    Color color;           // at the very edge; alpha is the glow's strength there
-    float thickness;       // of the glow, as a part of the screen's shorter side
-    float shake;           // reach of the jolt, as a part of the shorter side
-    double fadeSeconds;    // after the motor stops
+    Color color;         // at the very edge; alpha is the glow's strength there
+    float thickness;     // of the glow, as a part of the screen's shorter side
+    float shake;         // reach of the jolt, as a part of the shorter side
+    double fadeSeconds;  // after the motor stops
   };
   static constexpr std::int64_t kLightUpToMs = 100;   // and shorter: a light buzz
   static constexpr std::int64_t kMiddleUpToMs = 300;  // and shorter: a middle one; longer: heavy

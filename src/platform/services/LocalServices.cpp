@@ -15,8 +15,7 @@ class LocalServices::AnalyticsPart final : public Analytics {
 
   void requestTrackingAuthorization(TrackingAuthorizationListener& listener) override {
     owner_.report({.op = ServiceOp::TrackingRequest});
-    if (!owner_.rememberedAnswer_ && owner_.options_.trackingAnswer)
-      owner_.rememberedAnswer_ = owner_.options_.trackingAnswer;
+    if (!owner_.rememberedAnswer_ && owner_.options_.trackingAnswer) owner_.rememberedAnswer_ = owner_.options_.trackingAnswer;
     if (owner_.rememberedAnswer_) {
       const TrackingAuthorization answer = *owner_.rememberedAnswer_;
       owner_.report({.op = ServiceOp::TrackingAnswer, .answer = answer});
@@ -66,9 +65,7 @@ class LocalServices::VibratorPart final : public Vibrator {
     return owner_.options_.hasVibrator;
   }
 
-  void vibrate(std::int64_t milliseconds) override {
-    owner_.report({.op = ServiceOp::Vibrate, .milliseconds = milliseconds});
-  }
+  void vibrate(std::int64_t milliseconds) override { owner_.report({.op = ServiceOp::Vibrate, .milliseconds = milliseconds}); }
 
  private:
   LocalServices& owner_;

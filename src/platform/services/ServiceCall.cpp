@@ -71,9 +71,7 @@ std::string describe(const ServiceCall& call) {
       line += answerName(call.answer);
       break;
     case ServiceOp::SocialIsInitialized:
-    case ServiceOp::VibratorHasVibrator:
-      line += call.result ? " true" : " false";
-      break;
+    case ServiceOp::VibratorHasVibrator: line += call.result ? " true" : " false"; break;
     case ServiceOp::Vibrate:
       line += ' ';
       line += std::to_string(call.milliseconds);

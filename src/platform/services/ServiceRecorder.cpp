@@ -4,15 +4,18 @@ namespace engine {
 
 namespace {
 ServiceCall view(const RecordedCall& c) {
-  return {.op = c.op, .status = c.status, .name = c.name, .answer = c.answer, .result = c.result,
-          .milliseconds = c.milliseconds};
+  return {.op = c.op, .status = c.status, .name = c.name, .answer = c.answer, .result = c.result, .milliseconds = c.milliseconds};
 }
 }  // namespace
 
 ServiceRecorder::ServiceRecorder(LocalServiceOptions options) : LocalServices(options) {
   addObserver([this](const ServiceCall& c) {
-    calls_.push_back({.op = c.op, .status = c.status, .name = std::string(c.name), .answer = c.answer,
-                      .result = c.result, .milliseconds = c.milliseconds});
+    calls_.push_back({.op = c.op,
+                      .status = c.status,
+                      .name = std::string(c.name),
+                      .answer = c.answer,
+                      .result = c.result,
+                      .milliseconds = c.milliseconds});
   });
 }
 

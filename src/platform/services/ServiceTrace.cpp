@@ -10,7 +10,8 @@ std::optional<ServiceTraceEvent> traceEvent(const ServiceCall& call) {
     case ServiceOp::AnalyticsInitialize: return ServiceTraceEvent{"analytics", json{{"call", "initialize"}}};
     case ServiceOp::TrackingRequest: return ServiceTraceEvent{"analytics", json{{"call", "request_tracking"}}};
     case ServiceOp::Progression:
-      return ServiceTraceEvent{"analytics", json{{"call", "progression"}, {"status", statusName(call.status)}, {"name", call.name}}};
+      return ServiceTraceEvent{"analytics",
+                               json{{"call", "progression"}, {"status", statusName(call.status)}, {"name", call.name}}};
     case ServiceOp::SocialInitialize: return ServiceTraceEvent{"social", json{{"call", "init"}}};
     case ServiceOp::SocialActivateApp: return ServiceTraceEvent{"social", json{{"call", "activate"}}};
     case ServiceOp::Vibrate: return ServiceTraceEvent{"vibrate", json{{"ms", call.milliseconds}}};

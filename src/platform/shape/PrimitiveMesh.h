@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/math/Color.h"
 #include "platform/math/Aabb.h"
+#include "platform/math/Color.h"
 
 // A primitive shape the renderer draws on its object, and whose bounds colliders take: it lives
 // below both, so neither reads the other for it.

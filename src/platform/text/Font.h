@@ -59,8 +59,8 @@ class Font {
   float pixelsPerEm_ = 0.0f;
   std::vector<Glyph> glyphs_;
   int fallbackIndex_ = 0;
-  std::int16_t asciiIndex_[128] = {};  // index into glyphs_, -1 when absent
-  std::vector<std::pair<char32_t, int>> otherIndex_;  // sorted by code point
+  std::int16_t asciiIndex_[128] = {};                     // index into glyphs_, -1 when absent
+  std::vector<std::pair<char32_t, int>> otherIndex_;      // sorted by code point
   std::vector<std::pair<std::uint64_t, float>> kerning_;  // sorted by (left << 32 | right)
   std::vector<AtlasPage> pages_;
 };

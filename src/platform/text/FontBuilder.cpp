@@ -167,10 +167,8 @@ void FontBuilder::indexGlyphs(Font& font) {
   std::fill(std::begin(font.asciiIndex_), std::end(font.asciiIndex_), std::int16_t{-1});
   for (std::size_t i = 1; i < font.glyphs_.size(); ++i) {
     const char32_t c = font.glyphs_[i].codepoint;
-    if (c < 128)
-      font.asciiIndex_[c] = static_cast<std::int16_t>(i);
-    else
-      font.otherIndex_.emplace_back(c, static_cast<int>(i));
+    if (c < 128) font.asciiIndex_[c] = static_cast<std::int16_t>(i);
+    else font.otherIndex_.emplace_back(c, static_cast<int>(i));
   }
   std::sort(font.otherIndex_.begin(), font.otherIndex_.end());
 }

@@ -51,8 +51,8 @@ int checkFontTables(const std::vector<std::uint8_t>& data, const std::string& na
     if (offset + 12 > data.size()) throw fail("font collection entry lies outside the file");
   }
   const std::uint32_t version = readU32(data, offset);
-  const bool known = version == 0x00010000u || version == 0x74727565u /* 'true' */ ||
-                     version == 0x4F54544Fu /* 'OTTO' */ || version == 0x00000100u;
+  const bool known = version == 0x00010000u || version == 0x74727565u /* 'true' */ || version == 0x4F54544Fu /* 'OTTO' */ ||
+                     version == 0x00000100u;
   if (!known) throw fail("unknown font format");
   const std::size_t tableCount = readU16(data, offset + 4);
   if (tableCount == 0) throw fail("no tables");

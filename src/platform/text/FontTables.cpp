@@ -32,9 +32,7 @@ std::uint16_t FontTables::u16(const Table& t, std::size_t at) const {
   return load16(t.bytes + at);
 }
 
-std::uint32_t FontTables::u32(const Table& t, std::size_t at) const {
-  return (std::uint32_t{u16(t, at)} << 16) | u16(t, at + 2);
-}
+std::uint32_t FontTables::u32(const Table& t, std::size_t at) const { return (std::uint32_t{u16(t, at)} << 16) | u16(t, at + 2); }
 
 FontTables::Table FontTables::table(const char* tag, std::size_t minimumSize) const {
   // The directory was checked: every table lies inside the data.
@@ -83,7 +81,8 @@ FontTables::FontTables(const std::vector<std::uint8_t>& data, int offset, const 
     for (std::size_t i = 0, n = u16(gpos_, lookups); i < n; ++i) {
       const std::size_t lookup = lookups + u16(gpos_, lookups + 2 + 2 * i);
       if (u16(gpos_, lookup) != 2) continue;  // pair adjustment
-      for (std::size_t s = 0, m = u16(gpos_, lookup + 4); s < m; ++s) pairLookups_.push_back(lookup + u16(gpos_, lookup + 6 + 2 * s));
+      for (std::size_t s = 0, m = u16(gpos_, lookup + 4); s < m; ++s)
+        pairLookups_.push_back(lookup + u16(gpos_, lookup + 6 + 2 * s));
     }
   }
   checked_.assign(static_cast<std::size_t>(glyphCount_), Check::notYet);
@@ -143,21 +142,19 @@ int FontTables::mapFormat12(char32_t c) const {
     const std::size_t group = map_ + 16 + 12 * mid;
     if (u32(cmap_, group + 4) < c) lo = mid + 1;
     else if (u32(cmap_, group) > c) hi = mid;
-    else return static_cast<int>(std::min<std::uint64_t>(u32(cmap_, group + 8) + std::uint64_t{c - u32(cmap_, group)}, 0xFFFFFFu));
+    else
+      return static_cast<int>(std::min<std::uint64_t>(u32(cmap_, group + 8) + std::uint64_t{c - u32(cmap_, group)}, 0xFFFFFFu));
   }
   return 0;
 }
 
 int FontTables::glyphIndex(char32_t c) const {
   const int glyph = mapFormat_ == 12 ? mapFormat12(c) : mapFormat4(c);
-  if (glyph >= glyphCount_)
-    fail("character map gives glyph " + std::to_string(glyph) + " of " + std::to_string(glyphCount_));
+  if (glyph >= glyphCount_) fail("character map gives glyph " + std::to_string(glyph) + " of " + std::to_string(glyphCount_));
   return glyph;
 }
 
-int FontTables::advance(int glyph) const {
-  return u16(hmtx_, 4 * static_cast<std::size_t>(std::min(glyph, longMetrics_ - 1)));
-}
+int FontTables::advance(int glyph) const { return u16(hmtx_, 4 * static_cast<std::size_t>(std::min(glyph, longMetrics_ - 1))); }
 
 // ---- kerning ---------------------------------------------------------------------------------
 

@@ -23,9 +23,9 @@ struct AtlasRect {
 // cover the whole bitmap cell.
 struct Glyph {
   char32_t codepoint = 0;
-  float advance = 0.0f;  // pen movement after the glyph
-  Vec2 bearing{0.0f};    // quad's left edge and top edge relative to the pen on the baseline
-  Vec2 size{0.0f};       // quad width and height
+  float advance = 0.0f;    // pen movement after the glyph
+  Vec2 bearing{0.0f};      // quad's left edge and top edge relative to the pen on the baseline
+  Vec2 size{0.0f};         // quad width and height
   bool hasBitmap = false;  // false for blanks such as the space
   int page = 0;
   AtlasRect rect;

@@ -18,8 +18,7 @@ bool packCells(const std::vector<CellSize>& sizes, int pageSize, PackResult& out
   out.pageHeights.clear();
   std::vector<std::size_t> order(sizes.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return sizes[a].height > sizes[b].height; });
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return sizes[a].height > sizes[b].height; });
 
   int page = 0, x = 0, shelfY = 0, shelfHeight = 0;
   const auto closePage = [&] { out.pageHeights.push_back(roundUpToPowerOfTwo(std::max(shelfY + shelfHeight, 1))); };

@@ -90,8 +90,7 @@ void PointerDispatcher::release(World& world, bool canceled) {
   send<PointerUpHandler>(world, event_.pressed, "onPointerUp", [&](auto& h) { h.onPointerUp(event_); });
   if (event_.eligibleForClick)
     send<PointerClickHandler>(world, event_.pressed, "onPointerClick", [&](auto& h) { h.onPointerClick(event_); });
-  if (event_.dragging)
-    send<DragEndHandler>(world, event_.pressed, "onDragEnd", [&](auto& h) { h.onDragEnd(event_); });
+  if (event_.dragging) send<DragEndHandler>(world, event_.pressed, "onDragEnd", [&](auto& h) { h.onDragEnd(event_); });
   event_.dragging = false;
 }
 

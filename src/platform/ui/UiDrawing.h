@@ -16,7 +16,7 @@ struct UiQuad {
   std::array<Vec2, 4> uvs{};    // glyph atlas coordinates; unused for a solid quad
   Color color;                  // group opacity applied
   bool glyph = false;
-  int page = 0;                 // atlas page of a glyph
+  int page = 0;  // atlas page of a glyph
 };
 
 // Hands every visible quad of the world's screen UIs to emit(const UiQuad&) in drawing order

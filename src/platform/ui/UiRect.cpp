@@ -36,7 +36,8 @@ bool UiPlacement::contains(Vec2 p) const {
 }
 
 std::array<Vec2, 4> UiPlacement::corners() const {
-  const Vec2 local[4] = {{rect.xMin(), rect.yMin()}, {rect.xMin(), rect.yMax()}, {rect.xMax(), rect.yMax()}, {rect.xMax(), rect.yMin()}};
+  const Vec2 local[4] = {
+      {rect.xMin(), rect.yMin()}, {rect.xMin(), rect.yMax()}, {rect.xMax(), rect.yMax()}, {rect.xMax(), rect.yMin()}};
   std::array<Vec2, 4> out;
   for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = Vec2(toScreen * Vec4(local[i], 0.0f, 1.0f));
   return out;
@@ -62,7 +63,9 @@ Rect UiRect::rect() const {
 
 Rect UiRect::rectIn(const Rect& parent) const { return boxAroundPivot(sizeIn(parent), pivot); }
 
-Vec2 UiRect::sizeIn(const Rect& parent) const { return (anchorUpperRight - anchorLowerLeft) * Vec2(parent.width, parent.height) + sizeBeyondAnchors; }
+Vec2 UiRect::sizeIn(const Rect& parent) const {
+  return (anchorUpperRight - anchorLowerLeft) * Vec2(parent.width, parent.height) + sizeBeyondAnchors;
+}
 
 UiPlacement UiRect::placement() const {
   if (const UiRect* parent = parentRect()) return placementIn(parent->placement());

@@ -12,7 +12,7 @@ namespace engine {
 class SceneObject;
 class TouchList;
 class UiCanvas;
-}
+}  // namespace engine
 
 namespace engine {
 

@@ -33,9 +33,9 @@ LayoutSettings UiText::currentSettings() const {
 
 bool UiText::upToDate(const Font* f, const LayoutSettings& s) const {
   const LayoutSettings& l = laidOutSettings_;
-  return version_ != 0 && f == laidOutFont_ && text == laidOutText_ && s.fontSize == l.fontSize &&
-         s.horizontal == l.horizontal && s.vertical == l.vertical && s.rect == l.rect && s.margins == l.margins &&
-         s.lineSpacing == l.lineSpacing && s.wordWrap == l.wordWrap;
+  return version_ != 0 && f == laidOutFont_ && text == laidOutText_ && s.fontSize == l.fontSize && s.horizontal == l.horizontal &&
+         s.vertical == l.vertical && s.rect == l.rect && s.margins == l.margins && s.lineSpacing == l.lineSpacing &&
+         s.wordWrap == l.wordWrap;
 }
 
 const TextLayout& UiText::layout() const {

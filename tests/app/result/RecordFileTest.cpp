@@ -1,7 +1,7 @@
 // The player's record on the disk: what is written, and that no failure loses the old record.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -108,7 +108,8 @@ TEST(RecordFile, ASaveReplacesTheFileWholeAndLeavesNothingBeside) {
 TEST(RecordFile, WritesOfAByteAtATimeStillMakeTheWholeFileReadableAndWritableByItsOwner) {
   Folder folder;
   const std::string path = folder.file("record.txt");
-  RecordFile file(path, [](int fd, const void* data, std::size_t size) { return ::write(fd, data, std::min<std::size_t>(size, 1)); });
+  RecordFile file(path,
+                  [](int fd, const void* data, std::size_t size) { return ::write(fd, data, std::min<std::size_t>(size, 1)); });
   std::string error;
   ASSERT_TRUE(file.write(kOld, error)) << error;
   EXPECT_EQ(contents(path), kOld);
@@ -138,7 +139,8 @@ TEST(RecordFile, AFullDiskOrAWriteCutShortKeepsTheOldRecordWhole) {
     RecordFile::WriteBytes write;
     const char* says;
   } cases[] = {
-      {"full disk", [full](int, const void* data, std::size_t size) { return ::write(full, data, size); }, "No space left on device"},
+      {"full disk", [full](int, const void* data, std::size_t size) { return ::write(full, data, size); },
+       "No space left on device"},
       {"cut after a few bytes",
        [calls = 0](int fd, const void* data, std::size_t size) mutable -> ssize_t {
          if (calls++ == 0) return ::write(fd, data, std::min<std::size_t>(size, 5));
@@ -226,7 +228,8 @@ TEST(RecordFile, PlayByHandInAWindowKeepsThePlayersFile) {
   const std::string trace = folder.file("trace.jsonl");
   const auto run = apptest::runProgramAndSignal("--window 180x320 --trace " + trace, SIGTERM, trace,
                                                 apptest::windowEnvironment() + " XDG_DATA_HOME=" + folder.file("data"));
-  EXPECT_NE(run.output.find(players + ": line 1: not a record of this game; starting a new record"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(players + ": line 1: not a record of this game; starting a new record"), std::string::npos)
+      << run.output;
   EXPECT_EQ(contents(players), formatRecord(PlayerRecord{}));
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/overlay/OverlayText.h"
 #include "app/ProgramRun.h"
 #include "app/Session.h"
+#include "app/overlay/OverlayText.h"
 #include "app/result/AttemptResults.h"
 #include "app/result/ResultPanel.h"
 #include "app/sound/GameSounds.h"
@@ -47,8 +47,8 @@ struct HeardSink final : engine::SoundSink {
 };
 
 struct Glyph {
-  engine::Vec2 uv;      // the glyph's corner in the atlas: which character it is
-  engine::Rect box;     // on screen
+  engine::Vec2 uv;   // the glyph's corner in the atlas: which character it is
+  engine::Rect box;  // on screen
 };
 
 // The overlay's drawing: the glyphs and solid boxes it added to a frame of the game.
@@ -110,7 +110,8 @@ class Launch {
       // Two triangles that cover the quad's box between them: a point near each side's middle
       // is in one of them.
       const engine::Rect b = boxOf(v);
-      for (const engine::Vec2 f : {engine::Vec2(0.5f, 0.1f), engine::Vec2(0.5f, 0.9f), engine::Vec2(0.1f, 0.5f), engine::Vec2(0.9f, 0.5f)}) {
+      for (const engine::Vec2 f :
+           {engine::Vec2(0.5f, 0.1f), engine::Vec2(0.5f, 0.9f), engine::Vec2(0.1f, 0.5f), engine::Vec2(0.9f, 0.5f)}) {
         const engine::Vec2 p(b.x + f.x * b.width, b.y + f.y * b.height);
         EXPECT_TRUE(inside(p, v[0], v[1], v[2]) || inside(p, v[3], v[4], v[5])) << "a glyph quad drawn whole";
       }
@@ -154,7 +155,9 @@ class Launch {
     }
     return std::nullopt;
   }
-  engine::Rect retryButton() const { return Manager::instance->gameOverRetryButton->getComponent<engine::UiRect>()->screenRect(); }
+  engine::Rect retryButton() const {
+    return Manager::instance->gameOverRetryButton->getComponent<engine::UiRect>()->screenRect();
+  }
   HeardSink sink;
 
  private:
@@ -235,7 +238,8 @@ TEST(ResultPanel, ABestNotBeatenStaysKeptAndShowsBesideTheResultWithoutAFanfare)
   EXPECT_EQ(kept, kBest200);
   EXPECT_EQ(count(game.sink.played, GameSound::NewBest), 0);
   const Drawn d = game.draw();
-  for (const char* line : {"109 RAMS", "Level 4    63.6 s", "BEST  200 RAMS", "Level 7    80.5 s"}) EXPECT_TRUE(game.find(d, line)) << line;
+  for (const char* line : {"109 RAMS", "Level 4    63.6 s", "BEST  200 RAMS", "Level 7    80.5 s"})
+    EXPECT_TRUE(game.find(d, line)) << line;
   EXPECT_FALSE(game.find(d, "NEW BEST!"));
   expectOnItsShade(d, game, {"109 RAMS", "Level 4    63.6 s", "BEST  200 RAMS", "Level 7    80.5 s"});
 }

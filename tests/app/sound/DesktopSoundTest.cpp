@@ -27,8 +27,9 @@ Heard playInWindow(const std::string& arguments) {
   std::remove(file.c_str());
   // The disk driver writes a buffer every few milliseconds, a few times faster than real time: an
   // unpaced one fills gigabytes while a slow (sanitizer) build plays its frames.
-  heard.run = apptest::runProgram("--window 180x320 --input autopilot --frames 240 " + arguments,
-                                  apptest::windowEnvironment() + " SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=5 SDL_DISKAUDIOFILE=" + file);
+  heard.run =
+      apptest::runProgram("--window 180x320 --input autopilot --frames 240 " + arguments,
+                          apptest::windowEnvironment() + " SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=5 SDL_DISKAUDIOFILE=" + file);
   std::ifstream in(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   heard.samples.resize(bytes.size() / sizeof(float));

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "../../platform/audio/Signal.h"
 #include "app/sound/GameSounds.h"
 #include "platform/audio/Mixer.h"
-#include "../../platform/audio/Signal.h"
 
 namespace app {
 namespace {
@@ -116,12 +116,14 @@ TEST(GameSoundsSignal, TheEngineLoopHasNoSeam) {
     bend = std::max(bend, std::fabs(one[i] - 2.0f * one[i - 1] + one[i - 2]));
   }
   EXPECT_LE(std::fabs(twice[seam] - twice[seam - 1]), step);
-  for (std::size_t i : {seam - 1, seam, seam + 1}) EXPECT_LE(std::fabs(twice[i + 1] - 2.0f * twice[i] + twice[i - 1]), bend) << i - seam;
+  for (std::size_t i : {seam - 1, seam, seam + 1})
+    EXPECT_LE(std::fabs(twice[i + 1] - 2.0f * twice[i] + twice[i - 1]), bend) << i - seam;
   // The loudness of one fundamental's cycle to the next, across the seam as elsewhere.
   const std::size_t cycle = kRate / 60;
   double steepest = 0.0;
   const auto loudness = [&](std::size_t from) { return audiotest::rms(std::span<const float>(twice).subspan(from, cycle)); };
-  for (std::size_t at = cycle; at + cycle <= seam; at += cycle / 7) steepest = std::max(steepest, std::fabs(std::log(loudness(at) / loudness(at - cycle))));
+  for (std::size_t at = cycle; at + cycle <= seam; at += cycle / 7)
+    steepest = std::max(steepest, std::fabs(std::log(loudness(at) / loudness(at - cycle))));
   EXPECT_LE(std::fabs(std::log(loudness(seam) / loudness(seam - cycle))), steepest * 1.1);
 }
 

@@ -42,7 +42,8 @@ TEST(GameSounds, TheComboKnockRisesAboveThePlainOne) {
     for (std::size_t i = 1; i < c.samples.size(); ++i) n += (c.samples[i - 1] < 0.0f) != (c.samples[i] < 0.0f);
     return n;
   };
-  EXPECT_GT(crossings(clips[static_cast<int>(GameSound::ComboKnock)]), crossings(clips[static_cast<int>(GameSound::Knock)]) * 5 / 4);
+  EXPECT_GT(crossings(clips[static_cast<int>(GameSound::ComboKnock)]),
+            crossings(clips[static_cast<int>(GameSound::Knock)]) * 5 / 4);
 }
 
 }  // namespace

@@ -21,10 +21,10 @@
 #include "game/traffic/ObjectText.h"
 #include "game/vehicles/CarBody.h"
 #include "game/vehicles/MainCar.h"
-#include "platform/text/WorldText.h"
 #include "platform/audio/SoundRecorder.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFile.h"
+#include "platform/text/WorldText.h"
 
 namespace app {
 namespace {
@@ -60,9 +60,11 @@ void watchLabels(std::int64_t frame, std::vector<engine::Ref<ObjectText>>& seen,
   if (!body) return;
   for (const engine::Transform* child : body->transform().children()) {
     ObjectText* label = child->sceneObject().getComponent<ObjectText>();
-    if (!label || !label->targetText1 || std::find(seen.begin(), seen.end(), engine::Ref<ObjectText>(label)) != seen.end()) continue;
+    if (!label || !label->targetText1 || std::find(seen.begin(), seen.end(), engine::Ref<ObjectText>(label)) != seen.end())
+      continue;
     seen.emplace_back(label);
-    shown.push_back({frame, label->targetText1->text(), label->targetText2 && label->targetText2->sceneObject().activeWithParents()});
+    shown.push_back(
+        {frame, label->targetText1->text(), label->targetText2 && label->targetText2->sceneObject().activeWithParents()});
   }
 }
 
@@ -117,8 +119,11 @@ class IdleAttempt : public ::testing::Test {
 };
 
 TEST_F(IdleAttempt, EveryLabelSoundsInItsOwnFrameWithTheVoiceOfWhatHappened) {
-  const std::map<std::string, GameSound> voice{
-      {"+1sec", GameSound::Knock}, {"Good!", GameSound::Knock}, {"-3sec", GameSound::Crunch}, {"Bad!", GameSound::Crunch}, {"-5sec", GameSound::Crunch}};
+  const std::map<std::string, GameSound> voice{{"+1sec", GameSound::Knock},
+                                               {"Good!", GameSound::Knock},
+                                               {"-3sec", GameSound::Crunch},
+                                               {"Bad!", GameSound::Crunch},
+                                               {"-5sec", GameSound::Crunch}};
   int labels = 0, catches = 0;
   for (const json& line : heard().trace) {
     if (line["type"] != "label") continue;
@@ -224,7 +229,8 @@ TEST_F(AutopilotAttempt, TheCountdownTicksWhereItFallsToAWholeSecondAndNotWhereA
   ASSERT_GE(rises.size(), 3u) << "rams lift the countdown to the next whole second under 10";
   ASSERT_GE(falls.size(), 5u);
   const auto ticks = framesOf(heard(), GameSound::Tick);
-  for (const std::int64_t frame : rises) EXPECT_EQ(std::count(ticks.begin(), ticks.end(), frame), 0) << "a tick where a ram lifted it, frame " << frame;
+  for (const std::int64_t frame : rises)
+    EXPECT_EQ(std::count(ticks.begin(), ticks.end(), frame), 0) << "a tick where a ram lifted it, frame " << frame;
   // The first second under 10 ticks as soon as the countdown runs, the rest as it falls to them.
   ASSERT_FALSE(ticks.empty());
   std::vector<std::int64_t> afterFirst(ticks.begin() + 1, ticks.end());
@@ -240,7 +246,8 @@ TEST_F(AutopilotAttempt, ARamShowingComboPlaysTheRisingKnockAndAPlainRamThePlain
     const GameSound other = label.combo ? GameSound::Knock : GameSound::ComboKnock;
     (label.combo ? combos : plain)++;
     const auto wanted = framesOf(heard(), want), others = framesOf(heard(), other);
-    EXPECT_EQ(std::count(wanted.begin(), wanted.end(), label.frame), 1) << label.text << (label.combo ? " COMBO!" : "") << " at " << label.frame;
+    EXPECT_EQ(std::count(wanted.begin(), wanted.end(), label.frame), 1)
+        << label.text << (label.combo ? " COMBO!" : "") << " at " << label.frame;
     EXPECT_EQ(std::count(others.begin(), others.end(), label.frame), 0) << label.text << " at " << label.frame;
   }
   EXPECT_GE(combos, 5);

@@ -16,7 +16,8 @@ using apptest::Image;
 // Game over of the autopilot's first attempt: the very long vibration runs.
 Image gameOver(const std::string& settings) {
   const std::string file = apptest::tempFile("shot.png");
-  const auto run = apptest::runInWindow("--window 270x480 --input autopilot --frames 4500 --screenshot '" + file + "' " + settings);
+  const auto run =
+      apptest::runInWindow("--window 270x480 --input autopilot --frames 4500 --screenshot '" + file + "' " + settings);
   EXPECT_EQ(run.status, 0) << run.output;
   Image image = Image::load(file);
   std::remove(file.c_str());

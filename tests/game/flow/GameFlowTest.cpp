@@ -1,18 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "game/scene/GameScene.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/scene/GameScene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiText.h"
 
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using gametest::GameScene;
 using gametest::SceneOptions;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using State = GameManager::GameState;
 using Flow = GameManager::GameManagerUtility;
 
@@ -37,9 +37,9 @@ struct Started : GameScene {
 
 TEST(GameFlow, StartUpActivatesSocialInitialisesAnalyticsAndStartsTheFirstLevel) {
   Started s;
-  EXPECT_THAT(s.recorder.lines(), ElementsAre("social isInitialized false", "social initialize", "social initComplete",
-                                              "social activateApp", "analytics initialize",
-                                              "analytics progression start Level_1"));
+  EXPECT_THAT(s.recorder.lines(),
+              ElementsAre("social isInitialized false", "social initialize", "social initComplete", "social activateApp",
+                          "analytics initialize", "analytics progression start Level_1"));
   EXPECT_EQ(s.game().gameState, State::Playing);
   EXPECT_TRUE(s.active("GameFlow/PlayUI"));
   EXPECT_TRUE(s.active("GameFlow/AdPointer"));
@@ -133,8 +133,8 @@ TEST(GameFlow, InPlayProgressionIsPlayingAgainWithinTheSameCallChain) {
   EXPECT_EQ(s.game().gameState, State::Playing);
   EXPECT_EQ(Flow::GetCurrentLevelIndex(), 1);
   EXPECT_THAT(s.analytics(), ElementsAre("analytics progression complete Level_1", "analytics progression start Level_2"));
-  EXPECT_THAT(s.logLines, ElementsAre("★★★ OnLevelCompleted:1", "HandleGameCompleted", "Loading next level...",
-                                      "★★★ StartGame:2"));
+  EXPECT_THAT(s.logLines,
+              ElementsAre("★★★ OnLevelCompleted:1", "HandleGameCompleted", "Loading next level...", "★★★ StartGame:2"));
   EXPECT_EQ(s.text("GameFlow/PlayUI/LevelTitle"), "Level 2");
   // A further win in the same frame completes the newly loaded level too.
   Flow::EndGame(true);
@@ -246,8 +246,8 @@ TEST(GameFlow, LoadingALevelOutsideTheListReportsAnErrorAndKeepsTheCurrentLevel)
     EXPECT_EQ(s.game().gameState, State::GameOver) << index;
     EXPECT_THAT(s.analytics(), IsEmpty()) << index;
     ASSERT_EQ(s.errorLines.size(), 1u) << index;
-    EXPECT_EQ(s.errorLines[0], "LoadLevel: level index " + std::to_string(index) +
-                                   " is outside the level list (3 levels); level 1 stays current");
+    EXPECT_EQ(s.errorLines[0],
+              "LoadLevel: level index " + std::to_string(index) + " is outside the level list (3 levels); level 1 stays current");
   }
 }
 

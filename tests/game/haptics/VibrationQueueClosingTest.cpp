@@ -21,9 +21,12 @@ TEST(VibrationQueue, AnAcceptedLastEntryClosesTheQueueForGood) {
   engine::World world;
   auto& queue = world.createObject("Vibration").addComponent<VibrationManager>();
   const Add adds[] = {
-      {0.0f, false, 1, false}, {0.2f, false, 2, false}, {1.0f, true, 3, true},
+      {0.0f, false, 1, false},
+      {0.2f, false, 2, false},
+      {1.0f, true, 3, true},
       // Ignored whatever their flags.
-      {0.0f, false, 3, true},  {1.0f, true, 3, true},
+      {0.0f, false, 3, true},
+      {1.0f, true, 3, true},
   };
   for (const Add& a : adds) {
     queue.add(a.delay, VibrationUtility::ShortVibration, a.isLast);

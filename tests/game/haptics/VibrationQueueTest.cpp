@@ -9,10 +9,10 @@
 
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using gametest::GameScene;
 using gametest::VibrationTimeline;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using Pulse = VibrationTimeline::Pulse;
 
 // Exact in binary: 0.2 s of real time is 3.2 frames, so a 0.2 s wait ends on the 4th frame.
@@ -39,8 +39,7 @@ TEST(VibrationQueue, OneEntryLeavesPerFrameAndItsDelayCountsFromThen) {
   EXPECT_THAT(left, ElementsAre(3u, 2u, 1u, 0u));
   q.frames(12, kStep);
   // Entry i leaves on frame i and fires once its delay has passed, never on the frame it left.
-  EXPECT_THAT(q.fired(), ElementsAre(Pulse{1, 150}, Pulse{5, 150}, Pulse{9, 150},
-                                   Pulse{13, 150}));
+  EXPECT_THAT(q.fired(), ElementsAre(Pulse{1, 150}, Pulse{5, 150}, Pulse{9, 150}, Pulse{13, 150}));
 }
 
 TEST(VibrationQueue, EntriesQueuedBeforeTheLastOneStillFireAheadOfIt) {

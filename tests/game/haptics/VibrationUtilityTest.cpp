@@ -36,8 +36,8 @@ TEST_F(VibrationUtilityTest, ADeviceWithoutVibrationSupportStaysStill) {
   VibrationUtility::MiddleVibration();
   VibrationUtility::PlatformDefaultVibration();
   EXPECT_THAT(recorder.vibrations(), IsEmpty());
-  EXPECT_THAT(recorder.lines("vibrator"), ElementsAre("vibrator init", "vibrator hasVibrator false",
-                                                      "vibrator hasVibrator false"));
+  EXPECT_THAT(recorder.lines("vibrator"),
+              ElementsAre("vibrator init", "vibrator hasVibrator false", "vibrator hasVibrator false"));
 }
 
 TEST_F(VibrationUtilityTest, AVibratorNeverObtainedMakesVibrationsSilent) {

@@ -150,8 +150,8 @@ TEST(InputController, TheReadoutLinesCharacterForCharacter) {
   t.feed->tracker.down(0, {12.7f, 30.2f});
   t.frame();
   // The world point of a screen point at distance 0 is the camera's own position.
-  EXPECT_THAT(t.lines(), ElementsAre("tap: x.12 y.30 z.0", "screen: x.3 y.-2 z.10 / 1080 / -97", "diff: x.0 y.0 z.0",
-                                     "tap: down", "rot 1"));
+  EXPECT_THAT(t.lines(),
+              ElementsAre("tap: x.12 y.30 z.0", "screen: x.3 y.-2 z.10 / 1080 / -97", "diff: x.0 y.0 z.0", "tap: down", "rot 1"));
   t.feed->tracker.move(0, {1000.0f, 10.0f});
   t.frame();
   EXPECT_THAT(t.lines(), ElementsAre("tap: x.1000 y.10 z.0", "screen: x.3 y.-2 z.10 / 1080 / 85", "diff: x.91 y.-1 z.0",

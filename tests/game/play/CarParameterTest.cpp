@@ -14,8 +14,8 @@ std::array<float, 10> current() {
 }
 
 void scramble() {
-  for (float* f : {&P::initSpeed, &P::maxSpeed1, &P::maxSpeed2, &P::accSpeed1, &P::accSpeed2, &P::minSpeed1,
-                   &P::minSpeed3, &P::minSpeed4, &P::moveMaxX, &P::moveXSpeed})
+  for (float* f : {&P::initSpeed, &P::maxSpeed1, &P::maxSpeed2, &P::accSpeed1, &P::accSpeed2, &P::minSpeed1, &P::minSpeed3,
+                   &P::minSpeed4, &P::moveMaxX, &P::moveXSpeed})
     *f = -999.0f;
 }
 

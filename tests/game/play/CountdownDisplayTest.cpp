@@ -43,9 +43,8 @@ TEST(CountdownDisplay, TextColourAndSizeFollowTheRemainingTime) {
 TEST(CountdownDisplay, TheAlarmPulseFallsFromTheTimerAndWrapsEveryFourTenths) {
   // Frames of 1/32 s: the timer starts at rest (0), falls by 1/32 per frame and jumps back to
   // 0.2 once below -0.2; the size is 1.3 x |timer / 0.2|, never below 0.95.
-  const float expected[] = {0.95f, 0.95f,     0.95f, 0.95f, 0.95f, 1.015625f, 1.21875f, 1.3f,
-                            1.096875f, 0.95f, 0.95f, 0.95f, 0.95f, 0.95f, 0.95f,   0.95f,
-                            0.95f,     0.95f, 0.95f, 1.1375f, 1.3f, 1.096875f};
+  const float expected[] = {0.95f, 0.95f, 0.95f, 0.95f, 0.95f, 1.015625f, 1.21875f, 1.3f,  1.096875f, 0.95f, 0.95f,
+                            0.95f, 0.95f, 0.95f, 0.95f, 0.95f, 0.95f,     0.95f,    0.95f, 1.1375f,   1.3f,  1.096875f};
   Display d;
   d.manager().countdownSeconds = 5.0f;
   for (std::size_t i = 0; i < std::size(expected); ++i) {

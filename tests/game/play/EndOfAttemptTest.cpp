@@ -11,8 +11,8 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using gametest::GameScene;
+using ::testing::ElementsAre;
 using Flow = GameManager::GameManagerUtility;
 
 constexpr float kStep = 0.02f;
@@ -106,8 +106,7 @@ TEST(EndOfAttempt, TheTutorialsEndCompletesItAndReloadsIntoTheFirstLevel) {
   const engine::Ref<Manager> tutorial = &a.manager();
   a.running(0.01f);
   a.frame(kStep);
-  EXPECT_THAT(a.analytics(),
-              ElementsAre("analytics progression complete Level_1", "analytics progression start Level_2"));
+  EXPECT_THAT(a.analytics(), ElementsAre("analytics progression complete Level_1", "analytics progression start Level_2"));
   EXPECT_EQ(Flow::GetCurrentLevelIndex(), 1);
   EXPECT_EQ(a.timeScale(), 0.0f);
   EXPECT_FALSE(a.panelShown()) << "no game-over panel after the tutorial";
@@ -149,8 +148,7 @@ TEST(EndOfAttempt, TheContinueButtonCompletesTheLevelMovesOnAndReloads) {
   Attempt a(true);
   const engine::Ref<Manager> before = &a.manager();
   a.component<engine::Button>("Hud/Continue").press();
-  EXPECT_THAT(a.analytics(),
-              ElementsAre("analytics progression complete Level_1", "analytics progression start Level_2"));
+  EXPECT_THAT(a.analytics(), ElementsAre("analytics progression complete Level_1", "analytics progression start Level_2"));
   a.frames(2, kStep);
   EXPECT_FALSE(before);
   EXPECT_FALSE(a.manager().isTutorialMode);

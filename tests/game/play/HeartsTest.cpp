@@ -49,20 +49,17 @@ struct Op {
 
 TEST(Hearts, TheHeadMovesAndFillsExactlyTheHeartsUpToIt) {
   const Op ops[] = {
-      {'a', -1, 1, "110", false}, {'a', -5, -1, "000", true}, {'a', 10, 2, "111", false},
-      {'s', 5, 5, "111", false},  {'a', -1, 2, "111", false},  {'s', -1, -1, "000", true},
-      {'s', 0, 0, "100", false},  {'a', 1, 1, "110", false},   {'s', -7, -7, "000", true},
-      {'a', 3, -1, "000", true},
+      {'a', -1, 1, "110", false}, {'a', -5, -1, "000", true}, {'a', 10, 2, "111", false}, {'s', 5, 5, "111", false},
+      {'a', -1, 2, "111", false}, {'s', -1, -1, "000", true}, {'s', 0, 0, "100", false},  {'a', 1, 1, "110", false},
+      {'s', -7, -7, "000", true}, {'a', 3, -1, "000", true},
   };
   Row row(3);
   row.world.frame(kStep);
   EXPECT_EQ(row.hearts->head(), 2) << "the head starts at the last heart";
   EXPECT_EQ(row.filled(), "111") << "the icons are left as the scene has them";
   for (const Op& op : ops) {
-    if (op.kind == 's')
-      row.hearts->set(op.value);
-    else
-      row.hearts->add(op.value);
+    if (op.kind == 's') row.hearts->set(op.value);
+    else row.hearts->add(op.value);
     EXPECT_EQ(row.hearts->head(), op.head) << op.kind << " " << op.value;
     EXPECT_EQ(row.filled(), op.filled) << op.kind << " " << op.value;
     EXPECT_EQ(row.hearts->IsGameOver(), op.gameOver) << op.kind << " " << op.value;

@@ -182,8 +182,14 @@ TEST(PlayController, DelayedCallsWaitScaledOrRealTimeAndNeverEndWithinTheCall) {
     int firesOnFrame;  // counted from the frame after the call; -1: not within 40 frames
   };
   const Case cases[] = {
-      {0.0f, true, 1.0f, 1},  {0.0f, false, 1.0f, 1}, {0.5f, true, 1.0f, 4},  {0.5f, false, 1.0f, 4},
-      {0.5f, true, 0.5f, 8},  {0.5f, false, 0.5f, 4}, {0.5f, true, 0.0f, -1}, {0.5f, false, 0.0f, 4},
+      {0.0f, true, 1.0f, 1},
+      {0.0f, false, 1.0f, 1},
+      {0.5f, true, 1.0f, 4},
+      {0.5f, false, 1.0f, 4},
+      {0.5f, true, 0.5f, 8},
+      {0.5f, false, 0.5f, 4},
+      {0.5f, true, 0.0f, -1},
+      {0.5f, false, 0.0f, 4},
       // Nothing remains to wait for, so even a frozen game ends it on the next frame.
       {0.0f, true, 0.0f, 1},
   };
@@ -193,7 +199,8 @@ TEST(PlayController, DelayedCallsWaitScaledOrRealTimeAndNeverEndWithinTheCall) {
     p.frame(0.125f);  // the new time scale is in force from here
     int fired = 0;
     int firedOn = -1;
-    p.manager().delayCall(c.delay, [&] { ++fired; }, c.scaled);
+    p.manager().delayCall(
+        c.delay, [&] { ++fired; }, c.scaled);
     EXPECT_EQ(fired, 0);
     for (int f = 1; f <= 40 && firedOn < 0; ++f) {
       p.frame(0.125f);

@@ -98,9 +98,9 @@ TEST(Steering, TheFingersPositionTurnsAndShiftsTheCar) {
     float lateral;  // the carrier jumps onto its target with a 0.2 s frame
   };
   const Case cases[] = {
-      {1080.0f, false, 15.0f, 14.0f}, {810.0f, false, 7.5f, 14.0f},   {675.0f, false, 3.75f, 7.0f},
+      {1080.0f, false, 15.0f, 14.0f}, {810.0f, false, 7.5f, 14.0f},    {675.0f, false, 3.75f, 7.0f},
       {540.0f, false, 0.0f, 0.0f},    {270.0f, false, 352.5f, -14.0f}, {0.0f, false, 345.0f, -14.0f},
-      {1080.0f, true, 15.0f, 5.5f},   {675.0f, true, 3.75f, 2.75f},   {0.0f, true, 345.0f, -5.5f},
+      {1080.0f, true, 15.0f, 5.5f},   {675.0f, true, 3.75f, 2.75f},    {0.0f, true, 345.0f, -5.5f},
   };
   for (const Case& c : cases) {
     Drive d;

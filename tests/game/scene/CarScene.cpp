@@ -62,8 +62,10 @@ constexpr const char* kLabel = R"({"name": "Label", "components": [
   {"id": "text1", "name": "Text1", "components": [{"type": "WorldText", "fontSize": 2}]},
   {"id": "text2", "name": "Text2", "active": false, "components": [{"type": "WorldText", "text": "Combo!"}]}]})";
 
-constexpr const char* kBurst = R"({"name": "Burst", "scale": [1.5, 1.5, 1.5], "components": [{"type": "ParticleEffect", "count": 4}]})";
-constexpr const char* kSpark = R"({"name": "Spark", "scale": [0.5, 0.5, 0.5], "components": [{"type": "ParticleEffect", "count": 3}]})";
+constexpr const char* kBurst =
+    R"({"name": "Burst", "scale": [1.5, 1.5, 1.5], "components": [{"type": "ParticleEffect", "count": 4}]})";
+constexpr const char* kSpark =
+    R"({"name": "Spark", "scale": [0.5, 0.5, 0.5], "components": [{"type": "ParticleEffect", "count": 3}]})";
 
 }  // namespace
 
@@ -72,8 +74,8 @@ SceneOptions withCars(SceneOptions options) {
   options.mainCar = "carParent";
   options.labelTemplate = "$Label";
   // Templates the caller gave already win.
-  options.templates.insert({{"CarBodies", kCarBodies}, {"TrafficCar", kTrafficCar}, {"Label", kLabel},
-                            {"Burst", kBurst}, {"Spark", kSpark}});
+  options.templates.insert(
+      {{"CarBodies", kCarBodies}, {"TrafficCar", kTrafficCar}, {"Label", kLabel}, {"Burst", kBurst}, {"Spark", kSpark}});
   return options;
 }
 
@@ -130,15 +132,12 @@ engine::Collider& CarScene::probe(int layer) {
 CarBody& CarScene::bodyRelay() const { return *mainCar().targetCarBody; }
 CarBody& CarScene::frontRelay() const { return *mainCar().targetCarFront; }
 
-engine::Collider& CarScene::bodyOf(OtherCar3& car) const {
-  return *car.targetCarObj->getComponent<engine::BoxCollider>();
-}
+engine::Collider& CarScene::bodyOf(OtherCar3& car) const { return *car.targetCarObj->getComponent<engine::BoxCollider>(); }
 
 std::vector<ObjectText*> CarScene::labels() const {
   std::vector<ObjectText*> out;
   for (const engine::Transform* t : bodyRelay().transform().children())
-    if (auto* l = t->sceneObject().getComponent<ObjectText>(); l && !t->sceneObject().destroyRequested())
-      out.push_back(l);
+    if (auto* l = t->sceneObject().getComponent<ObjectText>(); l && !t->sceneObject().destroyRequested()) out.push_back(l);
   return out;
 }
 
@@ -150,9 +149,7 @@ std::vector<engine::SceneObject*> CarScene::bursts() const {
   return out;
 }
 
-float CarScene::roll() const {
-  return signedAngle(bodyRelay().transform().localAngles().z);
-}
+float CarScene::roll() const { return signedAngle(bodyRelay().transform().localAngles().z); }
 
 Road::Road(bool normal, SceneOptions options) : CarScene(std::move(options)) {
   frame(kStep);

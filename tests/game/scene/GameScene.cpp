@@ -121,15 +121,14 @@ void resetProcessState() {
   OtherCarGenerator::forgetCarTemplateList();
 }
 
-GameScene::GameScene(SceneOptions options)
-    : recorder(options.services), scoped(recorder, options.platform) {
+GameScene::GameScene(SceneOptions options) : recorder(options.services), scoped(recorder, options.platform) {
   resetProcessState();
   engine::setLogObserver([this](engine::LogLevel level, std::string_view text) {
     if (level == engine::LogLevel::Debug) logLines.emplace_back(text);
     if (level == engine::LogLevel::Error) errorLines.emplace_back(text);
   });
-  content = engine::ContentLibrary::fromText(
-      kProject, {{"Play", playScene(options)}, {"Flow", scene({kFlowObjects})}}, options.templates);
+  content = engine::ContentLibrary::fromText(kProject, {{"Play", playScene(options)}, {"Flow", scene({kFlowObjects})}},
+                                             options.templates);
   content->install(world);
   world.setScreenSize({options.screenWidth, 1920.0f});
   auto feed = std::make_unique<TouchFeed>();

@@ -6,7 +6,8 @@ VibrationTimeline::VibrationTimeline(GameScene& scene) : scene_(scene) {
   mark();
   // The observer keeps the state alive: the recorder may outlive this timeline.
   scene.recorder.addObserver([state = state_, &world = scene.world](const engine::ServiceCall& call) {
-    if (call.op == engine::ServiceOp::Vibrate) state->pulses.push_back({world.time().frameCount - state->start, call.milliseconds});
+    if (call.op == engine::ServiceOp::Vibrate)
+      state->pulses.push_back({world.time().frameCount - state->start, call.milliseconds});
   });
 }
 

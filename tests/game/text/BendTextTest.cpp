@@ -171,7 +171,10 @@ TEST(BendText, AnUnchangedFrameDoesNoMeshWork) {
       {"radius", [](Label& l) { l.bend->radius = 11; }},
       {"spread", [](Label& l) { l.bend->spread = 100; }},
       {"flip", [](Label& l) { l.bend->flip = true; }},
-      {"box", [](Label& l) { l.text.setTextRect({-12, -2.5f, 24, 5}); }},
+      {"box",
+       [](Label& l) {
+         l.text.setTextRect({-12, -2.5f, 24, 5});
+       }},
   };
   for (const Change& c : changes) {
     const std::uint64_t before = label.version();

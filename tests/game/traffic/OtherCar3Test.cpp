@@ -20,8 +20,8 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using gametest::Road;
+using ::testing::ElementsAre;
 using Utility = GameManager::GameManagerUtility;
 
 constexpr float kStep = 1.0f / 60.0f;
@@ -55,7 +55,7 @@ TEST(OtherCar3, OnlyThePlayersLayerCrashesIt) {
   const struct {
     int layer;
     bool crashes;
-  } cases[] = {{CarLayers::mainCar, true},  {CarLayers::ground, false},   {CarLayers::carSensor, false},
+  } cases[] = {{CarLayers::mainCar, true},   {CarLayers::ground, false},   {CarLayers::carSensor, false},
                {CarLayers::otherCar, false}, {CarLayers::crashCar, false}, {CarLayers::chaseCar, false}};
   for (const auto& c : cases) {
     Road r(true);
@@ -98,9 +98,7 @@ TEST(OtherCar3, ASecondContactCountsOnlyAfterTheCoolDown) {
 }
 
 TEST(OtherCar3, TheBonusNeverTakesTheCountdownAboveThirty) {
-  const struct {
-    float before, after;
-  } cases[] = {{29.5f, 30.0f}, {29.0f, 30.0f}, {12.0f, 13.0f}, {30.0f, 30.0f}};
+  const struct { float before, after; } cases[] = {{29.5f, 30.0f}, {29.0f, 30.0f}, {12.0f, 13.0f}, {30.0f, 30.0f}};
   for (const auto& c : cases) {
     Road r(true);
     r.manager().countdownSeconds = c.before;
@@ -148,8 +146,8 @@ TEST(OtherCar3, ARamByHigherTierTrafficAdvancesTheLevel) {
   const struct {
     int index, tier;
     bool advances;
-  } cases[] = {{0, 1, true},  {0, 2, true},  {0, 3, true},   {1, 1, false}, {1, 2, true}, {1, 3, true},
-               {2, 1, false}, {2, 2, false}, {2, 3, true},   {3, 3, false}, {4, 1, false}};
+  } cases[] = {{0, 1, true},  {0, 2, true},  {0, 3, true}, {1, 1, false}, {1, 2, true}, {1, 3, true},
+               {2, 1, false}, {2, 2, false}, {2, 3, true}, {3, 3, false}, {4, 1, false}};
   for (const auto& c : cases) {
     Road r(true);
     Utility::SetLevelIndex(c.index);

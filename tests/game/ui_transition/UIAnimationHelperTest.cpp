@@ -18,7 +18,8 @@ TEST(UIAnimationHelper, WorkedExampleFrameByFrame) {
   TweenRig rig;
   rig.tracks = {slideDown()};
   int calls = 0;
-  rig.helper.Play(PlayDirection::Forward, PlayMode::Replay, [&] { ++calls; }, 0.0f);
+  rig.helper.Play(
+      PlayDirection::Forward, PlayMode::Replay, [&] { ++calls; }, 0.0f);
   const float rates[] = {0.25f, 0.5f, 0.75f, 1.0f};
   const float ys[] = {-50, -100, -150, -200};
   for (int f = 0; f < 4; ++f) {
@@ -95,25 +96,38 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"LoopForward", LoopMode::Loop, 0, F, {0.3125f, 0.625f, 0.9375f, 0.25f, 0.5625f}, 0},
         LoopCase{"LoopReverse", LoopMode::Loop, 0, R, {0.6875f, 0.375f, 0.0625f, 0.75f, 0.4375f}, 0},
         // Rests at the end of the pass while the delay runs again, then restarts with the whole step.
-        LoopCase{"DelayedLoopForward", LoopMode::DelayedLoop, 0.5f, F,
-                 {0.0f, 0.3125f, 0.625f, 0.9375f, 1.0f, 1.0f, 0.3125f}, 0},
-        LoopCase{"DelayedLoopReverse", LoopMode::DelayedLoop, 0.5f, R,
-                 {1.0f, 0.6875f, 0.375f, 0.0625f, 0.0f, 0.0f, 0.6875f}, 0},
+        LoopCase{"DelayedLoopForward", LoopMode::DelayedLoop, 0.5f, F, {0.0f, 0.3125f, 0.625f, 0.9375f, 1.0f, 1.0f, 0.3125f}, 0},
+        LoopCase{"DelayedLoopReverse", LoopMode::DelayedLoop, 0.5f, R, {1.0f, 0.6875f, 0.375f, 0.0625f, 0.0f, 0.0f, 0.6875f}, 0},
         LoopCase{"DelayedLoopWithoutDelayForward", LoopMode::DelayedLoop, 0, F, {0.3125f, 0.625f, 0.9375f, 0.25f, 0.5625f}, 0},
         LoopCase{"DelayedLoopWithoutDelayReverse", LoopMode::DelayedLoop, 0, R, {0.6875f, 0.375f, 0.0625f, 0.75f, 0.4375f}, 0},
-        LoopCase{"PingPongForward", LoopMode::PingPong, 0, F,
-                 {0.3125f, 0.625f, 0.9375f, 1.25f, 1.5625f, 1.875f, 0.1875f}, 0},
+        LoopCase{"PingPongForward", LoopMode::PingPong, 0, F, {0.3125f, 0.625f, 0.9375f, 1.25f, 1.5625f, 1.875f, 0.1875f}, 0},
         LoopCase{"PingPongReverse", LoopMode::PingPong, 0, R, {0.6875f, 0.375f, 0.0625f, 1.75f, 1.4375f}, 0},
         // After a delay a reverse ping-pong starts at the end of its cycle, 2.
         LoopCase{"PingPongReverseAfterDelay", LoopMode::PingPong, 0.5f, R, {1.0f, 1.6875f, 1.375f}, 0},
-        LoopCase{"DelayedPingPongForward", LoopMode::DelayedPingPong, 0.5f, F,
-                 {0.0f, 0.3125f, 0.625f, 0.9375f, 1.25f, 1.5625f, 1.875f, 0.0f, 0.0f, 0.3125f}, 0},
-        LoopCase{"DelayedPingPongReverse", LoopMode::DelayedPingPong, 0.5f, R,
-                 {1.0f, 1.6875f, 1.375f, 1.0625f, 0.75f, 0.4375f, 0.125f, 0.0f, 0.0f, 1.6875f}, 0},
-        LoopCase{"DelayedPingPongWithoutDelayForward", LoopMode::DelayedPingPong, 0, F,
-                 {0.3125f, 0.625f, 0.9375f, 1.25f, 1.5625f, 1.875f, 0.1875f}, 0},
-        LoopCase{"DelayedPingPongWithoutDelayReverse", LoopMode::DelayedPingPong, 0, R,
-                 {0.6875f, 0.375f, 0.0625f, 1.75f, 1.4375f}, 0}),
+        LoopCase{"DelayedPingPongForward",
+                 LoopMode::DelayedPingPong,
+                 0.5f,
+                 F,
+                 {0.0f, 0.3125f, 0.625f, 0.9375f, 1.25f, 1.5625f, 1.875f, 0.0f, 0.0f, 0.3125f},
+                 0},
+        LoopCase{"DelayedPingPongReverse",
+                 LoopMode::DelayedPingPong,
+                 0.5f,
+                 R,
+                 {1.0f, 1.6875f, 1.375f, 1.0625f, 0.75f, 0.4375f, 0.125f, 0.0f, 0.0f, 1.6875f},
+                 0},
+        LoopCase{"DelayedPingPongWithoutDelayForward",
+                 LoopMode::DelayedPingPong,
+                 0,
+                 F,
+                 {0.3125f, 0.625f, 0.9375f, 1.25f, 1.5625f, 1.875f, 0.1875f},
+                 0},
+        LoopCase{"DelayedPingPongWithoutDelayReverse",
+                 LoopMode::DelayedPingPong,
+                 0,
+                 R,
+                 {0.6875f, 0.375f, 0.0625f, 1.75f, 1.4375f},
+                 0}),
     [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
 TEST(UIAnimationHelper, ApplyRunsAPingPongCycleForwardAndBack) {
@@ -131,8 +145,7 @@ TEST(UIAnimationHelper, ApplyRunsAPingPongCycleForwardAndBack) {
 // ping-pong cycle, its turning points and the values next to them, forward and mirrored.
 TEST(UIAnimationHelper, TheCurveIsReadAtATriangleWaveOfTheRate) {
   const engine::Curve curve({{0, 0, 0, 0}, {0.6f, 1.1f, 0, 0}, {1, 1, 0, 0}});
-  const float rates[] = {0.0f, 1e-9f, 1e-4f, 0.3f, 0.5f, 0.7f, 0.99999994f, 1.0f, 1.0000001f, 1.3f,
-                         1.5f, 1.7f, 1.9999999f, 2.0f};
+  const float rates[] = {0.0f, 1e-9f, 1e-4f, 0.3f, 0.5f, 0.7f, 0.99999994f, 1.0f, 1.0000001f, 1.3f, 1.5f, 1.7f, 1.9999999f, 2.0f};
   for (const bool reverse : {false, true})
     for (const float r : rates) {
       TweenRig rig;
@@ -177,7 +190,8 @@ TEST(UIAnimationHelper, DurationsBelowAHundredthCountAsAHundredth) {
 TEST(UIAnimationHelper, AnEmptyListFinishesOnItsFirstUpdate) {
   TweenRig rig;
   int calls = 0;
-  rig.helper.Play(PlayDirection::Forward, PlayMode::Replay, [&] { ++calls; }, 0.0f);
+  rig.helper.Play(
+      PlayDirection::Forward, PlayMode::Replay, [&] { ++calls; }, 0.0f);
   EXPECT_TRUE(rig.helper.isPlaying());
   rig.step(0.1f);
   EXPECT_FALSE(rig.helper.isPlaying());
@@ -224,7 +238,8 @@ TEST(UIAnimationHelper, PlayAfterAFinishedPassFinishesAtOnceWithTheNewCallback) 
   for (int f = 0; f < 5; ++f) rig.step(0.25f);
   ASSERT_FALSE(rig.helper.isPlaying());
   int calls = 0;
-  rig.helper.Play(PlayDirection::Forward, PlayMode::Play, [&] { ++calls; }, 0.0f);
+  rig.helper.Play(
+      PlayDirection::Forward, PlayMode::Play, [&] { ++calls; }, 0.0f);
   rig.step(0.25f);
   EXPECT_FALSE(rig.helper.isPlaying());
   EXPECT_EQ(calls, 1);
@@ -264,7 +279,8 @@ TEST(UIAnimationHelper, StopInvokesTheCallbackOnlyWhenAsked) {
   for (const bool withCallback : {false, true}) {
     TweenRig rig;
     int calls = 0;
-    rig.helper.Play(PlayDirection::Forward, PlayMode::Replay, [&] { ++calls; }, 0.0f);
+    rig.helper.Play(
+        PlayDirection::Forward, PlayMode::Replay, [&] { ++calls; }, 0.0f);
     rig.helper.Stop(withCallback);
     EXPECT_EQ(calls, withCallback ? 1 : 0);
     EXPECT_TRUE(rig.helper.onFinished.empty());
@@ -276,10 +292,14 @@ TEST(UIAnimationHelper, ACallbackRegisteredFromInsideTheCallbackIsLost) {
   TweenRig rig;
   rig.tracks = {track(PropertyType::Custom, LoopMode::Once, 0.1f)};
   int first = 0, second = 0;
-  rig.helper.Play(PlayDirection::Forward, PlayMode::Replay, [&] {
-    ++first;
-    rig.helper.Play(PlayDirection::Forward, PlayMode::Replay, [&] { ++second; }, 0.0f);
-  }, 0.0f);
+  rig.helper.Play(
+      PlayDirection::Forward, PlayMode::Replay,
+      [&] {
+        ++first;
+        rig.helper.Play(
+            PlayDirection::Forward, PlayMode::Replay, [&] { ++second; }, 0.0f);
+      },
+      0.0f);
   rig.step(0.2f);
   EXPECT_EQ(first, 1);
   EXPECT_TRUE(rig.helper.isPlaying()) << "the new play runs";
@@ -291,7 +311,8 @@ TEST(UIAnimationHelper, ACallbackRegisteredFromInsideTheCallbackIsLost) {
 TEST(UIAnimationHelper, ListenersAddedToTheCallbackRunInOrderAndCanBeRemoved) {
   TweenRig rig;
   std::vector<int> order;
-  rig.helper.Play(PlayDirection::Forward, PlayMode::Replay, [&] { order.push_back(1); }, 0.0f);
+  rig.helper.Play(
+      PlayDirection::Forward, PlayMode::Replay, [&] { order.push_back(1); }, 0.0f);
   rig.helper.onFinished.add([&] { order.push_back(2); });
   const auto id = rig.helper.onFinished.add([&] { order.push_back(3); });
   rig.helper.onFinished.add([&] { order.push_back(4); });

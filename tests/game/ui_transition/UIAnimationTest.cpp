@@ -22,8 +22,7 @@ std::string bannerScene(const std::string& animationFields) {
          animationFields + "}]}]}";
 }
 
-const std::string kSlideTrack =
-    R"({"duration": 1, "curve": [[0, 0], [1, 1]], "type": "Position", "movement": [0, -200, 0]})";
+const std::string kSlideTrack = R"({"duration": 1, "curve": [[0, 0], [1, 1]], "type": "Position", "movement": [0, -200, 0]})";
 
 engine::SceneObject& load(engine::World& world, std::shared_ptr<engine::ContentLibrary> content) {
   content->install(world);
@@ -34,8 +33,8 @@ engine::SceneObject& load(engine::World& world, std::shared_ptr<engine::ContentL
 TEST(UIAnimation, PlaysOnAwakeFromSceneDataWithTheFormerTrackKeys) {
   auto content = engine::ContentLibrary::fromText(
       kProject,
-      {{"Scene", bannerScene(R"("m_PlayOnAwake": true, "m_AnimationData": {"m_Tag": "Show", "m_TweenDatas": [)" +
-                             kSlideTrack + "]}")}},
+      {{"Scene",
+        bannerScene(R"("m_PlayOnAwake": true, "m_AnimationData": {"m_Tag": "Show", "m_TweenDatas": [)" + kSlideTrack + "]}")}},
       {});
   ASSERT_TRUE(content->validate().empty());
   engine::World world;
@@ -55,10 +54,10 @@ TEST(UIAnimation, PlaysOnAwakeFromSceneDataWithTheFormerTrackKeys) {
 
 TEST(UIAnimation, APresetOnATemplateSuppliesTheTracks) {
   const std::string preset = R"({"name": "SlidePreset", "components": [{"type": "UIAnimationPreset",
-      "m_AnimationData": {"m_TweenDatas": [)" + kSlideTrack + "]}}]}";
+      "m_AnimationData": {"m_TweenDatas": [)" +
+                             kSlideTrack + "]}}]}";
   auto content = engine::ContentLibrary::fromText(
-      kProject,
-      {{"Scene", bannerScene(R"("m_AnimationData": {"m_Preset": "$SlidePreset", "m_TweenDatas": [
+      kProject, {{"Scene", bannerScene(R"("m_AnimationData": {"m_Preset": "$SlidePreset", "m_TweenDatas": [
           {"duration": 1, "curve": [[0, 0], [1, 1]], "propertyType": "Position", "movement": [500, 0, 0]}]})")}},
       {{"SlidePreset", preset}});
   ASSERT_TRUE(content->validate().empty());
@@ -97,7 +96,8 @@ TEST(UIAnimation, BadTracksAreReportedWithTheirField) {
   const Case cases[] = {
       {R"({"duration": 1, "propertyType": "Position"})", "m_AnimationData.m_TweenDatas[0]: a track needs a \"curve\""},
       {R"({"curve": [], "propertyType": "Position"})", "m_TweenDatas[0].curve: a track's curve needs at least one key"},
-      {R"({"curve": [[0, 0]], "loop": "Bounce"})", "loop: unknown value 'Bounce' (one of: Once, Loop, DelayedLoop, PingPong, DelayedPingPong)"},
+      {R"({"curve": [[0, 0]], "loop": "Bounce"})",
+       "loop: unknown value 'Bounce' (one of: Once, Loop, DelayedLoop, PingPong, DelayedPingPong)"},
       {R"({"curve": [[0, 0]], "type": "Colour"})", "type: unknown value 'Colour'"},
       {R"({"curve": [[0, 0]], "speed": 2})", "speed: unknown field"},
   };
@@ -112,13 +112,16 @@ TEST(UIAnimation, BadTracksAreReportedWithTheirField) {
 
 struct AnimationRig : TweenRig {
   UIAnimation& anim = element.addComponent<UIAnimation>();
-  AnimationRig() { anim.m_AnimationData.m_TweenDatas = {track(PropertyType::Position, LoopMode::Once, 1.0f, 0.0f, {0, -200, 0})}; }
+  AnimationRig() {
+    anim.m_AnimationData.m_TweenDatas = {track(PropertyType::Position, LoopMode::Once, 1.0f, 0.0f, {0, -200, 0})};
+  }
 };
 
 TEST(UIAnimation, PauseKeepsTheTimeSlotsAndResumeGoesOn) {
   AnimationRig rig;
   int calls = 0;
-  rig.anim.Play(PlayDirection::Forward, PlayMode::Replay, [&] { ++calls; }, 0.0f);
+  rig.anim.Play(
+      PlayDirection::Forward, PlayMode::Replay, [&] { ++calls; }, 0.0f);
   rig.world.frame(0.25f);
   rig.anim.Pause();
   rig.world.frame(0.25f);
@@ -134,7 +137,8 @@ TEST(UIAnimation, StopRestoresTheRestPoseAndDropsTheCallback) {
   AnimationRig rig;
   rig.rect.offsetFromAnchors = {7, 0, 0};
   int calls = 0;
-  rig.anim.Play(PlayDirection::Forward, PlayMode::Replay, [&] { ++calls; }, 0.0f);
+  rig.anim.Play(
+      PlayDirection::Forward, PlayMode::Replay, [&] { ++calls; }, 0.0f);
   rig.world.frame(0.5f);
   rig.anim.Stop();
   EXPECT_EQ(rig.rect.offsetFromAnchors, Vec3(7, 0, 0));
@@ -145,8 +149,7 @@ TEST(UIAnimation, StopRestoresTheRestPoseAndDropsTheCallback) {
 
 TEST(UIAnimation, LoopsAreHonouredAndReverseIsNotMirrored) {
   AnimationRig rig;
-  rig.anim.m_AnimationData.m_TweenDatas = {
-      track(PropertyType::Position, LoopMode::Loop, 1.0f, 0.0f, {0, -200, 0}, easeIn())};
+  rig.anim.m_AnimationData.m_TweenDatas = {track(PropertyType::Position, LoopMode::Loop, 1.0f, 0.0f, {0, -200, 0}, easeIn())};
   rig.anim.helper.ResetTime(PlayDirection::Forward, 0.5f, 0.0f);
   rig.anim.PlayReverse();  // continues from 0.5 backwards
   rig.world.frame(0.25f);

@@ -113,7 +113,8 @@ TEST(UITransitionOnEnable, AChildActivatedOnItsOwnDoesNotApplyItsValue) {
 
 TEST(UITransitionContent, APresetOnATemplateSuppliesTheTrackListsAndOptionsAreRead) {
   const std::string preset = R"({"name": "PanelPreset", "components": [{"type": "UITransitionPreset",
-      "m_TransitionData": {)" + kTrackLists + "}}]}";
+      "m_TransitionData": {)" +
+                             kTrackLists + "}}]}";
   const std::string scene = R"({"objects": [{"id": "panel", "name": "Panel", "components": [{"type": "UiRect"},
       {"type": "UITransition", "m_StateOnEnable": "HideSkipped", "m_IgnoreHierarchy": true,
        "m_TransitionData": {"m_Preset": "$PanelPreset"},

@@ -53,14 +53,16 @@ auto idle = [](TransitionStage& s, UITransition& t) {
 INSTANTIATE_TEST_SUITE_P(
     Table, StateGuards,
     ::testing::Values(
-        GuardCase{"ShowPlayOnANewTransitionDoesNothing", {}, [](UITransition& t) { t.Show(PlayMode::Play, 0, {}); }, kNoState, false},
+        GuardCase{
+            "ShowPlayOnANewTransitionDoesNothing", {}, [](UITransition& t) { t.Show(PlayMode::Play, 0, {}); }, kNoState, false},
         GuardCase{"ShowReplayAlwaysShows", {}, [](UITransition& t) { t.Show(PlayMode::Replay, 0, {}); }, State::Show, true},
         GuardCase{"ShowSkipAlwaysShows", {}, [](UITransition& t) { t.Show(PlayMode::Skip, 0, {}); }, State::Show, true},
         GuardCase{"ShowPlayWhenIdleDoesNothing", idle, [](UITransition& t) { t.Show(); }, State::Idle, false},
         GuardCase{"ShowPlayWhenHiddenShows", hidden, [](UITransition& t) { t.Show(); }, State::Show, true},
         GuardCase{"HidePlayOnANewTransitionHides", {}, [](UITransition& t) { t.Hide(); }, State::Hide, true},
         GuardCase{"HidePlayWhenHiddenDoesNothing", hidden, [](UITransition& t) { t.Hide(); }, State::Hide, false},
-        GuardCase{"HideReplayWhenHiddenReplays", hidden, [](UITransition& t) { t.Hide(PlayMode::Replay, 0, {}); }, State::Hide, true},
+        GuardCase{"HideReplayWhenHiddenReplays", hidden, [](UITransition& t) { t.Hide(PlayMode::Replay, 0, {}); }, State::Hide,
+                  true},
         GuardCase{"PressHasNoGuard", hidden, [](UITransition& t) { t.Press(PlayDirection::Forward); }, State::Press, true},
         GuardCase{"IdleFromAnywhere", hidden, [](UITransition& t) { t.Idle(); }, State::Idle, true},
         GuardCase{"ClickFromHidden", hidden, [](UITransition& t) { t.Click({}); }, State::Click, true}),
@@ -238,9 +240,9 @@ TEST(UITransition, ChildrenSortedByXGetSequentialDelaysAndAnIgnoringChildTakesNo
   EXPECT_FLOAT_EQ(panel.helper.m_Delays[0], -1.05f) << "its own delay: the argument plus its additional delay";
   for (const auto& c : panel.children()) {
     const float own = std::string(c->sceneObject().name()) == "free" ? 0.0f
-                      : c->sceneObject().name() == "x1"            ? 0.1f
-                      : c->sceneObject().name() == "x2"            ? 0.2f
-                                                                   : 0.3f;
+                      : c->sceneObject().name() == "x1"              ? 0.1f
+                      : c->sceneObject().name() == "x2"              ? 0.2f
+                                                                     : 0.3f;
     EXPECT_FLOAT_EQ(c->helper.m_Delays[0], -(own + 0.01f)) << "no parent delay passed on: " << c->sceneObject().name();
   }
 }

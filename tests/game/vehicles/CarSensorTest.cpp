@@ -48,9 +48,7 @@ class Sensor : public ::testing::Test {
   Log log;
 };
 
-TEST_F(Sensor, MovesItsObjectToTheSensorLayerWhenCreated) {
-  EXPECT_EQ(sensor->sceneObject().layer(), CarLayers::carSensor);
-}
+TEST_F(Sensor, MovesItsObjectToTheSensorLayerWhenCreated) { EXPECT_EQ(sensor->sceneObject().layer(), CarLayers::carSensor); }
 
 TEST_F(Sensor, KeepsTheLatchWhileTheColliderStaysOnTheForwardRay) {
   engine::SceneObject& a = traffic("A", {0.0f, 1.0f, 6.0f});

@@ -16,9 +16,9 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using gametest::Road;
 using gametest::VibrationTimeline;
+using ::testing::ElementsAre;
 using Pulse = VibrationTimeline::Pulse;
 
 constexpr float kStep = 1.0f / 60.0f;
@@ -81,9 +81,7 @@ TEST(ChaseCar, DoesNothingBeforeTheGameStarts) {
 }
 
 TEST(ChaseCar, DriftsTowardsThePlayerWithinANarrowerBand) {
-  const struct {
-    float playerX, settles;
-  } cases[] = {{10.0f, 5.6f}, {-14.0f, -5.6f}, {3.0f, 3.0f}, {0.0f, 0.0f}};
+  const struct { float playerX, settles; } cases[] = {{10.0f, 5.6f}, {-14.0f, -5.6f}, {3.0f, 3.0f}, {0.0f, 0.0f}};
   for (const auto& row : cases) {
     Chase c;
     c.start();

@@ -43,18 +43,17 @@ TEST_P(YawingSwing, FollowsTheTriangleWave) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, YawingSwing,
-    ::testing::Values(
-        // 30 deg/s in quarter seconds: landing exactly on the limit keeps the direction; the next
-        // step passes it, is clamped and turns back.
-        YawCase{0.0f, 30.0f, 1.0f, 0.25f, {7.5f, 15.0f, 22.5f, 30.0f, 30.0f, 22.5f, 15.0f}},
-        // Twice the speed: a sweep from limit to limit takes 1 s.
-        YawCase{0.0f, 10.0f, 2.0f, 0.25f, {5.0f, 10.0f, 10.0f, 5.0f, 0.0f, -5.0f, -10.0f, -10.0f, -5.0f}},
-        // -10 reads back as 350, far beyond the limit: clamped to +5 at once and swinging down.
-        YawCase{-10.0f, 5.0f, 1.0f, 0.25f, {5.0f, 3.75f, 2.5f}},
-        // Starting inside the band keeps the start angle.
-        YawCase{4.0f, 20.0f, 1.0f, 0.25f, {9.0f, 14.0f, 19.0f, 20.0f, 15.0f}}));
+INSTANTIATE_TEST_SUITE_P(Cases, YawingSwing,
+                         ::testing::Values(
+                             // 30 deg/s in quarter seconds: landing exactly on the limit keeps the direction; the next
+                             // step passes it, is clamped and turns back.
+                             YawCase{0.0f, 30.0f, 1.0f, 0.25f, {7.5f, 15.0f, 22.5f, 30.0f, 30.0f, 22.5f, 15.0f}},
+                             // Twice the speed: a sweep from limit to limit takes 1 s.
+                             YawCase{0.0f, 10.0f, 2.0f, 0.25f, {5.0f, 10.0f, 10.0f, 5.0f, 0.0f, -5.0f, -10.0f, -10.0f, -5.0f}},
+                             // -10 reads back as 350, far beyond the limit: clamped to +5 at once and swinging down.
+                             YawCase{-10.0f, 5.0f, 1.0f, 0.25f, {5.0f, 3.75f, 2.5f}},
+                             // Starting inside the band keeps the start angle.
+                             YawCase{4.0f, 20.0f, 1.0f, 0.25f, {9.0f, 14.0f, 19.0f, 20.0f, 15.0f}}));
 
 TEST(Yawing, RocksAtSpeedTimesMaxAngleDegreesPerSecond) {
   engine::World world;

@@ -21,9 +21,9 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using gametest::Road;
 using gametest::VibrationTimeline;
+using ::testing::ElementsAre;
 using Pulse = VibrationTimeline::Pulse;
 using Utility = GameManager::GameManagerUtility;
 
@@ -44,8 +44,13 @@ TEST(MainCar, BodyContactsArmTheContactTimerForCarsOnly) {
   const struct {
     int layer;
     bool arms;
-  } cases[] = {{CarLayers::otherCar, true},  {CarLayers::crashCar, true}, {CarLayers::chaseCar, true},
-               {CarLayers::ground, false},   {CarLayers::carSensor, false}, {CarLayers::mainCar, false}, {5, false}};
+  } cases[] = {{CarLayers::otherCar, true},
+               {CarLayers::crashCar, true},
+               {CarLayers::chaseCar, true},
+               {CarLayers::ground, false},
+               {CarLayers::carSensor, false},
+               {CarLayers::mainCar, false},
+               {5, false}};
   Road r;
   for (const auto& c : cases) {
     r.mainCar().collisioningTime = -1.0f;
@@ -59,8 +64,8 @@ TEST(MainCar, OnlyTrafficOnItsOwnLayerHurtsTheFront) {
   const struct {
     int layer;
     bool hurts;
-  } cases[] = {{CarLayers::otherCar, true},   {CarLayers::crashCar, false}, {CarLayers::chaseCar, false},
-               {CarLayers::ground, false},    {CarLayers::carSensor, false}, {CarLayers::mainCar, false}};
+  } cases[] = {{CarLayers::otherCar, true}, {CarLayers::crashCar, false},  {CarLayers::chaseCar, false},
+               {CarLayers::ground, false},  {CarLayers::carSensor, false}, {CarLayers::mainCar, false}};
   for (const auto& c : cases) {
     Road r(true);
     r.manager().countdownSeconds = 20.0f;
@@ -111,7 +116,7 @@ TEST(MainCar, SideContactFreezesWithoutCostingTime) {
   Road r(true);
   r.manager().countdownSeconds = 20.0f;
   r.carAt(-3.0f, 2.0f);  // beside the body, clear of the front
-  r.step();  // armed to 0.1 by the physics step, then counted down by the frame
+  r.step();              // armed to 0.1 by the physics step, then counted down by the frame
   EXPECT_NEAR(r.mainCar().collisioningTime, 0.1f - 0.02f, 1e-6f);
   EXPECT_EQ(r.manager().damageCount, 0);
   EXPECT_FLOAT_EQ(r.manager().countdownSeconds, 21.0f);  // the ram pays a second

@@ -102,7 +102,7 @@ TEST(MixerSignal, ASeventeenthSoundTakesOverTheVoiceFurthestThroughItsClip) {
     mixer.play(clips[i], 1.0f, 1.0f);
     render(mixer, 1);
   }
-  render(mixer, 10);  // the short one is over
+  render(mixer, 10);                              // the short one is over
   mixer.play(clips[Mixer::kVoices], 1.0f, 1.0f);  // the sixteenth, youngest, in the first voice
   render(mixer, 1);
   const auto level = [&](int from, int to, int extra) {

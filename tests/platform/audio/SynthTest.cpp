@@ -28,12 +28,15 @@ float narrowSquare(double cycles) { return synth::square(cycles, 0.3); }
 
 TEST(Synth, EveryWaveHasItsValuesAtKnownPhasesInEveryCycle) {
   const std::vector<PhaseValue> table{
-      {"sine", synth::sine, 0.0, 0.0f},       {"sine", synth::sine, 0.25, 1.0f},        {"sine", synth::sine, 0.5, 0.0f},
-      {"sine", synth::sine, 0.75, -1.0f},     {"sine", synth::sine, 1.0 / 12.0, 0.5f},  {"square", squareWave, 0.1, 1.0f},
-      {"square", squareWave, 0.49, 1.0f},     {"square", squareWave, 0.51, -1.0f},      {"square", squareWave, 0.99, -1.0f},
-      {"square 0.3", narrowSquare, 0.29, 1.0f}, {"square 0.3", narrowSquare, 0.31, -1.0f}, {"saw", synth::saw, 0.0, -1.0f},
-      {"saw", synth::saw, 0.25, -0.5f},       {"saw", synth::saw, 0.5, 0.0f},           {"saw", synth::saw, 0.75, 0.5f},
-      {"triangle", synth::triangle, 0.0, -1.0f}, {"triangle", synth::triangle, 0.25, 0.0f}, {"triangle", synth::triangle, 0.5, 1.0f},
+      {"sine", synth::sine, 0.0, 0.0f},          {"sine", synth::sine, 0.25, 1.0f},
+      {"sine", synth::sine, 0.5, 0.0f},          {"sine", synth::sine, 0.75, -1.0f},
+      {"sine", synth::sine, 1.0 / 12.0, 0.5f},   {"square", squareWave, 0.1, 1.0f},
+      {"square", squareWave, 0.49, 1.0f},        {"square", squareWave, 0.51, -1.0f},
+      {"square", squareWave, 0.99, -1.0f},       {"square 0.3", narrowSquare, 0.29, 1.0f},
+      {"square 0.3", narrowSquare, 0.31, -1.0f}, {"saw", synth::saw, 0.0, -1.0f},
+      {"saw", synth::saw, 0.25, -0.5f},          {"saw", synth::saw, 0.5, 0.0f},
+      {"saw", synth::saw, 0.75, 0.5f},           {"triangle", synth::triangle, 0.0, -1.0f},
+      {"triangle", synth::triangle, 0.25, 0.0f}, {"triangle", synth::triangle, 0.5, 1.0f},
       {"triangle", synth::triangle, 0.75, 0.0f}, {"triangle", synth::triangle, 0.125, -0.5f},
   };
   for (const PhaseValue& p : table) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <unistd.h>
+#include <string>
 #include <vector>
 
 #include "Signal.h"
@@ -40,7 +40,8 @@ TEST(WaveFile, SoundUpToTheLimitIsWholeAndPastItIsCutAndSaidSo) {
     std::size_t samples;
     std::string error;
   };
-  for (const Case& c : std::vector<Case>{{9, ""}, {10, ""}, {11, ": the sound is longer than a WAV file holds; cut after 10 samples"}}) {
+  for (const Case& c :
+       std::vector<Case>{{9, ""}, {10, ""}, {11, ": the sound is longer than a WAV file holds; cut after 10 samples"}}) {
     const std::string file = path("limit.wav");
     WaveFileWriter writer;
     ASSERT_TRUE(writer.open(file, 1000, 40));

@@ -12,8 +12,9 @@ namespace {
 TEST(ContentJson, TreesReadAsTheLibrarysOwn) {
   std::string text = R"({"objects": [)";
   for (int i = 0; i < 300; ++i)
-    text += (i ? "," : "") + std::string(R"({"id": "o)") + std::to_string(i) + R"(", "name": "a name longer than a short string", )" +
-            R"("position": [)" + std::to_string(i) + R"(, -0.5, 1e3], "tags": ["x", "y"], "on": true, "none": null})";
+    text += (i ? "," : "") + std::string(R"({"id": "o)") + std::to_string(i) +
+            R"(", "name": "a name longer than a short string", )" + R"("position": [)" + std::to_string(i) +
+            R"(, -0.5, 1e3], "tags": ["x", "y"], "on": true, "none": null})";
   text += "]}";
   const Json ours = Json::parse(text);
   const nlohmann::json reference = nlohmann::json::parse(text);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "TestContent.h"
-#include "platform/content/ContentWorld.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ContentWorld.h"
 
 namespace engine::test {
 namespace {
@@ -26,7 +26,8 @@ const char* kScene = R"({"objects": [
   {"template": "Cone", "name": "PlacedCone", "position": [5, 0, 0]}
 ]})";
 
-const char* kCone = R"({"name": "Cone", "position": [0, 0, 9], "components": [{"type": "TestLinker", "inside": "@tip", "insidePeer": "@tip"}],
+const char* kCone =
+    R"({"name": "Cone", "position": [0, 0, 9], "components": [{"type": "TestLinker", "inside": "@tip", "insidePeer": "@tip"}],
   "children": [{"id": "tip", "name": "Tip", "position": [0, 1, 0], "components": [{"type": "TestLinker"}]}]})";
 
 struct Loaded : ContentWorld {
@@ -59,11 +60,11 @@ TEST(ContentLoad, ColoursAreHexDigitsInEitherCase) {
     const char* text;
     int r, g, b, a;
   };
-  const Case cases[] = {{"#FF8800", 255, 136, 0, 255}, {"#ff8800", 255, 136, 0, 255}, {"#0a0B0c80", 10, 11, 12, 128},
+  const Case cases[] = {{"#FF8800", 255, 136, 0, 255}, {"#ff8800", 255, 136, 0, 255},   {"#0a0B0c80", 10, 11, 12, 128},
                         {"#00000000", 0, 0, 0, 0},     {"#FfFfFf", 255, 255, 255, 255}, {"#19aF2E", 25, 175, 46, 255}};
   for (const auto& c : cases) {
-    ContentWorld w({{"S", std::string(R"({"objects": [{"name": "Car", "components": [{"type": "TestEveryField", "tint": ")") + c.text +
-                              "\"}]}]}"}},
+    ContentWorld w({{"S", std::string(R"({"objects": [{"name": "Car", "components": [{"type": "TestEveryField", "tint": ")") +
+                              c.text + "\"}]}]}"}},
                    {}, kTestProject);
     w.load("S");
     const Color tint = w.get<TestEveryField>("Car").tint;
@@ -166,8 +167,8 @@ TEST(ContentLoad, TemplateRootIsBuiltOnceAndCanBeCloned) {
 }
 
 TEST(ContentLoad, NamesOfScenesAndTemplates) {
-  auto content = ContentLibrary::fromText(kTestProject, {{"S", R"({"objects": []})"}, {"T", R"({"objects": []})"}},
-                                          {{"Cone", kCone}});
+  auto content =
+      ContentLibrary::fromText(kTestProject, {{"S", R"({"objects": []})"}, {"T", R"({"objects": []})"}}, {{"Cone", kCone}});
   EXPECT_EQ(content->sceneNames(), (std::vector<std::string>{"S", "T"}));
   EXPECT_EQ(content->templateNames(), (std::vector<std::string>{"Cone"}));
   EXPECT_TRUE(content->hasScene("T"));

@@ -21,16 +21,14 @@ SceneObject* findByPath(const World& world, std::string_view path) {
   return nullptr;
 }
 
-ContentWorld::ContentWorld(const std::map<std::string, std::string>& scenes,
-                           const std::map<std::string, std::string>& templates, std::string project)
-    : content(ContentLibrary::fromText(
-          project.empty() ? R"({"startScene": ")" + scenes.begin()->first + R"("})" : project, scenes, templates)) {
+ContentWorld::ContentWorld(const std::map<std::string, std::string>& scenes, const std::map<std::string, std::string>& templates,
+                           std::string project)
+    : content(ContentLibrary::fromText(project.empty() ? R"({"startScene": ")" + scenes.begin()->first + R"("})" : project,
+                                       scenes, templates)) {
   content->install(world);
 }
 
-ContentWorld::ContentWorld(std::shared_ptr<ContentLibrary> library) : content(std::move(library)) {
-  content->install(world);
-}
+ContentWorld::ContentWorld(std::shared_ptr<ContentLibrary> library) : content(std::move(library)) { content->install(world); }
 
 SceneObject& ContentWorld::find(std::string_view path) const {
   if (SceneObject* o = tryFind(path)) return *o;

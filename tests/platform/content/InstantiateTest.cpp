@@ -109,12 +109,12 @@ TEST(Instantiate, CreationDuringTheCallStartNextFrame) {
   t.world.frame(0.02f);
   // Creation and activation in execution order inside the clone call; the clone's per-frame
   // steps wait for its onStart.
-  EXPECT_EQ(steps(), (Steps{"clone.begin", "Wheel.onCreate", "Wheel.onActivate", "Car.onCreate", "Car.onActivate",
-                            "clone.end", "late.onFrame", "late.onLateFrame"}));
+  EXPECT_EQ(steps(), (Steps{"clone.begin", "Wheel.onCreate", "Wheel.onActivate", "Car.onCreate", "Car.onActivate", "clone.end",
+                            "late.onFrame", "late.onLateFrame"}));
   steps().clear();
   t.world.frame(0.02f);
-  EXPECT_EQ(steps(), (Steps{"Wheel.onStart", "Car.onStart", "Wheel.onFrame", "Car.onFrame", "late.onFrame",
-                            "Wheel.onLateFrame", "Car.onLateFrame", "late.onLateFrame"}));
+  EXPECT_EQ(steps(), (Steps{"Wheel.onStart", "Car.onStart", "Wheel.onFrame", "Car.onFrame", "late.onFrame", "Wheel.onLateFrame",
+                            "Car.onLateFrame", "late.onLateFrame"}));
 }
 
 TEST(Instantiate, CloneOfALiveObjectAndOfAComponent) {
@@ -160,8 +160,9 @@ TEST(Instantiate, CloneCanBeDestroyedAndTheTemplateClonedAgain) {
 }
 
 TEST(Instantiate, TemplateFromContentClonesWithItsFields) {
-  auto content = sceneContent(R"({"objects": [{"name": "Spawner", "components": [{"type": "TestEveryField", "template": "$Cone"}]}]})",
-                              {{"Cone", R"({"name": "Cone", "components": [{"type": "TestEveryField", "speed": 4, "target": "@tip"}],
+  auto content =
+      sceneContent(R"({"objects": [{"name": "Spawner", "components": [{"type": "TestEveryField", "template": "$Cone"}]}]})",
+                   {{"Cone", R"({"name": "Cone", "components": [{"type": "TestEveryField", "speed": 4, "target": "@tip"}],
                                            "children": [{"id": "tip", "name": "Tip"}]})"}});
   World world;
   content->install(world);

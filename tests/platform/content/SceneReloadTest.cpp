@@ -63,8 +63,8 @@ const char* kPlay = R"({"objects": [
 ]})";
 
 struct Game {
-  std::shared_ptr<ContentLibrary> content =
-      ContentLibrary::fromText(R"({"startScene": "Play"})", {{"Play", kPlay}, {"Menu", R"({"objects": [{"name": "Menu"}]})"}}, {});
+  std::shared_ptr<ContentLibrary> content = ContentLibrary::fromText(
+      R"({"startScene": "Play"})", {{"Play", kPlay}, {"Menu", R"({"objects": [{"name": "Menu"}]})"}}, {});
   TestWorld world;
   Game() {
     TestKeeper::instance = nullptr;
@@ -130,7 +130,8 @@ TEST(SceneReload, ABrokenOrUnknownSceneIsLoggedAndTheFrameGoesOn) {
   LogCapture log;
   g.world.loadScene("Nowhere");
   g.world.frame(0.02f);
-  EXPECT_TRUE(log.contains("scene load failed: scenes/Nowhere.json: -: -: no scene named 'Nowhere'")) << ::testing::PrintToString(log.lines());
+  EXPECT_TRUE(log.contains("scene load failed: scenes/Nowhere.json: -: -: no scene named 'Nowhere'"))
+      << ::testing::PrintToString(log.lines());
   ASSERT_NE(TestKeeper::instance, nullptr);
   EXPECT_EQ(TestKeeper::instance->frames, 2) << "survivors still run";
 }

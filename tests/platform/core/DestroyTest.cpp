@@ -36,9 +36,9 @@ TEST(Destroy, IsDeferredToTheEndOfTheFrame) {
   world.frame(0.02f);
   // The victim still gets this frame's steps; deactivation and destruction come at the end,
   // parents before children.
-  EXPECT_EQ(steps(), (Steps{"destroyer.onStart", "victim.onStart", "child.onStart", "destroyer.onFrame", "victim.onFrame", "child.onFrame",
-                            "destroyer.onLateFrame", "victim.onLateFrame", "child.onLateFrame", "victim.onDeactivate",
-                            "child.onDeactivate", "victim.onDestroy", "child.onDestroy"}));
+  EXPECT_EQ(steps(), (Steps{"destroyer.onStart", "victim.onStart", "child.onStart", "destroyer.onFrame", "victim.onFrame",
+                            "child.onFrame", "destroyer.onLateFrame", "victim.onLateFrame", "child.onLateFrame",
+                            "victim.onDeactivate", "child.onDeactivate", "victim.onDestroy", "child.onDestroy"}));
   EXPECT_FALSE(victimRef);
   EXPECT_FALSE(childRef);
   EXPECT_EQ(world.roots().size(), 1u);

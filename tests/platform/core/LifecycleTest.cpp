@@ -119,13 +119,13 @@ TEST(FrameLoop, PhasesRunInTheDocumentedOrder) {
   auto& c = world.createObject("c").addComponent<TestPhases>();
   steps().clear();
   world.frame(0.02f);
-  EXPECT_EQ(steps(), (Steps{"system.beginFrame", "c.onStart", "system.fixedStep", "c.onFrame", "c.onLateFrame",
-                            "system.endFrame"}));
+  EXPECT_EQ(steps(),
+            (Steps{"system.beginFrame", "c.onStart", "system.fixedStep", "c.onFrame", "c.onLateFrame", "system.endFrame"}));
   steps().clear();
   c.destroyInFrame = true;
   world.frame(0.02f);
-  EXPECT_EQ(steps(), (Steps{"system.beginFrame", "system.fixedStep", "c.onFrame", "c.sequence", "c.onLateFrame",
-                            "c.onDeactivate", "c.onDestroy", "system.endFrame"}));
+  EXPECT_EQ(steps(), (Steps{"system.beginFrame", "system.fixedStep", "c.onFrame", "c.sequence", "c.onLateFrame", "c.onDeactivate",
+                            "c.onDestroy", "system.endFrame"}));
 }
 
 TEST(FrameLoop, FixedStepsFollowScaledTime) {
@@ -178,8 +178,8 @@ TEST(Lifecycle, ComponentsOnInactiveObjectsAreCreatedOnFirstActivation) {
 
   parent->setActive(true);
   world.frame(0.02f);
-  EXPECT_EQ(steps(), (Steps{"parent.onActivate", "child.onActivate", "child.onFrame", "parent.onFrame",
-                            "child.onLateFrame", "parent.onLateFrame"}))
+  EXPECT_EQ(steps(), (Steps{"parent.onActivate", "child.onActivate", "child.onFrame", "parent.onFrame", "child.onLateFrame",
+                            "parent.onLateFrame"}))
       << "creation and onStart run once in a component's life";
 }
 

@@ -82,18 +82,17 @@ TEST_P(SequenceWait, EndsOnTheExpectedFrame) {
   EXPECT_EQ(marks[1] - marks[0], c.framesLater);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Waits, SequenceWait,
-    ::testing::Values(WaitCase{"NextFrameInside", [] { return nextFrame(); }, true, 1},
-                      WaitCase{"NextFrameOutside", [] { return nextFrame(); }, false, 1},
-                      WaitCase{"ZeroScaledInside", [] { return seconds(0.0f); }, true, 1},
-                      WaitCase{"ZeroScaledOutside", [] { return seconds(0.0f); }, false, 1},
-                      WaitCase{"ZeroRealInside", [] { return realSeconds(0.0f); }, true, 1},
-                      WaitCase{"NegativeScaledInside", [] { return seconds(-1.0f); }, true, 1},
-                      // 0.1 s steps: 0.35 s is reached after four frames.
-                      WaitCase{"ScaledInside", [] { return seconds(0.35f); }, true, 4},
-                      WaitCase{"RealOutside", [] { return realSeconds(0.35f); }, false, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Waits, SequenceWait,
+                         ::testing::Values(WaitCase{"NextFrameInside", [] { return nextFrame(); }, true, 1},
+                                           WaitCase{"NextFrameOutside", [] { return nextFrame(); }, false, 1},
+                                           WaitCase{"ZeroScaledInside", [] { return seconds(0.0f); }, true, 1},
+                                           WaitCase{"ZeroScaledOutside", [] { return seconds(0.0f); }, false, 1},
+                                           WaitCase{"ZeroRealInside", [] { return realSeconds(0.0f); }, true, 1},
+                                           WaitCase{"NegativeScaledInside", [] { return seconds(-1.0f); }, true, 1},
+                                           // 0.1 s steps: 0.35 s is reached after four frames.
+                                           WaitCase{"ScaledInside", [] { return seconds(0.35f); }, true, 4},
+                                           WaitCase{"RealOutside", [] { return realSeconds(0.35f); }, false, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Sequence, AtTimeScaleZeroOnlyRealWaitsEnd) {
   TestWorld world;
@@ -159,14 +158,14 @@ TEST_P(SequenceEnd, EndsWithItsOwner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Owners, SequenceEnd,
-    ::testing::Values(EndCase{"Deactivated", [](World&, SceneObject&, SceneObject& o) { o.setActive(false); }},
-                      EndCase{"ParentDeactivated", [](World&, SceneObject& p, SceneObject&) { p.setActive(false); }},
-                      EndCase{"Destroyed", [](World& w, SceneObject&, SceneObject& o) { w.destroy(o); }, true},
-                      EndCase{"ParentDestroyed", [](World& w, SceneObject& p, SceneObject&) { w.destroy(p); }, true},
-                      EndCase{"DestroyedNow", [](World& w, SceneObject&, SceneObject& o) { w.destroyImmediate(o); }},
-                      EndCase{"ComponentDestroyed",
-                              [](World& w, SceneObject&, SceneObject& o) { w.destroy(*o.components().front()); }, true},
-                      EndCase{"Stopped", [](World&, SceneObject&, SceneObject& o) { o.components().front()->stopAllSequences(); }}),
+    ::testing::Values(
+        EndCase{"Deactivated", [](World&, SceneObject&, SceneObject& o) { o.setActive(false); }},
+        EndCase{"ParentDeactivated", [](World&, SceneObject& p, SceneObject&) { p.setActive(false); }},
+        EndCase{"Destroyed", [](World& w, SceneObject&, SceneObject& o) { w.destroy(o); }, true},
+        EndCase{"ParentDestroyed", [](World& w, SceneObject& p, SceneObject&) { w.destroy(p); }, true},
+        EndCase{"DestroyedNow", [](World& w, SceneObject&, SceneObject& o) { w.destroyImmediate(o); }},
+        EndCase{"ComponentDestroyed", [](World& w, SceneObject&, SceneObject& o) { w.destroy(*o.components().front()); }, true},
+        EndCase{"Stopped", [](World&, SceneObject&, SceneObject& o) { o.components().front()->stopAllSequences(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Sequence, ReactivationDoesNotResumeAnEndedSequence) {

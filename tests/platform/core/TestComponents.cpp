@@ -31,7 +31,9 @@ Component& addRecorder(SceneObject& object, int executionOrder) {
 }
 
 LogCapture::LogCapture() {
-  setLogObserver([this](LogLevel level, std::string_view text) { lines_.push_back(std::string(logLevelName(level)) + ": " + std::string(text)); });
+  setLogObserver([this](LogLevel level, std::string_view text) {
+    lines_.push_back(std::string(logLevelName(level)) + ": " + std::string(text));
+  });
 }
 LogCapture::~LogCapture() { setLogObserver({}); }
 

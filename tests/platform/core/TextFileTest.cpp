@@ -49,33 +49,32 @@ TEST_P(TextFileRefusal, SaysWhyAndReadsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextFileRefusal,
-    testing::Values(
-        Refusal{"Missing", [] { return scratch("missing.txt"); }, kTextFileLimit, "no such file"},
-        Refusal{"Directory",
-                [] {
-                  const fs::path dir = scratch("folder.json");
-                  fs::create_directories(dir);
-                  return dir;
-                },
-                kTextFileLimit, "a directory, not a file"},
-        // Without a writer a FIFO would block the open and every read for ever.
-        Refusal{"Fifo",
-                [] {
-                  const fs::path fifo = scratch("pipe.json");
-                  fs::remove(fifo);
-                  ::mkfifo(fifo.c_str(), 0600);
-                  return fifo;
-                },
-                kTextFileLimit, "not a regular file"},
-        // Endless: read as text it would fill memory.
-        Refusal{"DevZero", [] { return fs::path("/dev/zero"); }, kTextFileLimit, "not a regular file"},
-        Refusal{"TooLarge",
-                [] {
-                  const fs::path path = scratch("large.txt");
-                  std::ofstream(path) << std::string(1025, 'x');
-                  return path;
-                },
-                1024, "larger than the limit of 1.0 KiB"}),
+    testing::Values(Refusal{"Missing", [] { return scratch("missing.txt"); }, kTextFileLimit, "no such file"},
+                    Refusal{"Directory",
+                            [] {
+                              const fs::path dir = scratch("folder.json");
+                              fs::create_directories(dir);
+                              return dir;
+                            },
+                            kTextFileLimit, "a directory, not a file"},
+                    // Without a writer a FIFO would block the open and every read for ever.
+                    Refusal{"Fifo",
+                            [] {
+                              const fs::path fifo = scratch("pipe.json");
+                              fs::remove(fifo);
+                              ::mkfifo(fifo.c_str(), 0600);
+                              return fifo;
+                            },
+                            kTextFileLimit, "not a regular file"},
+                    // Endless: read as text it would fill memory.
+                    Refusal{"DevZero", [] { return fs::path("/dev/zero"); }, kTextFileLimit, "not a regular file"},
+                    Refusal{"TooLarge",
+                            [] {
+                              const fs::path path = scratch("large.txt");
+                              std::ofstream(path) << std::string(1025, 'x');
+                              return path;
+                            },
+                            1024, "larger than the limit of 1.0 KiB"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextFile, SizesAreNamedInUnitsPeopleRead) {

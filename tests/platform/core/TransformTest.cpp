@@ -67,10 +67,8 @@ TEST(Transform, PointAndDirectionConversions) {
     Vec3 local, worldPoint, worldDirection;
   };
   const Case cases[] = {
-      {"origin", {0, 0, 0}, {10, 0, 0}, {0, 0, 0}},
-      {"right", {1, 0, 0}, {10, 0, -2}, {0, 0, -1}},
-      {"forward", {0, 0, 1}, {12, 0, 0}, {1, 0, 0}},
-      {"up", {0, 1, 0}, {10, 2, 0}, {0, 1, 0}},
+      {"origin", {0, 0, 0}, {10, 0, 0}, {0, 0, 0}},     {"right", {1, 0, 0}, {10, 0, -2}, {0, 0, -1}},
+      {"forward", {0, 0, 1}, {12, 0, 0}, {1, 0, 0}},    {"up", {0, 1, 0}, {10, 2, 0}, {0, 1, 0}},
       {"mixed", {1, -2, 3}, {16, -4, -2}, {3, -2, -1}},
   };
   for (const auto& c : cases) {

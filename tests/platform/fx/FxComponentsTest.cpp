@@ -106,12 +106,10 @@ TEST(FxComponents, OutOfRangeSceneDataIsALoadErrorNamingTheField) {
     const char* component;
     const char* field;
   };
-  const Case table[] = {{R"({"type": "ParticleEffect", "count": -1})", "count"},
-                        {R"({"type": "ParticleEffect", "lifetime": -0.5})", "lifetime"},
-                        {R"({"type": "ParticleEffect", "size": -1})", "size"},
-                        {R"({"type": "Light", "range": -2})", "range"},
-                        {R"({"type": "Light", "intensity": -1})", "intensity"},
-                        {R"({"type": "AudioPlayer", "volume": -1})", "volume"}};
+  const Case table[] = {
+      {R"({"type": "ParticleEffect", "count": -1})", "count"}, {R"({"type": "ParticleEffect", "lifetime": -0.5})", "lifetime"},
+      {R"({"type": "ParticleEffect", "size": -1})", "size"},   {R"({"type": "Light", "range": -2})", "range"},
+      {R"({"type": "Light", "intensity": -1})", "intensity"},  {R"({"type": "AudioPlayer", "volume": -1})", "volume"}};
   for (const Case& c : table) {
     const std::string scene = std::string(R"({"objects": [{"name": "Bad", "components": [)") + c.component + "]}]}";
     try {

@@ -48,10 +48,10 @@ const std::string kRecording = "bumper-rush touches 2\nscreen 1080 1920\nframe 0
 
 struct Limit {
   std::string name;
-  bool recording;                      // else a script
-  std::function<std::string()> make;   // the file
-  std::size_t limit;                   // given to the reader
-  std::string refusal;                 // empty: read; FILE stands for the path
+  bool recording;                     // else a script
+  std::function<std::string()> make;  // the file
+  std::size_t limit;                  // given to the reader
+  std::string refusal;                // empty: read; FILE stands for the path
 };
 
 class InputLimit : public testing::TestWithParam<Limit> {};
@@ -100,15 +100,23 @@ INSTANTIATE_TEST_SUITE_P(
         Limit{"RecordingPastAGivenLimit", true, [] { return fileOf("past.touches", kRecording, 4001); }, 4000,
               "FILE: cannot read the touch recording: larger than the limit of 3.9 KiB"},
         // The length of a line.
-        Limit{"ScriptLineAtItsLimit", false, [] { return fileOf("line.txt", longLine(4096, "0 down 540 960") + "\n0.5 move 600 960\n1 up\n"); },
-              kScriptLimit, ""},
-        Limit{"ScriptLinePastItsLimit", false, [] { return fileOf("line.txt", longLine(4097, "0 down 540 960") + "\n0.5 move 600 960\n1 up\n"); },
-              kScriptLimit, "FILE:1: longer than 4096 bytes"},
+        Limit{"ScriptLineAtItsLimit", false,
+              [] { return fileOf("line.txt", longLine(4096, "0 down 540 960") + "\n0.5 move 600 960\n1 up\n"); }, kScriptLimit,
+              ""},
+        Limit{"ScriptLinePastItsLimit", false,
+              [] { return fileOf("line.txt", longLine(4097, "0 down 540 960") + "\n0.5 move 600 960\n1 up\n"); }, kScriptLimit,
+              "FILE:1: longer than 4096 bytes"},
         Limit{"RecordingLineAtItsLimit", true,
-              [] { return fileOf("line.touches", "bumper-rush touches 2\nscreen 1080 1920\n" + longLine(4096, "frame 0 0.5 1") + "\n0 began 540 960 0 0\n"); },
+              [] {
+                return fileOf("line.touches", "bumper-rush touches 2\nscreen 1080 1920\n" + longLine(4096, "frame 0 0.5 1") +
+                                                  "\n0 began 540 960 0 0\n");
+              },
               kTextFileLimit, ""},
         Limit{"RecordingLinePastItsLimit", true,
-              [] { return fileOf("line.touches", "bumper-rush touches 2\nscreen 1080 1920\n" + longLine(4097, "frame 0 0.5 1") + "\n0 began 540 960 0 0\n"); },
+              [] {
+                return fileOf("line.touches", "bumper-rush touches 2\nscreen 1080 1920\n" + longLine(4097, "frame 0 0.5 1") +
+                                                  "\n0 began 540 960 0 0\n");
+              },
               kTextFileLimit, "FILE:3: longer than 4096 bytes"}),
     [](const testing::TestParamInfo<Limit>& info) { return info.param.name; });
 

@@ -36,8 +36,7 @@ TEST(InputSystem, GameCodeSeesTheScriptTouchesOfItsFrame) {
   World world;
   world.setScreenSize(Vec2(800, 600));
   auto& input = world.system<InputSystem>();
-  input.setSource(std::make_unique<ScriptTouchSource>(
-      TouchScript::parse("0.05 down 10 20\n0.1 move 30 20\n0.15 up\n", "test")));
+  input.setSource(std::make_unique<ScriptTouchSource>(TouchScript::parse("0.05 down 10 20\n0.1 move 30 20\n0.15 up\n", "test")));
   auto& watcher = world.createObject("watcher").addComponent<TouchWatcher>();
 
   for (int f = 0; f < 12; ++f) world.frame(1.0f / 60.0f);
@@ -83,8 +82,8 @@ TEST(InputSystem, ATouchOutsideTheListIsAnErrorNotAWildRead) {
 
 TEST(InputSystem, AReplayOfAnotherScreenResizesTheWorld) {
   World world;
-  world.system<InputSystem>().setSource(std::make_unique<ReplayTouchSource>(TouchRecording::parse(
-      "bumper-rush touches 1\nscreen 720 1280\nframe 0 0 1\n0 began 360 640 0 0\n", "run.touches")));
+  world.system<InputSystem>().setSource(std::make_unique<ReplayTouchSource>(
+      TouchRecording::parse("bumper-rush touches 1\nscreen 720 1280\nframe 0 0 1\n0 began 360 640 0 0\n", "run.touches")));
   world.frame(1.0f / 60.0f);
   EXPECT_EQ(world.screenSize(), Vec2(720, 1280));
   EXPECT_EQ(Input::screenWidth(), 720);

@@ -114,8 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{kHead + "frame 0 0 1\n0 held 1 2 0 0\n", "run.touches:4: bad phase 'held'"},
         BadRecording{kHead + "frame 0 0 1\n0 began 1 2 0\n", "run.touches:4: expected a touch: finger phase x y dx dy"},
         BadRecording{kHead + "frame 0 0 1\n0 began 1 two 0 0\n", "run.touches:4: bad number 'two'"},
-        BadRecording{kHead + "frame 0 0 2\n0 began 1 2 0 0\n",
-                     "run.touches:4: ends inside frame 0 (touch lines missing: 1)"},
+        BadRecording{kHead + "frame 0 0 2\n0 began 1 2 0 0\n", "run.touches:4: ends inside frame 0 (touch lines missing: 1)"},
         BadRecording{kHead + "touch\n", "run.touches:3: unexpected 'touch' (expected screen or frame)"},
         // A number that is not finite would leave a car's position NaN for the rest of the run.
         BadRecording{kHead + "frame 0 0 1\n0 began nan 2 0 0\n", "run.touches:4: bad number 'nan'"},
@@ -126,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{kHead + "frame 0 -inf 0\n", "run.touches:3: bad time '-inf'"},
         BadRecording{kHead + "frame 0 -0.5 0\n", "run.touches:3: bad time '-0.5'"},
         // The run line.
-        BadRecording{kHead + "run seed 1 step 0.02 content ab\n", "run.touches:3: a run line needs version 2 ('bumper-rush touches 2')"},
+        BadRecording{kHead + "run seed 1 step 0.02 content ab\n",
+                     "run.touches:3: a run line needs version 2 ('bumper-rush touches 2')"},
         BadRecording{"bumper-rush touches 2\nrun seed 1 step nan content ab\n",
                      "run.touches:2: expected 'run seed N step SECONDS content HASH' with a positive step"},
         BadRecording{"bumper-rush touches 2\nrun seed -1 step 0.02 content ab\n",
@@ -160,7 +160,8 @@ TEST(TouchRecording, CarriesTheRunItWasMadeIn) {
   }
   std::filesystem::remove(path);
 
-  TouchRecording old = TouchRecording::parse("bumper-rush touches 1\nscreen 4 5\nframe 0 0.5 1\n3 began 1 2 0 0\n", "old.touches");
+  TouchRecording old =
+      TouchRecording::parse("bumper-rush touches 1\nscreen 4 5\nframe 0 0.5 1\n3 began 1 2 0 0\n", "old.touches");
   EXPECT_EQ(old.run(), std::nullopt);
   TouchList list;
   old.next(list);
@@ -189,14 +190,14 @@ TEST_P(TouchRecordingCut, ReadsTheWholeFramesBeforeTheCut) {
   EXPECT_EQ(read, GetParam().frames);
 }
 
-const std::string kTwoFrames = "bumper-rush touches 2\nscreen 1080 1920\nframe 0 0.5 1\n0 began 540 960 0 0\nframe 1 1 2\n0 moved 541 960 1 0\n";
+const std::string kTwoFrames =
+    "bumper-rush touches 2\nscreen 1080 1920\nframe 0 0.5 1\n0 began 540 960 0 0\nframe 1 1 2\n0 moved 541 960 1 0\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TouchRecordingCut,
     testing::Values(CutRecording{kTwoFrames + "1 began 10 10 0 0\n", 2, 0},
                     // The last touch reads as a number still, but may have lost digits.
-                    CutRecording{kTwoFrames + "1 began 10 10 0 0", 1, 7},
-                    CutRecording{kTwoFrames + "1 began 1", 1, 7},
+                    CutRecording{kTwoFrames + "1 began 10 10 0 0", 1, 7}, CutRecording{kTwoFrames + "1 began 1", 1, 7},
                     CutRecording{"bumper-rush touches 2\nscreen 1080 1920\nframe 0 0.5 1\n0 began 540 960 0 0\nframe 1 1", 1, 5},
                     CutRecording{"bumper-rush touches 2\nscreen 1080 1920\nframe 0 0.5 0\nscre", 1, 4},
                     CutRecording{"bumper-rush touches 2\nscreen 1080 1920\nframe 0 0.5 0\n# a comment", 1, 0}));

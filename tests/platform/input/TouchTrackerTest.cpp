@@ -28,9 +28,9 @@ auto none = [](TouchTracker&) {};
 std::string describe(const TouchList& list) {
   std::string s;
   for (const Touch& t : list)
-    s += "f" + std::to_string(t.fingerId) + " " + std::string(touchPhaseName(t.phase)) + " (" +
-         std::to_string(t.position.x) + "," + std::to_string(t.position.y) + ") d(" +
-         std::to_string(t.deltaPosition.x) + "," + std::to_string(t.deltaPosition.y) + "); ";
+    s += "f" + std::to_string(t.fingerId) + " " + std::string(touchPhaseName(t.phase)) + " (" + std::to_string(t.position.x) +
+         "," + std::to_string(t.position.y) + ") d(" + std::to_string(t.deltaPosition.x) + "," +
+         std::to_string(t.deltaPosition.y) + "); ";
   return s.empty() ? "(empty)" : s;
 }
 
@@ -55,88 +55,87 @@ const Vec2 c{700.0f, 900.0f};
 
 INSTANTIATE_TEST_SUITE_P(
     Phases, TouchTrackerScenario,
-    testing::Values(
-        Scenario{"HoldMoveLift",
-                 {{[](TouchTracker& t) { t.down(0, a); }, {touch(0, P::Began, a)}},
-                  {none, {touch(0, P::Stationary, a)}},
-                  {[](TouchTracker& t) { t.move(0, b); }, {touch(0, P::Moved, b, b - a)}},
-                  {none, {touch(0, P::Stationary, b)}},
-                  {[](TouchTracker& t) { t.up(0); }, {touch(0, P::Ended, b)}},
-                  {none, {}}}},
-        Scenario{"MovesWithinOneFrameAddUp",
-                 {{[](TouchTracker& t) { t.down(0, a); }, {touch(0, P::Began, a)}},
-                  {[](TouchTracker& t) {
-                     t.move(0, c);
-                     t.move(0, b);
-                   },
-                   {touch(0, P::Moved, b, b - a)}}}},
-        Scenario{"MoveBackToSamePlaceIsStationary",
-                 {{[](TouchTracker& t) { t.down(0, a); }, {touch(0, P::Began, a)}},
-                  {[](TouchTracker& t) {
-                     t.move(0, c);
-                     t.move(0, a);
-                   },
-                   {touch(0, P::Stationary, a)}}}},
-        Scenario{"LiftCarriesLastMovement",
-                 {{[](TouchTracker& t) { t.down(0, a); }, {touch(0, P::Began, a)}},
-                  {[](TouchTracker& t) {
-                     t.move(0, b);
-                     t.up(0);
-                   },
-                   {touch(0, P::Ended, b, b - a)}},
-                  {none, {}}}},
-        Scenario{"TapWithinOneFrameStillShows",
-                 {{[](TouchTracker& t) {
-                     t.down(0, a);
-                     t.move(0, b);
-                     t.up(0);
-                   },
-                   {touch(0, P::Began, b)}},
-                  {none, {touch(0, P::Ended, b)}},
-                  {none, {}}}},
-        Scenario{"DownAgainBeforeEndedFrameBeginsAfterIt",
-                 {{[](TouchTracker& t) { t.down(0, a); }, {touch(0, P::Began, a)}},
-                  {[](TouchTracker& t) {
-                     t.up(0);
-                     t.down(0, c);
-                   },
-                   {touch(0, P::Ended, a)}},
-                  {none, {touch(0, P::Began, c)}},
-                  {none, {touch(0, P::Stationary, c)}}}},
-        Scenario{"Cancel",
-                 {{[](TouchTracker& t) { t.down(0, a); }, {touch(0, P::Began, a)}},
-                  {[](TouchTracker& t) { t.cancelAll(); }, {touch(0, P::Cancelled, a)}},
-                  {[](TouchTracker& t) { t.move(0, b); }, {}}}},
-        Scenario{"CancelledBeforeItsFirstFrameNeverShows",
-                 {{[](TouchTracker& t) {
-                     t.down(0, a);
-                     t.cancel(0);
-                   },
-                   {}},
-                  {none, {}}}},
-        Scenario{"EventsForAFingerNotDownAreIgnored",
-                 {{[](TouchTracker& t) {
-                     t.move(3, a);
-                     t.up(3);
-                     t.cancel(3);
-                   },
-                   {}}}},
-        Scenario{"RepeatedDownIsAMove",
-                 {{[](TouchTracker& t) { t.down(0, a); }, {touch(0, P::Began, a)}},
-                  {[](TouchTracker& t) { t.down(0, b); }, {touch(0, P::Moved, b, b - a)}}}},
-        Scenario{"TwoFingersInOrderOfTouchingDown",
-                 {{[](TouchTracker& t) { t.down(5, a); }, {touch(5, P::Began, a)}},
-                  {[](TouchTracker& t) { t.down(2, c); }, {touch(5, P::Stationary, a), touch(2, P::Began, c)}},
-                  {[](TouchTracker& t) { t.move(2, b); }, {touch(5, P::Stationary, a), touch(2, P::Moved, b, b - c)}},
-                  {[](TouchTracker& t) { t.up(5); }, {touch(5, P::Ended, a), touch(2, P::Stationary, b)}},
-                  {none, {touch(2, P::Stationary, b)}},
-                  {[](TouchTracker& t) { t.down(5, c); }, {touch(2, P::Stationary, b), touch(5, P::Began, c)}},
-                  {[](TouchTracker& t) {
-                     t.up(2);
-                     t.up(5);
-                   },
-                   {touch(2, P::Ended, b), touch(5, P::Ended, c)}},
-                  {none, {}}}}),
+    testing::Values(Scenario{"HoldMoveLift",
+                             {{[](TouchTracker& t) { t.down(0, a); }, {touch(0, P::Began, a)}},
+                              {none, {touch(0, P::Stationary, a)}},
+                              {[](TouchTracker& t) { t.move(0, b); }, {touch(0, P::Moved, b, b - a)}},
+                              {none, {touch(0, P::Stationary, b)}},
+                              {[](TouchTracker& t) { t.up(0); }, {touch(0, P::Ended, b)}},
+                              {none, {}}}},
+                    Scenario{"MovesWithinOneFrameAddUp",
+                             {{[](TouchTracker& t) { t.down(0, a); }, {touch(0, P::Began, a)}},
+                              {[](TouchTracker& t) {
+                                 t.move(0, c);
+                                 t.move(0, b);
+                               },
+                               {touch(0, P::Moved, b, b - a)}}}},
+                    Scenario{"MoveBackToSamePlaceIsStationary",
+                             {{[](TouchTracker& t) { t.down(0, a); }, {touch(0, P::Began, a)}},
+                              {[](TouchTracker& t) {
+                                 t.move(0, c);
+                                 t.move(0, a);
+                               },
+                               {touch(0, P::Stationary, a)}}}},
+                    Scenario{"LiftCarriesLastMovement",
+                             {{[](TouchTracker& t) { t.down(0, a); }, {touch(0, P::Began, a)}},
+                              {[](TouchTracker& t) {
+                                 t.move(0, b);
+                                 t.up(0);
+                               },
+                               {touch(0, P::Ended, b, b - a)}},
+                              {none, {}}}},
+                    Scenario{"TapWithinOneFrameStillShows",
+                             {{[](TouchTracker& t) {
+                                 t.down(0, a);
+                                 t.move(0, b);
+                                 t.up(0);
+                               },
+                               {touch(0, P::Began, b)}},
+                              {none, {touch(0, P::Ended, b)}},
+                              {none, {}}}},
+                    Scenario{"DownAgainBeforeEndedFrameBeginsAfterIt",
+                             {{[](TouchTracker& t) { t.down(0, a); }, {touch(0, P::Began, a)}},
+                              {[](TouchTracker& t) {
+                                 t.up(0);
+                                 t.down(0, c);
+                               },
+                               {touch(0, P::Ended, a)}},
+                              {none, {touch(0, P::Began, c)}},
+                              {none, {touch(0, P::Stationary, c)}}}},
+                    Scenario{"Cancel",
+                             {{[](TouchTracker& t) { t.down(0, a); }, {touch(0, P::Began, a)}},
+                              {[](TouchTracker& t) { t.cancelAll(); }, {touch(0, P::Cancelled, a)}},
+                              {[](TouchTracker& t) { t.move(0, b); }, {}}}},
+                    Scenario{"CancelledBeforeItsFirstFrameNeverShows",
+                             {{[](TouchTracker& t) {
+                                 t.down(0, a);
+                                 t.cancel(0);
+                               },
+                               {}},
+                              {none, {}}}},
+                    Scenario{"EventsForAFingerNotDownAreIgnored",
+                             {{[](TouchTracker& t) {
+                                 t.move(3, a);
+                                 t.up(3);
+                                 t.cancel(3);
+                               },
+                               {}}}},
+                    Scenario{"RepeatedDownIsAMove",
+                             {{[](TouchTracker& t) { t.down(0, a); }, {touch(0, P::Began, a)}},
+                              {[](TouchTracker& t) { t.down(0, b); }, {touch(0, P::Moved, b, b - a)}}}},
+                    Scenario{"TwoFingersInOrderOfTouchingDown",
+                             {{[](TouchTracker& t) { t.down(5, a); }, {touch(5, P::Began, a)}},
+                              {[](TouchTracker& t) { t.down(2, c); }, {touch(5, P::Stationary, a), touch(2, P::Began, c)}},
+                              {[](TouchTracker& t) { t.move(2, b); }, {touch(5, P::Stationary, a), touch(2, P::Moved, b, b - c)}},
+                              {[](TouchTracker& t) { t.up(5); }, {touch(5, P::Ended, a), touch(2, P::Stationary, b)}},
+                              {none, {touch(2, P::Stationary, b)}},
+                              {[](TouchTracker& t) { t.down(5, c); }, {touch(2, P::Stationary, b), touch(5, P::Began, c)}},
+                              {[](TouchTracker& t) {
+                                 t.up(2);
+                                 t.up(5);
+                               },
+                               {touch(2, P::Ended, b), touch(5, P::Ended, c)}},
+                              {none, {}}}}),
     [](const testing::TestParamInfo<Scenario>& info) { return info.param.name; });
 
 TEST(TouchTracker, MoreFingersThanTheListHoldsAreDroppedNotOverflowed) {

@@ -17,8 +17,8 @@ TEST(Curve, EvaluatesKeysSegmentsAndTheOutside) {
   struct Case {
     float t, value;
   };
-  const Case cases[] = {{-5.0f, 0.0f}, {0.0f, 0.0f},  {0.25f, 0.15625f}, {0.5f, 0.5f}, {0.75f, 0.84375f},
-                        {1.0f, 1.0f},  {1.5f, 2.0f},  {2.0f, 3.0f},      {9.0f, 3.0f}};
+  const Case cases[] = {{-5.0f, 0.0f}, {0.0f, 0.0f}, {0.25f, 0.15625f}, {0.5f, 0.5f}, {0.75f, 0.84375f},
+                        {1.0f, 1.0f},  {1.5f, 2.0f}, {2.0f, 3.0f},      {9.0f, 3.0f}};
   for (const auto& c : cases) EXPECT_NEAR(curve.evaluate(c.t), c.value, 1e-5f) << "t=" << c.t;
   EXPECT_EQ(curve.keys().front().time, 0.0f) << "keys are kept in time order";
 }

@@ -21,7 +21,8 @@ struct Checker {
     ++checked;
     const double want = std::fma(a, b, c), got = fusedMultiplyAddByParts(a, b, c);
     if (bitsOf(want) == bitsOf(got)) return;
-    if (++wrong <= 5) ADD_FAILURE() << std::hexfloat << "fma(" << a << ", " << b << ", " << c << ") = " << want << ", by parts " << got;
+    if (++wrong <= 5)
+      ADD_FAILURE() << std::hexfloat << "fma(" << a << ", " << b << ", " << c << ") = " << want << ", by parts " << got;
   }
 };
 

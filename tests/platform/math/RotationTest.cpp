@@ -72,19 +72,16 @@ TEST_P(EulerReadBack, IsNormalisedToAFullTurn) {
   expectAnglesNear(toEuler(fromEuler(GetParam().set)), GetParam().read, GetParam().name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, EulerReadBack,
-                         ::testing::Values(ReadBack{"LeftTurn15", {0, -15, 0}, {0, 345, 0}},
-                                           ReadBack{"RightTurn15", {0, 15, 0}, {0, 15, 0}},
-                                           ReadBack{"Identity", {0, 0, 0}, {0, 0, 0}},
-                                           ReadBack{"Tilt", {-30, 0, 0}, {330, 0, 0}},
-                                           ReadBack{"AllAxes", {10, 20, 30}, {10, 20, 30}},
-                                           ReadBack{"NegativeRoll", {0, 0, -45}, {0, 0, 315}},
-                                           ReadBack{"MoreThanATurn", {0, 725, 0}, {0, 5, 0}},
-                                           ReadBack{"TiltAndTurn", {-30, 80, 0}, {330, 80, 0}},
-                                           // Past 90 degrees of pitch the same rotation reads back
-                                           // with yaw and roll flipped by half a turn.
-                                           ReadBack{"OverThePole", {120, 0, 0}, {60, 180, 180}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Angles, EulerReadBack,
+    ::testing::Values(ReadBack{"LeftTurn15", {0, -15, 0}, {0, 345, 0}}, ReadBack{"RightTurn15", {0, 15, 0}, {0, 15, 0}},
+                      ReadBack{"Identity", {0, 0, 0}, {0, 0, 0}}, ReadBack{"Tilt", {-30, 0, 0}, {330, 0, 0}},
+                      ReadBack{"AllAxes", {10, 20, 30}, {10, 20, 30}}, ReadBack{"NegativeRoll", {0, 0, -45}, {0, 0, 315}},
+                      ReadBack{"MoreThanATurn", {0, 725, 0}, {0, 5, 0}}, ReadBack{"TiltAndTurn", {-30, 80, 0}, {330, 80, 0}},
+                      // Past 90 degrees of pitch the same rotation reads back
+                      // with yaw and roll flipped by half a turn.
+                      ReadBack{"OverThePole", {120, 0, 0}, {60, 180, 180}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Euler, ReadBackRebuildsTheSameRotation) {
   for (float x = -170; x < 180; x += 37)
@@ -147,8 +144,8 @@ TEST(FromToRotation, TurnsOneDirectionOntoTheOther) {
     const char* name;
     Vec3 from, to;
   };
-  const Case cases[] = {{"quarter", kForward, kRight},   {"same", kUp, kUp},
-                        {"opposite", kForward, -kForward}, {"opposite x", kRight, -kRight},
+  const Case cases[] = {{"quarter", kForward, kRight},         {"same", kUp, kUp},
+                        {"opposite", kForward, -kForward},     {"opposite x", kRight, -kRight},
                         {"oblique", {1, 2, 3}, {-3, 1, 0.5f}}, {"unnormalised", {0, 0, 4}, {0, 2, 0}}};
   for (const auto& c : cases) {
     const Quat q = fromToRotation(c.from, c.to);

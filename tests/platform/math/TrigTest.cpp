@@ -72,7 +72,8 @@ constexpr AtanCase kAtanCases[] = {
 };
 
 TEST(Trig, ArcTangent2GivesThePinnedBits) {
-  for (const AtanCase& c : kAtanCases) EXPECT_EQ(bitsOf(arcTangent2(c.y, c.x)), bitsOf(c.angle)) << "arcTangent2(" << c.y << ", " << c.x << ")";
+  for (const AtanCase& c : kAtanCases)
+    EXPECT_EQ(bitsOf(arcTangent2(c.y, c.x)), bitsOf(c.angle)) << "arcTangent2(" << c.y << ", " << c.x << ")";
 }
 
 // Within one unit in the last place of the exact value (the double result stands in for it).

@@ -197,8 +197,7 @@ TEST_F(PathFollowerTest, AppliesOnlyWhatItIsAskedTo) {
   struct Case {
     bool position, rotation, following;
   };
-  for (const Case& c : {Case{false, true, true}, Case{true, false, true}, Case{false, false, true},
-                        Case{true, true, false}}) {
+  for (const Case& c : {Case{false, true, true}, Case{true, false, true}, Case{false, false, true}, Case{true, true, false}}) {
     PathFollower& car = makeFollower(path, 100.0f);
     car.applyPosition = c.position;
     car.applyRotation = c.rotation;

@@ -112,10 +112,10 @@ TEST_F(PathTest, BadSceneDataNamesTheField) {
     std::string components;
     std::string field;
   };
-  for (const Case& c : {Case{R"({"type": "Path", "points": [[0, 0], [1, 1]]})", "points"},
-                        Case{R"({"type": "Path", "closed": "yes"})", "closed"},
-                        Case{R"({"type": "PathFollower", "wrap": "Bounce"})", "wrap"},
-                        Case{R"({"type": "PathFollower", "followSpeed": "fast"})", "followSpeed"}}) {
+  for (const Case& c :
+       {Case{R"({"type": "Path", "points": [[0, 0], [1, 1]]})", "points"}, Case{R"({"type": "Path", "closed": "yes"})", "closed"},
+        Case{R"({"type": "PathFollower", "wrap": "Bounce"})", "wrap"},
+        Case{R"({"type": "PathFollower", "followSpeed": "fast"})", "followSpeed"}}) {
     const std::string scene = R"({"objects": [{"name": "Thing", "components": [)" + c.components + "]}]}";
     try {
       auto content = ContentLibrary::fromText(R"({"startScene": "Bad"})", {{"Bad", scene}}, {});

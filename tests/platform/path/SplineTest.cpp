@@ -180,8 +180,8 @@ TEST(Spline, OpenPathStopsAtItsEnds) {
     Vec3 position;
     float fraction;
   };
-  for (const Case& c : {Case{-5.0f, kRoad.front(), 0.0f}, Case{0.0f, kRoad.front(), 0.0f},
-                        Case{length, kRoad.back(), 1.0f}, Case{length + 40.0f, kRoad.back(), 1.0f}}) {
+  for (const Case& c : {Case{-5.0f, kRoad.front(), 0.0f}, Case{0.0f, kRoad.front(), 0.0f}, Case{length, kRoad.back(), 1.0f},
+                        Case{length + 40.0f, kRoad.back(), 1.0f}}) {
     EXPECT_NEAR(glm::length(s.sampleAtDistance(c.distance).position - c.position), 0.0f, 1e-3f) << c.distance;
     EXPECT_FLOAT_EQ(s.fractionAtDistance(c.distance), c.fraction);
   }

@@ -3,12 +3,12 @@
 #ifdef BR_HAVE_BULLET
 #include <gtest/gtest.h>
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,8 +45,7 @@ class Shapes {
     return glm::normalize(Vec3(n(rng_), n(rng_), n(rng_)));
   }
   RandomBox box(float extent, float minHalf, float maxHalf) {
-    return {point(extent), Vec3(uniform(minHalf, maxHalf), uniform(minHalf, maxHalf), uniform(minHalf, maxHalf)),
-            rotation()};
+    return {point(extent), Vec3(uniform(minHalf, maxHalf), uniform(minHalf, maxHalf), uniform(minHalf, maxHalf)), rotation()};
   }
 
  private:
@@ -101,8 +100,7 @@ TEST(BulletOracle, OrientedBoxPairsGetBulletsVerdict) {
       continue;
     }
     const bool bulletSays = *separation < 0.0f;
-    ASSERT_EQ(overlaps(toObb(a), toObb(b)), bulletSays)
-        << "pair " << i << ": Bullet's signed distance " << *separation;
+    ASSERT_EQ(overlaps(toObb(a), toObb(b)), bulletSays) << "pair " << i << ": Bullet's signed distance " << *separation;
     ++compared;
     overlapping += bulletSays ? 1 : 0;
   }
@@ -129,10 +127,8 @@ TEST(BulletOracle, CloseCallBoxPairsGetBulletsVerdict) {
       const float mid = 0.5f * (near + far);
       b.center = direction * mid;
       const auto sep = bulletSeparation(a, b);
-      if (sep && *sep < target)
-        near = mid;
-      else
-        far = mid;
+      if (sep && *sep < target) near = mid;
+      else far = mid;
     }
     b.center = direction * near;
     const auto separation = bulletSeparation(a, b);
@@ -195,8 +191,7 @@ std::optional<float> bulletExactDistance(const RandomBox& box, const Ray& ray, f
 // Rarely (about one ray in a thousand here) the convex cast reports a hit point well off the box it
 // names, which Bullet's own exact ray-box test denies; such answers are no verdict at all.
 bool bulletHitIsOnItsBox(const btCollisionWorld::ClosestRayResultCallback& result,
-                         const std::vector<std::unique_ptr<btCollisionObject>>& objects,
-                         const std::vector<RandomBox>& boxes) {
+                         const std::vector<std::unique_ptr<btCollisionObject>>& objects, const std::vector<RandomBox>& boxes) {
   for (std::size_t k = 0; k < objects.size(); ++k) {
     if (objects[k].get() != result.m_collisionObject) continue;
     const Vec3 p(result.m_hitPointWorld.x(), result.m_hitPointWorld.y(), result.m_hitPointWorld.z());

@@ -9,8 +9,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/shape/PrimitiveMesh.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/shape/PrimitiveMesh.h"
 
 namespace engine {
 namespace {
@@ -97,9 +97,9 @@ TEST(Collider, RaycastAgainstItselfAloneAndClosestPoint) {
   ASSERT_TRUE(hit);  // the blocker in between does not count
   EXPECT_EQ(hit->collider.get(), &box);
   EXPECT_NEAR(hit->distance, 11 - std::sqrt(2.0f), 1e-4f);
-  EXPECT_FALSE(box.raycast(ray, 9));                                   // too short
-  EXPECT_FALSE(box.raycast({Vec3(0, 0, 6), Vec3(0, 0, 1)}, 20));       // from inside
-  expectNear(box.closestPoint(Vec3(0, 0, 6.5f)), Vec3(0, 0, 6.5f));    // inside: itself
+  EXPECT_FALSE(box.raycast(ray, 9));                                             // too short
+  EXPECT_FALSE(box.raycast({Vec3(0, 0, 6), Vec3(0, 0, 1)}, 20));                 // from inside
+  expectNear(box.closestPoint(Vec3(0, 0, 6.5f)), Vec3(0, 0, 6.5f));              // inside: itself
   expectNear(box.closestPoint(Vec3(0, 0, 0)), Vec3(0, 0, 6 - std::sqrt(2.0f)));  // the corner
 }
 

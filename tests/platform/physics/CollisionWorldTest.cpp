@@ -126,9 +126,8 @@ TEST(CollisionWorld, OrdersEventsByOrderKeyNotById) {
   const Id lowest = world.create(cube(Vec3(-1, 0, 0)), kSolid, 10);
   const Id middle = world.create(cube(Vec3(0, 1, 0)), kSolid, 70);
   // Pairs sort by their lower order, then their higher one; `a` is the lower of each.
-  EXPECT_EQ(stepEvents(world), (std::vector<Event>{{lowest, trigger, P::begin},
-                                                   {trigger, middle, P::begin},
-                                                   {trigger, reused, P::begin}}));
+  EXPECT_EQ(stepEvents(world),
+            (std::vector<Event>{{lowest, trigger, P::begin}, {trigger, middle, P::begin}, {trigger, reused, P::begin}}));
 }
 
 TEST(CollisionWorld, APoseWithNaNTouchesNothingUntilItIsSoundAgain) {
@@ -158,7 +157,8 @@ TEST(CollisionWorld, APlacedProxyActsAsOneGivenItsMadeBox) {
   std::vector<Mat4> path;
   for (int i = 0; i <= 40; ++i) {
     const float x = -3.0f + 0.15f * static_cast<float>(i);
-    path.push_back(i % 5 == 4 ? skewed({x, 0.0f, 0.0f}) : test::placement({0.0f, 7.0f * i, 0.0f}, {1.0f, 1.0f, 0.5f + 0.1f * i}, {x, 0.0f, 0.0f}));
+    path.push_back(i % 5 == 4 ? skewed({x, 0.0f, 0.0f})
+                              : test::placement({0.0f, 7.0f * i, 0.0f}, {1.0f, 1.0f, 0.5f + 0.1f * i}, {x, 0.0f, 0.0f}));
   }
   // Faces just touching and just apart, where only the boxes themselves can tell.
   path.push_back(test::placement(Vec3(0.0f), Vec3(1.0f), {-1.0f, 0.0f, -0.25f}));

@@ -60,8 +60,8 @@ TEST(Obb, FromAMatrixTakesScaleIntoTheExtentsAndStaysOrthonormal) {
 }
 
 bool encloses(const Aabb& outer, const Aabb& inner) {
-  return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
-         outer.max.x >= inner.max.x && outer.max.y >= inner.max.y && outer.max.z >= inner.max.z;
+  return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z && outer.max.x >= inner.max.x &&
+         outer.max.y >= inner.max.y && outer.max.z >= inner.max.z;
 }
 
 TEST(EnclosingBounds, EncloseTheMadeBoxesBoundsAndStayCloseToThem) {
@@ -74,13 +74,15 @@ TEST(EnclosingBounds, EncloseTheMadeBoxesBoundsAndStayCloseToThem) {
     const auto sign = [&] { return unit(random) < 0.0f ? -1.0f : 1.0f; };
     Vec3 scale(sign() * std::pow(10.0f, logScale(random)), sign() * std::pow(10.0f, logScale(random)),
                sign() * std::pow(10.0f, logScale(random)));
-    if (i % 3 == 0) scale = Vec3(scale.x);  // uniform, as most objects are
+    if (i % 3 == 0) scale = Vec3(scale.x);                                // uniform, as most objects are
     const float reach = std::pow(10.0f, 1.5f * logScale(random) + 2.0f);  // up to a million away
     Mat4 m = test::placement({angle(random), angle(random), angle(random)}, scale,
-                       Vec3(unit(random), unit(random), unit(random)) * reach);
+                             Vec3(unit(random), unit(random), unit(random)) * reach);
     // Every fourth sits under a parent: skewed when the parent's scale is not uniform.
-    if (i % 4 == 1) m = test::placement({angle(random), angle(random), 0.0f}, Vec3(1.0f, 1.0f + unit(random) * 0.5f, 1.0f),
-                                  Vec3(unit(random) * 50.0f)) * m;
+    if (i % 4 == 1)
+      m = test::placement({angle(random), angle(random), 0.0f}, Vec3(1.0f, 1.0f + unit(random) * 0.5f, 1.0f),
+                          Vec3(unit(random) * 50.0f)) *
+          m;
     const Vec3 center(unit(random), unit(random), unit(random));
     const Vec3 half(unit(random) * 3.0f, unit(random), unit(random) * 5.0f);
     const auto around = enclosingBounds(m, center, half);
@@ -205,8 +207,7 @@ const RayCase kRayCases[] = {
     {"parallel inside the slab", {Vec3(-10, 0.99f, 10), Vec3(1, 0, 0)}, kInf, true, 8.0f, Vec3(-1, 0, 0)},
     {"starting inside", {Vec3(0, 0, 10), Vec3(0, 0, 1)}, kInf, false, 0, Vec3(0)},
     {"zero direction", {Vec3(0), Vec3(0)}, kInf, false, 0, Vec3(0)},
-    {"diagonal onto the top face",
-     {Vec3(0, 4, 7), Vec3(0, -1, 1)}, kInf, true, 3 * kRoot2, Vec3(0, 1, 0)},
+    {"diagonal onto the top face", {Vec3(0, 4, 7), Vec3(0, -1, 1)}, kInf, true, 3 * kRoot2, Vec3(0, 1, 0)},
 };
 
 class ObbRaycast : public ::testing::TestWithParam<RayCase> {};

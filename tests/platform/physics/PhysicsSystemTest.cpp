@@ -8,8 +8,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/shape/PrimitiveMesh.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/shape/PrimitiveMesh.h"
 
 namespace engine {
 namespace {

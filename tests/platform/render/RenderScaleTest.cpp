@@ -101,7 +101,8 @@ TEST(RenderScale, FramesLateWhateverThePixelsTryTheFloorComeBackAndTryLessAndLes
   for (std::size_t i = 2; i < tries.size(); ++i) EXPECT_GE(tries[i] - tries[i - 1], tries[i - 1] - tries[i - 2]) << "try " << i;
   const auto lowered = static_cast<double>(std::count_if(seen.begin(), seen.end(), [](float s) { return s < 1.0f; }));
   EXPECT_LT(lowered / static_cast<double>(seen.size()), 0.2) << "the picture is mostly at the screen's pixels";
-  const auto lastHalf = std::count_if(seen.begin() + static_cast<std::ptrdiff_t>(seen.size() / 2), seen.end(), [](float s) { return s < 1.0f; });
+  const auto lastHalf =
+      std::count_if(seen.begin() + static_cast<std::ptrdiff_t>(seen.size() / 2), seen.end(), [](float s) { return s < 1.0f; });
   EXPECT_LT(static_cast<double>(lastHalf) / static_cast<double>(seen.size() / 2), 0.15);
   EXPECT_EQ(seen.back(), 1.0f);
 }
@@ -132,7 +133,8 @@ TEST(RenderScale, AStepDownThatMakesFramesLaterIsUndoneAtOnceAndTriedLessAndLess
     if (seen[i] == 1.0f && seen[i - 1] < 1.0f) lengths.push_back(i - tries.back());
   }
   ASSERT_GE(tries.size(), 4u);
-  for (std::size_t length : lengths) EXPECT_EQ(length, static_cast<std::size_t>(settings.windowFrames)) << "one window below, no more";
+  for (std::size_t length : lengths)
+    EXPECT_EQ(length, static_cast<std::size_t>(settings.windowFrames)) << "one window below, no more";
   for (std::size_t i = 2; i < tries.size(); ++i) EXPECT_GE(tries[i] - tries[i - 1], tries[i - 1] - tries[i - 2]) << "try " << i;
   const auto lowered = std::count_if(seen.begin(), seen.end(), [](float s) { return s < 1.0f; });
   EXPECT_LT(static_cast<double>(lowered) / static_cast<double>(seen.size()), 0.02);
@@ -166,17 +168,16 @@ std::vector<double> oneLateIn(int n, double late = kLate) {
   return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RenderScaleCases,
-    testing::Values(Case{"one late frame in a window", oneLateIn(20), false},
-                    Case{"three late frames in a window", oneLateIn(7), false},
-                    Case{"four late frames in a window", oneLateIn(5), true},
-                    Case{"just over the budget every frame", {0.0176}, true},
-                    Case{"just within it every frame", {0.0175}, false},
-                    Case{"a 120 Hz display", {1.0 / 120.0}, false},
-                    Case{"pauses and loads of over half a second", oneLateIn(2, 0.6), false},
-                    Case{"spacings that are no time", oneLateIn(2, -1.0), false}),
-    [](const testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Table, RenderScaleCases,
+                         testing::Values(Case{"one late frame in a window", oneLateIn(20), false},
+                                         Case{"three late frames in a window", oneLateIn(7), false},
+                                         Case{"four late frames in a window", oneLateIn(5), true},
+                                         Case{"just over the budget every frame", {0.0176}, true},
+                                         Case{"just within it every frame", {0.0175}, false},
+                                         Case{"a 120 Hz display", {1.0 / 120.0}, false},
+                                         Case{"pauses and loads of over half a second", oneLateIn(2, 0.6), false},
+                                         Case{"spacings that are no time", oneLateIn(2, -1.0), false}),
+                         [](const testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
 
 // A GPU that keeps up at one level and not at the one above it: each failed climb makes the next
 // wait twice as long, up to the most patience; a climb that holds brings the first one back.
@@ -199,7 +200,8 @@ TEST(RenderScale, AClimbThatComesLateAgainWaitsLongerBeforeTheNext) {
     ASSERT_EQ(scale.scale(), low);
   }
   EXPECT_EQ(waits[0], 40) << "two windows of 20 frames on time, two thirds of a second at 60 Hz";
-  for (std::size_t i = 1; i < waits.size(); ++i) EXPECT_EQ(waits[i], std::min(waits[i - 1] * 2, settings.mostPatience * settings.windowFrames)) << i;
+  for (std::size_t i = 1; i < waits.size(); ++i)
+    EXPECT_EQ(waits[i], std::min(waits[i - 1] * 2, settings.mostPatience * settings.windowFrames)) << i;
 
   // Now the full scale holds: the patience is back to the first after the climb lasted.
   feed(scale, kOnTime, 100 * settings.windowFrames);

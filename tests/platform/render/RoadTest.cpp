@@ -31,7 +31,9 @@ std::vector<ColoredVertex> corners(const RoadMesh& road, const std::vector<Index
 
 // A chunk's cuts: the fine one, then the band cuts.
 constexpr int kFine = -1;
-const IndexRange& cutOf(const RoadChunk& c, int cut) { return cut == kFine ? c.fine : c.bands.at(static_cast<std::size_t>(cut)).range; }
+const IndexRange& cutOf(const RoadChunk& c, int cut) {
+  return cut == kFine ? c.fine : c.bands.at(static_cast<std::size_t>(cut)).range;
+}
 
 // The whole road's triangles in one cut.
 std::vector<ColoredVertex> triangles(const RoadMesh& road, int cut) {
@@ -95,10 +97,12 @@ TEST(RoadMesh, AStraightRoadLiesAcrossItsPathWithEdgesAndDashedLanes) {
   // verges, stripes and surface a pair each), and four a dash.
   std::set<std::uint32_t> used;
   for (const RoadChunk& c : road.chunks)
-    for (std::uint32_t k = c.bands[0].range.first; k < c.bands[0].range.first + c.bands[0].range.count; ++k) used.insert(road.indices[k]);
+    for (std::uint32_t k = c.bands[0].range.first; k < c.bands[0].range.first + c.bands[0].range.count; ++k)
+      used.insert(road.indices[k]);
   EXPECT_EQ(used.size(), (sections + 1) * 10 + 60 * 4);
   for (const RoadChunk& c : road.chunks)
-    for (const RoadBandCut& b : c.bands) EXPECT_NEAR(b.sag, 0.0f, 1e-3f) << "straight: the long pieces lie where the short ones do";
+    for (const RoadBandCut& b : c.bands)
+      EXPECT_NEAR(b.sag, 0.0f, 1e-3f) << "straight: the long pieces lie where the short ones do";
 
   // The cuts cover the same ground: the same area of surface.
   const auto surfaceArea = [&](const std::vector<ColoredVertex>& t) {
@@ -159,7 +163,8 @@ TEST(RoadMesh, ABendKeepsTheWidthSquareToTheCurveAndAClosedLoopMeetsItself) {
   // The last sections end where the first began.
   const Vec3 firstStart = mesh[0].position;
   bool closedUp = false;
-  for (std::size_t i = mesh.size() - mesh.size() / 50; i < mesh.size(); ++i) closedUp |= glm::length(mesh[i].position - firstStart) < 1e-2f;
+  for (std::size_t i = mesh.size() - mesh.size() / 50; i < mesh.size(); ++i)
+    closedUp |= glm::length(mesh[i].position - firstStart) < 1e-2f;
   EXPECT_TRUE(closedUp);
 }
 
@@ -413,7 +418,8 @@ TEST(SceneCollector, ABendIsDrawnInShortPiecesNearTheCameraAndLongOnesFarAway) {
     const float a = glm::two_pi<float>() * static_cast<float>(i) / 96.0f;
     points += (i ? ", [" : "[") + std::to_string(1100.0f * std::cos(a)) + ", 0, " + std::to_string(1100.0f * std::sin(a)) + "]";
   }
-  RenderScene scene(R"({"id": "road", "name": "Road", "components": [{"type": "Path", "closed": true, "points": [)" + points + R"(]}]},
+  RenderScene scene(R"({"id": "road", "name": "Road", "components": [{"type": "Path", "closed": true, "points": [)" + points +
+                    R"(]}]},
     {"name": "Car", "components": [{"type": "PathFollower", "path": "@road"}]},
     {"name": "Camera", "position": [1100, 8, 0], "components": [{"type": "Camera", "farClip": 3000}]})");
   SceneCollector collector;
@@ -437,8 +443,7 @@ TEST(SceneCollector, ABendIsDrawnInShortPiecesNearTheCameraAndLongOnesFarAway) {
 }
 
 TEST(RoadSurface, ContentRefusesNegativeSizes) {
-  auto content = ContentLibrary::fromText(R"({"startScene": "S"})",
-                                          {{"S", R"({"objects": [{"name": "Road", "components": [
+  auto content = ContentLibrary::fromText(R"({"startScene": "S"})", {{"S", R"({"objects": [{"name": "Road", "components": [
                                              {"type": "Path", "points": [[0, 0, 0], [0, 0, 10]]},
                                              {"type": "RoadSurface", "width": -3, "laneCount": 0}]}]})"}},
                                           {});

@@ -56,7 +56,8 @@ TEST(SceneCollector, EachShapeIsOneBatchOfInstancesWithTheObjectsPose) {
 TEST(SceneCollector, ManyObjectsStillMakeOneDrawCallPerKindOfThing) {
   std::string objects = kCamera;
   for (int i = 0; i < 40; ++i)
-    objects += R"(, {"name": "Car)" + std::to_string(i) + R"(", "position": [0, 0, )" + std::to_string(i * 12) + R"(], "components": [
+    objects +=
+        R"(, {"name": "Car)" + std::to_string(i) + R"(", "position": [0, 0, )" + std::to_string(i * 12) + R"(], "components": [
       {"type": "PrimitiveMesh", "shape": "Box"}, {"type": "PrimitiveMesh", "shape": "Cylinder"}]})";
   objects += R"(, {"id": "road", "name": "Road", "components": [{"type": "Path", "points": [[0, 0, 0], [0, 0, 500]]}]},
     {"name": "Rider", "components": [{"type": "PathFollower", "path": "@road"}]},

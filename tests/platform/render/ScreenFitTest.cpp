@@ -12,11 +12,11 @@ TEST(ScreenFit, APortraitGameKeepsItsShapeOnAWiderScreenAndFillsANarrowerOne) {
   };
   const Vec2 shape{1080, 1920};
   for (const Case& c : {
-           Case{{540, 960}, {0, 0, 540, 960}},      // the game's own shape
-           Case{{960, 540}, {328, 0, 304, 540}},    // landscape: bars at the sides
-           Case{{1000, 1000}, {218, 0, 563, 1000}}, // square
-           Case{{540, 1200}, {0, 0, 540, 1200}},    // a taller phone: all of it
-           Case{{1081, 1920}, {0, 0, 1080, 1920}},  // a pixel wider: the spare pixel is a bar
+           Case{{540, 960}, {0, 0, 540, 960}},       // the game's own shape
+           Case{{960, 540}, {328, 0, 304, 540}},     // landscape: bars at the sides
+           Case{{1000, 1000}, {218, 0, 563, 1000}},  // square
+           Case{{540, 1200}, {0, 0, 540, 1200}},     // a taller phone: all of it
+           Case{{1081, 1920}, {0, 0, 1080, 1920}},   // a pixel wider: the spare pixel is a bar
        }) {
     const ScreenFit fit = fitPortrait(c.screen, shape);
     EXPECT_EQ(fit.area, c.area) << c.screen.x << "x" << c.screen.y;
@@ -32,10 +32,8 @@ TEST(ScreenFit, ScreenPointsMapIntoTheGameAndPointsOnABarToItsNearestEdge) {
   };
   for (const Case& c : {
            Case{{480, 270}, {152, 270}},  // the middle of the game is the game's middle
-           Case{{328, 0}, {0, 0}},
-           Case{{632, 540}, {304, 540}},
-           Case{{10, 100}, {0, 100}},     // left bar
-           Case{{950, 100}, {304, 100}},  // right bar
+           Case{{328, 0}, {0, 0}}, Case{{632, 540}, {304, 540}}, Case{{10, 100}, {0, 100}},  // left bar
+           Case{{950, 100}, {304, 100}},                                                     // right bar
        })
     EXPECT_EQ(fit.toGame(c.screen), c.game) << c.screen.x << ", " << c.screen.y;
 }

@@ -28,10 +28,9 @@ class JniVibratorTest : public ::testing::Test {
   }
 
   JniVibrator make(const std::string& activityClass) {
-    return JniVibrator(*vm_, {.activityClass = activityClass},
-                       [this](LogLevel level, std::string_view line) {
-                         (level == LogLevel::Warning ? warnings_ : infos_).emplace_back(line);
-                       });
+    return JniVibrator(*vm_, {.activityClass = activityClass}, [this](LogLevel level, std::string_view line) {
+      (level == LogLevel::Warning ? warnings_ : infos_).emplace_back(line);
+    });
   }
 
   JavaVM* vm_ = nullptr;
@@ -111,9 +110,11 @@ TEST_P(JniVibratorBrokenLookupTest, WarnsOnceAndVibratesSilently) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JniVibratorBrokenLookupTest,
     ::testing::Values(
-        BrokenLookup{"MissingClass", "com/velmora/bumperrush/NoSuchActivity", "activity class com/velmora/bumperrush/NoSuchActivity not found"},
+        BrokenLookup{"MissingClass", "com/velmora/bumperrush/NoSuchActivity",
+                     "activity class com/velmora/bumperrush/NoSuchActivity not found"},
         BrokenLookup{"MissingField", "com/velmora/bumperrush/LookupCases$NoField", "no static field currentActivity"},
-        BrokenLookup{"FieldOfOtherType", "com/velmora/bumperrush/LookupCases$FieldOfOtherType", "no static field currentActivity"},
+        BrokenLookup{"FieldOfOtherType", "com/velmora/bumperrush/LookupCases$FieldOfOtherType",
+                     "no static field currentActivity"},
         BrokenLookup{"NoActivityYet", "com/velmora/bumperrush/LookupCases$NoActivityYet", "currentActivity is null"},
         BrokenLookup{"MissingService", "com/velmora/bumperrush/LookupCases$NoService", "no vibrator service"},
         BrokenLookup{"ServiceOfOtherKind", "com/velmora/bumperrush/LookupCases$ServiceOfOtherKind", "has no vibrate(long)"},

@@ -29,9 +29,8 @@ TEST(LogBackend, EveryCallBecomesALogLineAndReachesTheObserverInOrder) {
   backend.analytics().progressionEvent(ProgressionStatus::Start, "Level_1");
   backend.vibrator().vibrate(150);
 
-  const auto expected = ElementsAre("social initialize", "social initComplete", "social activateApp",
-                                    "analytics initialize", "analytics progression start Level_1",
-                                    "vibrator vibrate 150");
+  const auto expected = ElementsAre("social initialize", "social initComplete", "social activateApp", "analytics initialize",
+                                    "analytics progression start Level_1", "vibrator vibrate 150");
   EXPECT_THAT(log, expected);
   EXPECT_THAT(observed, expected);
 }
@@ -72,12 +71,13 @@ TEST(LogBackend, WritesWhatTheGameDidToTheRunTraceAndLeavesQueriesOut) {
   backend.vibrator().hasVibrator();
   backend.vibrator().vibrate(720);
   trace.close();
-  EXPECT_THAT(lines, ElementsAre(R"({"frame":1,"t":0.25,"type":"social","call":"init"})",
-                                 R"({"frame":1,"t":0.25,"type":"social","call":"activate"})",
-                                 R"({"frame":1,"t":0.25,"type":"analytics","call":"initialize"})",
-                                 R"({"frame":1,"t":0.25,"type":"analytics","call":"progression","name":"Level_3","status":"complete"})",
-                                 R"({"frame":1,"t":0.25,"type":"analytics","call":"progression","name":"Level_4","status":"fail"})",
-                                 R"({"frame":1,"t":0.25,"type":"vibrate","ms":720})"));
+  EXPECT_THAT(lines,
+              ElementsAre(R"({"frame":1,"t":0.25,"type":"social","call":"init"})",
+                          R"({"frame":1,"t":0.25,"type":"social","call":"activate"})",
+                          R"({"frame":1,"t":0.25,"type":"analytics","call":"initialize"})",
+                          R"({"frame":1,"t":0.25,"type":"analytics","call":"progression","name":"Level_3","status":"complete"})",
+                          R"({"frame":1,"t":0.25,"type":"analytics","call":"progression","name":"Level_4","status":"fail"})",
+                          R"({"frame":1,"t":0.25,"type":"vibrate","ms":720})"));
 }
 
 TEST(LogBackend, TracesTheTrackingRequestButNotItsAnswer) {

@@ -31,19 +31,17 @@ class AnswerLog : public TrackingAuthorizationListener {
 };
 
 TEST(ServiceRecorder, EachTrackingAnswerReachesItsOwnCallback) {
-  const std::pair<TrackingAuthorization, const char*> table[] = {
-      {TrackingAuthorization::NotDetermined, "notDetermined"},
-      {TrackingAuthorization::Restricted, "restricted"},
-      {TrackingAuthorization::Denied, "denied"},
-      {TrackingAuthorization::Authorized, "authorized"}};
+  const std::pair<TrackingAuthorization, const char*> table[] = {{TrackingAuthorization::NotDetermined, "notDetermined"},
+                                                                 {TrackingAuthorization::Restricted, "restricted"},
+                                                                 {TrackingAuthorization::Denied, "denied"},
+                                                                 {TrackingAuthorization::Authorized, "authorized"}};
   for (const auto& [answer, name] : table) {
     ServiceRecorder recorder({.trackingAnswer = answer});
     AnswerLog listener(&recorder.analytics());
     recorder.analytics().requestTrackingAuthorization(listener);
     EXPECT_THAT(listener.answers, ElementsAre(name));
     EXPECT_THAT(recorder.lines(), ElementsAre("analytics requestTrackingAuthorization",
-                                              std::string("analytics trackingAnswer ") + name,
-                                              "analytics initialize"));
+                                              std::string("analytics trackingAnswer ") + name, "analytics initialize"));
     EXPECT_TRUE(recorder.analyticsInitialized());
   }
 }
@@ -65,9 +63,8 @@ TEST(ServiceRecorder, PendingTrackingRequestWaitsForTheTestsAnswerThenIsRemember
   recorder.analytics().requestTrackingAuthorization(second);
   EXPECT_THAT(second.answers, ElementsAre("denied"));
   EXPECT_THAT(recorder.lines("analytics"),
-              ElementsAre("analytics requestTrackingAuthorization", "analytics trackingAnswer denied",
-                          "analytics initialize", "analytics requestTrackingAuthorization",
-                          "analytics trackingAnswer denied"));
+              ElementsAre("analytics requestTrackingAuthorization", "analytics trackingAnswer denied", "analytics initialize",
+                          "analytics requestTrackingAuthorization", "analytics trackingAnswer denied"));
 }
 
 TEST(ServiceRecorder, ProgressionEventsKeepStatusNameAndOrder) {
@@ -91,8 +88,10 @@ TEST(ServiceRecorder, SocialInitialisationCompletesAtOnceAndRunsTheCallback) {
     ++completions;
     social.activateApp();
   };
-  if (social.isInitialized()) social.activateApp(); else social.initialize(onComplete);
-  if (social.isInitialized()) social.activateApp(); else social.initialize(onComplete);
+  if (social.isInitialized()) social.activateApp();
+  else social.initialize(onComplete);
+  if (social.isInitialized()) social.activateApp();
+  else social.initialize(onComplete);
   EXPECT_EQ(completions, 1);
   EXPECT_THAT(recorder.lines(), ElementsAre("social isInitialized false", "social initialize", "social initComplete",
                                             "social activateApp", "social isInitialized true", "social activateApp"));
@@ -121,9 +120,9 @@ TEST(ServiceRecorder, VibratorAnswersAndRecordsDurations) {
   recorder.setHasVibrator(false);
   EXPECT_FALSE(vibrator.hasVibrator());
   EXPECT_THAT(recorder.vibrations(), ElementsAre(60, 150, 360, 720));
-  EXPECT_THAT(recorder.lines(), ElementsAre("vibrator init", "vibrator hasVibrator true", "vibrator vibrate 60",
-                                            "vibrator vibrate 150", "vibrator vibrate 360", "vibrator vibrate 720",
-                                            "vibrator hasVibrator false"));
+  EXPECT_THAT(recorder.lines(),
+              ElementsAre("vibrator init", "vibrator hasVibrator true", "vibrator vibrate 60", "vibrator vibrate 150",
+                          "vibrator vibrate 360", "vibrator vibrate 720", "vibrator hasVibrator false"));
 }
 
 TEST(ServiceRecorder, KeepsOneOrderAcrossServicesAndFiltersByService) {
@@ -132,8 +131,8 @@ TEST(ServiceRecorder, KeepsOneOrderAcrossServicesAndFiltersByService) {
   recorder.social().activateApp();
   recorder.analytics().initialize();
   recorder.vibrator().vibrate(150);
-  EXPECT_THAT(recorder.lines(), ElementsAre("vibrator vibrate 60", "social activateApp", "analytics initialize",
-                                            "vibrator vibrate 150"));
+  EXPECT_THAT(recorder.lines(),
+              ElementsAre("vibrator vibrate 60", "social activateApp", "analytics initialize", "vibrator vibrate 150"));
   EXPECT_THAT(recorder.lines("vibrator"), ElementsAre("vibrator vibrate 60", "vibrator vibrate 150"));
   recorder.clear();
   EXPECT_THAT(recorder.calls(), IsEmpty());

@@ -11,9 +11,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-TEST(Services, WithoutInstalledBackendsTheBuildPlatformIsUsed) {
-  EXPECT_EQ(services().platform(), buildPlatform());
-}
+TEST(Services, WithoutInstalledBackendsTheBuildPlatformIsUsed) { EXPECT_EQ(services().platform(), buildPlatform()); }
 
 TEST(Services, ScopedBackendsTakeOverAndNestedScopesRestoreTheOuterOnes) {
   ServiceRecorder outer;

@@ -33,8 +33,8 @@ Started start() {
   // -Xcheck:jni makes the JVM abort on JNI misuse (a call with an exception pending, a bad
   // reference), so the vibrator's JNI discipline is checked too. -Xrs leaves the test runner's
   // signal handling alone.
-  JavaVMOption options[] = {{classPath.data(), nullptr}, {const_cast<char*>("-Xcheck:jni"), nullptr},
-                            {const_cast<char*>("-Xrs"), nullptr}};
+  JavaVMOption options[] = {
+      {classPath.data(), nullptr}, {const_cast<char*>("-Xcheck:jni"), nullptr}, {const_cast<char*>("-Xrs"), nullptr}};
   JavaVMInitArgs args{};
   args.version = JNI_VERSION_1_8;
   args.nOptions = static_cast<jint>(std::size(options));

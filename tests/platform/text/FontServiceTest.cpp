@@ -26,8 +26,7 @@ TEST(FontService, AMissingFontIsReportedNotThrown) {
   FontService service;
   service.configure("/no/such/dir/Missing.ttf");
   EXPECT_EQ(service.font(), nullptr);
-  EXPECT_NE(service.error().find("/no/such/dir/Missing.ttf: cannot open font file"), std::string::npos)
-      << service.error();
+  EXPECT_NE(service.error().find("/no/such/dir/Missing.ttf: cannot open font file"), std::string::npos) << service.error();
   EXPECT_EQ(service.font(), nullptr) << "a failed load is not retried";
 }
 

@@ -47,43 +47,43 @@ std::vector<std::uint8_t> withoutPositioning(std::vector<std::uint8_t> d) {
 TEST(FontTables, CharactersAdvancesAndKerningAgreeWithTheRasteriserOnRealFonts) {
   for (const auto& [path, kerns] : kRealFonts)
     for (const bool positioning : {true, false}) {
-    SCOPED_TRACE(std::string(path) + (positioning ? "" : " without its positioning table"));
-    const std::vector<std::uint8_t> data = positioning ? fileBytes(path) : withoutPositioning(fileBytes(path));
-    ASSERT_FALSE(data.empty());
-    if (!positioning && tableAt(data, "kern") == 0) continue;
-    const FontTables tables(data, checkFontTables(data, path), path);
-    stbtt_fontinfo info;
-    ASSERT_TRUE(stbtt_InitFont(&info, data.data(), 0));
-    int mismatches = 0;
-    for (char32_t c = 0; c < 0x30000 && mismatches < 5; ++c)
-      if (tables.glyphIndex(c) != stbtt_FindGlyphIndex(&info, static_cast<int>(c))) {
-        ADD_FAILURE() << "character " << static_cast<std::uint32_t>(c);
-        ++mismatches;
-      }
-    for (int g = 0; g < tables.glyphCount() && mismatches < 5; ++g) {
-      int advance = 0, bearing = 0;
-      stbtt_GetGlyphHMetrics(&info, g, &advance, &bearing);
-      if (tables.advance(g) != advance) {
-        ADD_FAILURE() << "advance of glyph " << g;
-        ++mismatches;
-      }
-    }
-    // Latin letters with their accented forms: pairs from every kind of pair table.
-    int kerned = 0;
-    for (char32_t a = 0x20; a < 0x180 && mismatches < 5; ++a)
-      for (char32_t b = 0x20; b < 0x180; ++b) {
-        const int left = tables.glyphIndex(a), right = tables.glyphIndex(b);
-        const int expected = stbtt_GetGlyphKernAdvance(&info, left, right);
-        if (tables.kerning(left, right) != expected) {
-          ADD_FAILURE() << "kerning of " << std::uint32_t(a) << " " << std::uint32_t(b);
+      SCOPED_TRACE(std::string(path) + (positioning ? "" : " without its positioning table"));
+      const std::vector<std::uint8_t> data = positioning ? fileBytes(path) : withoutPositioning(fileBytes(path));
+      ASSERT_FALSE(data.empty());
+      if (!positioning && tableAt(data, "kern") == 0) continue;
+      const FontTables tables(data, checkFontTables(data, path), path);
+      stbtt_fontinfo info;
+      ASSERT_TRUE(stbtt_InitFont(&info, data.data(), 0));
+      int mismatches = 0;
+      for (char32_t c = 0; c < 0x30000 && mismatches < 5; ++c)
+        if (tables.glyphIndex(c) != stbtt_FindGlyphIndex(&info, static_cast<int>(c))) {
+          ADD_FAILURE() << "character " << static_cast<std::uint32_t>(c);
           ++mismatches;
         }
-        kerned += expected != 0;
+      for (int g = 0; g < tables.glyphCount() && mismatches < 5; ++g) {
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&info, g, &advance, &bearing);
+        if (tables.advance(g) != advance) {
+          ADD_FAILURE() << "advance of glyph " << g;
+          ++mismatches;
+        }
       }
-    if (kerns) {
-      EXPECT_GT(kerned, 100);
+      // Latin letters with their accented forms: pairs from every kind of pair table.
+      int kerned = 0;
+      for (char32_t a = 0x20; a < 0x180 && mismatches < 5; ++a)
+        for (char32_t b = 0x20; b < 0x180; ++b) {
+          const int left = tables.glyphIndex(a), right = tables.glyphIndex(b);
+          const int expected = stbtt_GetGlyphKernAdvance(&info, left, right);
+          if (tables.kerning(left, right) != expected) {
+            ADD_FAILURE() << "kerning of " << std::uint32_t(a) << " " << std::uint32_t(b);
+            ++mismatches;
+          }
+          kerned += expected != 0;
+        }
+      if (kerns) {
+        EXPECT_GT(kerned, 100);
+      }
     }
-  }
 }
 
 // Each table's fixed part from both sides: a table of exactly that length loads, one byte
@@ -147,9 +147,7 @@ std::size_t glyphAt(const std::vector<std::uint8_t>& d, int g) {
   return tableAt(d, "glyf") + ((get16(d, loca) << 16) | get16(d, loca + 2));
 }
 
-int glyphOf(const std::vector<std::uint8_t>& d, char32_t c) {
-  return FontTables(d, 0, "font").glyphIndex(c);
-}
+int glyphOf(const std::vector<std::uint8_t>& d, char32_t c) { return FontTables(d, 0, "font").glyphIndex(c); }
 
 struct Damage {
   const char* what;
@@ -203,10 +201,10 @@ TEST(FontTables, DamagedTablesAreRefusedNamingWhatIsWrong) {
          set16(d, glyphAt(d, g) + 12, static_cast<std::uint32_t>(g));
        },
        "is made of itself or nests too deep"},
-      {"composite of a glyph past the last",
-       [](auto& d) { set16(d, glyphAt(d, glyphOf(d, U'\u00C1')) + 12, 0xFFFF); }, "a composite glyph names glyph 65535"},
-      {"pair adjustments past the positioning table",
-       [](auto& d) { set16(d, tableAt(d, "GPOS") + 8, 0xFFFF); }, "table 'GPOS' is damaged"},
+      {"composite of a glyph past the last", [](auto& d) { set16(d, glyphAt(d, glyphOf(d, U'\u00C1')) + 12, 0xFFFF); },
+       "a composite glyph names glyph 65535"},
+      {"pair adjustments past the positioning table", [](auto& d) { set16(d, tableAt(d, "GPOS") + 8, 0xFFFF); },
+       "table 'GPOS' is damaged"},
   };
   const std::vector<std::uint8_t> real = test::defaultFontBytes();
   for (const Damage& c : cases) {
@@ -249,7 +247,8 @@ TEST(FontTables, TheRasteriserIsHandedOnlyTheCheckedTables) {
   const FontTables tables(real, 0, "font");
   const std::vector<std::uint8_t> outlines = tables.outlineFont();
   std::vector<std::string> tags;
-  for (std::size_t i = 0; i < get16(outlines, 4); ++i) tags.emplace_back(reinterpret_cast<const char*>(&outlines[12 + 16 * i]), 4);
+  for (std::size_t i = 0; i < get16(outlines, 4); ++i)
+    tags.emplace_back(reinterpret_cast<const char*>(&outlines[12 + 16 * i]), 4);
   EXPECT_EQ(tags, (std::vector<std::string>{"cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp"}));
   EXPECT_NO_THROW(checkFontTables(outlines, "outlines"));
   EXPECT_EQ(tableAt(outlines, "glyf"), tables.outlineGlyphs());

@@ -6,8 +6,7 @@ namespace engine {
 namespace {
 
 bool overlap(const PackedCell& a, const CellSize& sa, const PackedCell& b, const CellSize& sb) {
-  return a.page == b.page && a.x < b.x + sb.width && b.x < a.x + sa.width && a.y < b.y + sb.height &&
-         b.y < a.y + sa.height;
+  return a.page == b.page && a.x < b.x + sb.width && b.x < a.x + sa.width && a.y < b.y + sb.height && b.y < a.y + sa.height;
 }
 
 TEST(GlyphPacker, CellsStayInsideTheirPagesWithoutOverlapping) {

@@ -57,7 +57,8 @@ TEST(ShippedFont, EveryAtlasGlyphDrawsAsInTheFullFont) {
   EXPECT_EQ(cut.kerningPairCount(), full.kerningPairCount());
   for (const Glyph& a : full.glyphs())
     for (const Glyph& b : full.glyphs())
-      ASSERT_EQ(cut.kerning(a.codepoint, b.codepoint), full.kerning(a.codepoint, b.codepoint)) << int(a.codepoint) << " " << int(b.codepoint);
+      ASSERT_EQ(cut.kerning(a.codepoint, b.codepoint), full.kerning(a.codepoint, b.codepoint))
+          << int(a.codepoint) << " " << int(b.codepoint);
 }
 
 TEST(ShippedFont, EveryTextOfTheContentHasItsGlyphs) {

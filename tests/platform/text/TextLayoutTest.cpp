@@ -7,8 +7,7 @@
 namespace engine {
 namespace {
 
-LayoutSettings box(float size, HorizontalAlignment h = HorizontalAlignment::left,
-                   VerticalAlignment v = VerticalAlignment::top) {
+LayoutSettings box(float size, HorizontalAlignment h = HorizontalAlignment::left, VerticalAlignment v = VerticalAlignment::top) {
   LayoutSettings s;
   s.fontSize = size;
   s.horizontal = h;
@@ -103,8 +102,7 @@ TEST(TextLayout, AlignsLinesAndBlockInsideTheMargins) {
     s.margins = Margins{4.0f, 3.0f, 10.0f, 1.0f};
     const TextLayout out = layout("+1sec\nGood! \n-3", s);
     const float innerLeft = -46.0f, innerWidth = 86.0f, innerTop = 17.0f, innerHeight = 36.0f;
-    const float blockHeight = (font.metrics().ascent - font.metrics().descent) * size +
-                              2.0f * font.metrics().lineHeight() * size;
+    const float blockHeight = (font.metrics().ascent - font.metrics().descent) * size + 2.0f * font.metrics().lineHeight() * size;
     const float blockTop = innerTop - c.blockTopFromInnerTop * (innerHeight - blockHeight);
     for (std::size_t i = 0; i < out.lines.size(); ++i) {
       const LaidOutLine& line = out.lines[i];
@@ -122,8 +120,7 @@ std::vector<std::u32string> lineTexts(const TextLayout& out) {
   std::vector<std::u32string> lines;
   for (const LaidOutLine& line : out.lines) {
     std::u32string text;
-    for (int k = line.firstCharacter; k < line.firstCharacter + line.characterCount; ++k)
-      text += out.characters[k].codepoint;
+    for (int k = line.firstCharacter; k < line.firstCharacter + line.characterCount; ++k) text += out.characters[k].codepoint;
     lines.push_back(text);
   }
   return lines;

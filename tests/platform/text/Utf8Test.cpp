@@ -25,10 +25,10 @@ TEST(Utf8, DecodesWellFormedAndReplacesMalformedSequences) {
       {"\xE2\x98\x85\xE2\x98\x85 Go", U"\u2605\u2605 Go"},
       {"\xC3\x97", U"\u00D7"},
       {"\xF0\x9F\x9A\x97", U"\U0001F697"},
-      {"a\x80z", U"a\uFFFDz"},                        // stray continuation byte
-      {"\xE2\x98", U"\uFFFD\uFFFD"},                   // truncated at the end
-      {"\xC0\xAF", U"\uFFFD\uFFFD"},                   // overlong
-      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},         // surrogate
+      {"a\x80z", U"a\uFFFDz"},                  // stray continuation byte
+      {"\xE2\x98", U"\uFFFD\uFFFD"},            // truncated at the end
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
       {"\xFF!", U"\uFFFD!"},
   };
   for (const Utf8Case& c : cases) EXPECT_EQ(decodeAll(c.text), c.expected) << c.text;

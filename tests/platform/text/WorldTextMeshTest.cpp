@@ -29,11 +29,20 @@ TEST(WorldTextMesh, ChangeFlagFollowsEditsAndRebuilds) {
   const std::vector<Edit> edits = {
       {"text", [](WorldTextMesh& m) { m.setText("-3sec"); }},
       {"size", [](WorldTextMesh& m) { m.setFontSize(3.0f); }},
-      {"colour", [](WorldTextMesh& m) { m.setColor(Color{1, 0, 1, 1}); }},
+      {"colour",
+       [](WorldTextMesh& m) {
+         m.setColor(Color{1, 0, 1, 1});
+       }},
       {"horizontal alignment", [](WorldTextMesh& m) { m.setHorizontalAlignment(HorizontalAlignment::right); }},
       {"vertical alignment", [](WorldTextMesh& m) { m.setVerticalAlignment(VerticalAlignment::bottom); }},
-      {"margins", [](WorldTextMesh& m) { m.setMargins(Margins{1, 0, 0, 0}); }},
-      {"rect", [](WorldTextMesh& m) { m.setRect(Rect{-10, -2, 21, 4}); }},
+      {"margins",
+       [](WorldTextMesh& m) {
+         m.setMargins(Margins{1, 0, 0, 0});
+       }},
+      {"rect",
+       [](WorldTextMesh& m) {
+         m.setRect(Rect{-10, -2, 21, 4});
+       }},
       {"line spacing", [](WorldTextMesh& m) { m.setLineSpacing(2.0f); }},
       {"word wrap", [](WorldTextMesh& m) { m.setWordWrap(true); }},
       {"font", [](WorldTextMesh& m) { m.setFont(nullptr); }},

@@ -64,19 +64,24 @@ constexpr auto kCancel = PointerPhase::cancelled;
 
 TEST(PointerEvents, PressesBecomeTapsReleasesOffTheObjectAndDrags) {
   const SequenceCase cases[] = {
-      {"plain tap", {{kPress, {540, 960}}, {kHeld, {540, 960}}, {kRelease, {540, 960}}},
+      {"plain tap",
+       {{kPress, {540, 960}}, {kHeld, {540, 960}}, {kRelease, {540, 960}}},
        "Centre.down(e-) Centre.up(e-) Centre.click(e-) "},
-      {"a wobble under the threshold is still a tap", {{kPress, {540, 960}}, {kHeld, {545, 962}}, {kRelease, {546, 963}}},
+      {"a wobble under the threshold is still a tap",
+       {{kPress, {540, 960}}, {kHeld, {545, 962}}, {kRelease, {546, 963}}},
        "Centre.down(e-) Centre.up(e-) Centre.click(e-) "},
-      {"released off the object", {{kPress, {104, 104}}, {kHeld, {106, 104}}, {kRelease, {111, 104}}},
+      {"released off the object",
+       {{kPress, {104, 104}}, {kHeld, {106, 104}}, {kRelease, {111, 104}}},
        "Small.down(e-) Small.up(--) "},
       {"released over nothing", {{kPress, {104, 104}}, {kRelease, {104, 96}}}, "Small.down(e-) Small.up(--) "},
-      {"drag", {{kPress, {540, 960}}, {kHeld, {560, 960}}, {kHeld, {580, 960}}, {kHeld, {580, 960}}, {kRelease, {580, 960}}},
+      {"drag",
+       {{kPress, {540, 960}}, {kHeld, {560, 960}}, {kHeld, {580, 960}}, {kHeld, {580, 960}}, {kRelease, {580, 960}}},
        "Centre.down(e-) Centre.dragBegin(-d) Centre.drag(-d) Centre.drag(-d) Centre.up(-d) Centre.dragEnd(-d) "},
       {"a drag back onto the object does not click",
        {{kPress, {540, 960}}, {kHeld, {600, 960}}, {kHeld, {540, 960}}, {kRelease, {540, 960}}},
        "Centre.down(e-) Centre.dragBegin(-d) Centre.drag(-d) Centre.drag(-d) Centre.up(-d) Centre.dragEnd(-d) "},
-      {"crossing the threshold on the release frame is no drag", {{kPress, {540, 960}}, {kRelease, {560, 960}}},
+      {"crossing the threshold on the release frame is no drag",
+       {{kPress, {540, 960}}, {kRelease, {560, 960}}},
        "Centre.down(e-) Centre.up(--) "},
       {"canceled", {{kPress, {540, 960}}, {kHeld, {540, 960}}, {kCancel, {540, 960}}}, "Centre.down(e-) Centre.up(--) "},
       {"the pointer vanishes", {{kPress, {540, 960}}, {std::nullopt, {}}}, "Centre.down(e-) Centre.up(--) "},
@@ -88,8 +93,7 @@ TEST(PointerEvents, PressesBecomeTapsReleasesOffTheObjectAndDrags) {
     s.target("Centre", kCentre);
     s.target("Small", kSmall);
     s.target("SmallNext", kSmallNext);
-    for (const Step& step : c.steps)
-      s.frame(step.phase ? std::optional(PointerSample{0, step.at, *step.phase}) : std::nullopt);
+    for (const Step& step : c.steps) s.frame(step.phase ? std::optional(PointerSample{0, step.at, *step.phase}) : std::nullopt);
     EXPECT_EQ(s.log, c.expected) << c.name;
     EXPECT_FALSE(s.scene.ui.pointer().pressing()) << c.name;
   }
@@ -172,8 +176,8 @@ TEST(PointerEvents, ADragBeginsOnceThePointerIsTheThresholdAwayScaledWithTheScre
     int width, height;
     Vec2 move;
     bool drags;
-  } cases[] = {{1080, 1920, {9, 0}, false},    {1080, 1920, {9.99f, 0}, false}, {1080, 1920, {10, 0}, true},
-               {1080, 1920, {6, -8}, true},    {1080, 1920, {11, 0}, true},     {2160, 3840, {15, 0}, false},
+  } cases[] = {{1080, 1920, {9, 0}, false},     {1080, 1920, {9.99f, 0}, false}, {1080, 1920, {10, 0}, true},
+               {1080, 1920, {6, -8}, true},     {1080, 1920, {11, 0}, true},     {2160, 3840, {15, 0}, false},
                {2160, 3840, {19.9f, 0}, false}, {2160, 3840, {0, 20}, true},     {2160, 3840, {25, 0}, true}};
   for (const auto& c : cases) {
     PointerScene s(c.width, c.height);

@@ -47,21 +47,36 @@ struct RectCase {
   const char* name;
   RectSetup setup;
   Vec3 localScale;
-  Rect onReference;   // 1080 x 1920, one pixel per unit
-  Rect onTallPhone;   // 1440 x 3200: 4/3 pixels per unit, the canvas 1080 x 2400 units
+  Rect onReference;  // 1080 x 1920, one pixel per unit
+  Rect onTallPhone;  // 1440 x 3200: 4/3 pixels per unit, the canvas 1080 x 2400 units
 };
 
 const RectCase kRectCases[] = {
-    {"stretched over the screen", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0, 0}, {0, 0}}, {1, 1, 1},
-     {0, 0, 1080, 1920}, {0, 0, 1440, 3200}},
-    {"fixed size at the centre", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0, 0}, {200, 100}}, {1, 1, 1},
-     {440, 910, 200, 100}, {586.667f, 1533.333f, 266.667f, 133.333f}},
-    {"top-left corner, pivot top-left, offset", {{0, 1}, {0, 1}, {0, 1}, {20, -40, 0}, {300, 120}}, {1, 1, 1},
-     {20, 1760, 300, 120}, {26.667f, 2986.667f, 400, 160}},
-    {"along the bottom with side margins", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 30, 0}, {-40, 150}}, {1, 1, 1},
-     {20, 30, 1040, 150}, {26.667f, 40, 1386.667f, 200}},
-    {"scaled about its pivot", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0, 0}, {100, 100}}, {2, 1, 1},
-     {540, 960, 200, 100}, {720, 1600, 266.667f, 133.333f}},
+    {"stretched over the screen",
+     {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0, 0}, {0, 0}},
+     {1, 1, 1},
+     {0, 0, 1080, 1920},
+     {0, 0, 1440, 3200}},
+    {"fixed size at the centre",
+     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0, 0}, {200, 100}},
+     {1, 1, 1},
+     {440, 910, 200, 100},
+     {586.667f, 1533.333f, 266.667f, 133.333f}},
+    {"top-left corner, pivot top-left, offset",
+     {{0, 1}, {0, 1}, {0, 1}, {20, -40, 0}, {300, 120}},
+     {1, 1, 1},
+     {20, 1760, 300, 120},
+     {26.667f, 2986.667f, 400, 160}},
+    {"along the bottom with side margins",
+     {{0, 0}, {1, 0}, {0.5f, 0}, {0, 30, 0}, {-40, 150}},
+     {1, 1, 1},
+     {20, 30, 1040, 150},
+     {26.667f, 40, 1386.667f, 200}},
+    {"scaled about its pivot",
+     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0, 0}, {100, 100}},
+     {2, 1, 1},
+     {540, 960, 200, 100},
+     {720, 1600, 266.667f, 133.333f}},
 };
 
 TEST(UiRect, ScreenRectangleFollowsAnchorsPivotAndSizeOnTwoScreens) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <stdexcept>
-#include <string>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <stdexcept>
+#include <string>
 
 #include "platform/render/PrimitiveMeshes.h"
 #include "platform/text/Font.h"
@@ -181,12 +181,15 @@ Renderer::Renderer()
       glBindVertexArray(cut.vao);
       glGenBuffers(1, &cut.vertices);
       glBindBuffer(GL_ARRAY_BUFFER, cut.vertices);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(), GL_STATIC_DRAW);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
+                   GL_STATIC_DRAW);
       glGenBuffers(1, &cut.indices);
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cut.indices);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)), mesh.indices.data(), GL_STATIC_DRAW);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+                   mesh.indices.data(), GL_STATIC_DRAW);
       glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, position)));
       glEnableVertexAttribArray(1);
       glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
       glVertexAttrib4f(2, 1, 1, 1, 1);
@@ -206,9 +209,11 @@ Renderer::Renderer()
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, roadIndexBuffer_);
   glBindBuffer(GL_ARRAY_BUFFER, roadVertices_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex), reinterpret_cast<void*>(offsetof(ColoredVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex),
+                        reinterpret_cast<void*>(offsetof(ColoredVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex), reinterpret_cast<void*>(offsetof(ColoredVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex),
+                        reinterpret_cast<void*>(offsetof(ColoredVertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex), reinterpret_cast<void*>(offsetof(ColoredVertex, color)));
 
@@ -271,8 +276,9 @@ void Renderer::setFont(const Font& font) {
   const auto& pages = font.pages();
   if (pages.empty()) return;
   if (pages.size() > static_cast<std::size_t>(kMaxAtlasPages))
-    throw std::runtime_error("the font '" + font.name() + "' needs " + std::to_string(pages.size()) + " atlas pages; the renderer takes " +
-                             std::to_string(kMaxAtlasPages) + " (use a smaller atlas size or fewer characters)");
+    throw std::runtime_error("the font '" + font.name() + "' needs " + std::to_string(pages.size()) +
+                             " atlas pages; the renderer takes " + std::to_string(kMaxAtlasPages) +
+                             " (use a smaller atlas size or fewer characters)");
   int width = 1, height = 1;
   for (const AtlasPage& page : pages) {
     width = std::max(width, page.width);
@@ -280,7 +286,8 @@ void Renderer::setFont(const Font& font) {
   }
   glBindTexture(GL_TEXTURE_2D_ARRAY, atlas_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, width, height, static_cast<GLsizei>(pages.size()), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, width, height, static_cast<GLsizei>(pages.size()), 0, GL_RED, GL_UNSIGNED_BYTE,
+               nullptr);
   // Layers are as large as the largest page; the rest of a smaller page's layer stays unused.
   std::vector<std::uint8_t> layer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -289,8 +296,10 @@ void Renderer::setFont(const Font& font) {
     for (int y = 0; y < page.height; ++y)
       std::copy_n(page.pixels.begin() + static_cast<std::ptrdiff_t>(y) * page.width, page.width,
                   layer.begin() + static_cast<std::ptrdiff_t>(y) * width);
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(p), width, height, 1, GL_RED, GL_UNSIGNED_BYTE, layer.data());
-    pageScales_[p] = Vec2(static_cast<float>(page.width) / static_cast<float>(width), static_cast<float>(page.height) / static_cast<float>(height));
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(p), width, height, 1, GL_RED, GL_UNSIGNED_BYTE,
+                    layer.data());
+    pageScales_[p] = Vec2(static_cast<float>(page.width) / static_cast<float>(width),
+                          static_cast<float>(page.height) / static_cast<float>(height));
   }
 }
 
@@ -331,7 +340,8 @@ void Renderer::pointAtInstances(std::size_t offset) {
   for (std::size_t c = 0; c < 4; ++c)
     glVertexAttribPointer(static_cast<GLuint>(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                           reinterpret_cast<void*>(offset + offsetof(MeshInstance, model) + sizeof(Vec4) * c));
-  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(offset + offsetof(MeshInstance, color)));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                        reinterpret_cast<void*>(offset + offsetof(MeshInstance, color)));
 }
 
 // Whether a light shaded per pixel reaches the unit shape placed by `model`.
@@ -366,7 +376,8 @@ void Renderer::drawPrimitives(const DrawList& list) {
     sorted_.assign(instances.begin(), instances.end());
     auto fineFrom = sorted_.begin();
     if (p.cuts[0].indexCount != p.cuts[1].indexCount)
-      fineFrom = std::stable_partition(sorted_.begin(), sorted_.end(), [&](const MeshInstance& i) { return smallOnScreen(shape, i.model); });
+      fineFrom = std::stable_partition(sorted_.begin(), sorted_.end(),
+                                       [&](const MeshInstance& i) { return smallOnScreen(shape, i.model); });
     const auto unlitFirst = [&](std::vector<MeshInstance>::iterator from, std::vector<MeshInstance>::iterator to) {
       return std::stable_partition(from, to, [&](const MeshInstance& i) { return !inPixelLightReach(i.model); });
     };
@@ -429,7 +440,8 @@ void Renderer::drawRoad(const DrawList& list) {
   }
   if (roadFrameIndices_.empty()) return;
   growBuffer(roadIndexBuffer_, roadIndexCapacity_, roadFrameIndices_.size() * sizeof(std::uint32_t), GL_ELEMENT_ARRAY_BUFFER);
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(roadFrameIndices_.size() * sizeof(std::uint32_t)), roadFrameIndices_.data());
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(roadFrameIndices_.size() * sizeof(std::uint32_t)),
+                  roadFrameIndices_.data());
   // One instance with an identity model and white tint.
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   for (int c = 0; c < 4; ++c) glVertexAttrib4fv(static_cast<GLuint>(3 + c), identity + 4 * c);
@@ -490,7 +502,8 @@ void Renderer::render(const DrawList& list, const ScreenFit& fit, float sceneSca
   glCullFace(GL_BACK);
 
   // A shake moves the picture, not the camera: a shift in clip space by the offset in pixels.
-  const Vec2 shift(2.0f * list.shake.x / std::max(list.screenSize.x, 1.0f), 2.0f * list.shake.y / std::max(list.screenSize.y, 1.0f));
+  const Vec2 shift(2.0f * list.shake.x / std::max(list.screenSize.x, 1.0f),
+                   2.0f * list.shake.y / std::max(list.screenSize.y, 1.0f));
   const Mat4 shake = glm::translate(Mat4(1.0f), Vec3(shift, 0.0f));
   // Screen pixels, origin bottom left.
   const Mat4 screen = glm::ortho(0.0f, list.screenSize.x, 0.0f, list.screenSize.y, -1.0f, 1.0f);

@@ -78,8 +78,8 @@ class Renderer {
   std::array<PrimitiveBuffers, kPrimitiveShapeCount> primitives_;
   GLuint roadVao_ = 0, roadVertices_ = 0, roadIndexBuffer_ = 0;
   std::size_t roadCapacity_ = 0, roadIndexCapacity_ = 0;
-  std::vector<std::uint64_t> roadVersions_;  // the roads in the vertex buffer, in order
-  std::vector<std::uint32_t> roadIndices_;   // their index lists end to end, into that buffer
+  std::vector<std::uint64_t> roadVersions_;      // the roads in the vertex buffer, in order
+  std::vector<std::uint32_t> roadIndices_;       // their index lists end to end, into that buffer
   std::vector<std::uint32_t> roadFrameIndices_;  // this frame's visible stretches
   QuadBatch worldText_, ui_;
   std::vector<QuadVertex> overlay_;  // this frame's labels, shaken, then the UI
@@ -88,12 +88,12 @@ class Renderer {
     std::array<Vec3, kMaxLights> positions{}, colors{};
     std::array<float, kMaxLights> ranges{};
     int count = 0, far = 0;  // [0, far) shaded per vertex, [far, count) per pixel
-  } lights_;  // this frame's
+  } lights_;                 // this frame's
   struct View {
     Mat4 viewProjection{1.0f};
-    float focalPixels = 1.0f;  // pixels a unit spans on screen one unit in front of the camera
-  } view_;  // this frame's
-  GLuint atlas_ = 0;  // texture array, one layer per page
+    float focalPixels = 1.0f;     // pixels a unit spans on screen one unit in front of the camera
+  } view_;                        // this frame's
+  GLuint atlas_ = 0;              // texture array, one layer per page
   std::vector<Vec2> pageScales_;  // part of its layer each page fills
   int drawCalls_ = 0;
   bool abandoned_ = false;

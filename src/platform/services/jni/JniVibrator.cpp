@@ -135,10 +135,8 @@ bool JniVibrator::lookUp(JNIEnv* e) {
   motor_ = true;
   if (jmethodID hasVibrator = e->GetMethodID(vibratorClass, "hasVibrator", "()Z")) {
     const jboolean answer = e->CallBooleanMethod(vibrator, hasVibrator);
-    if (e->ExceptionCheck())
-      takeException(e);
-    else
-      motor_ = answer == JNI_TRUE;
+    if (e->ExceptionCheck()) takeException(e);
+    else motor_ = answer == JNI_TRUE;
   } else {
     takeException(e);
   }

@@ -1,7 +1,7 @@
 #include "platform/window/Window.h"
 
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,8 +64,8 @@ std::unique_ptr<Window> Window::open(const Settings& settings, std::string& erro
   w->handles_ = std::make_unique<Handles>();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
-  w->handles_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         settings.width, settings.height, flags);
+  w->handles_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                                         settings.height, flags);
   if (!w->handles_->window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_Quit();
@@ -152,12 +152,14 @@ bool Window::pumpEvents(WindowInputListener& input) {
       case SDL_FINGERDOWN: {
         // Touch coordinates are normalised to the window.
         const int id = handles_->fingers.assign(e.tfinger.fingerId);
-        input.fingerDown(id, Vec2(e.tfinger.x * static_cast<float>(width()), (1.0f - e.tfinger.y) * static_cast<float>(height())));
+        input.fingerDown(id,
+                         Vec2(e.tfinger.x * static_cast<float>(width()), (1.0f - e.tfinger.y) * static_cast<float>(height())));
         break;
       }
       case SDL_FINGERMOTION: {
         if (const auto id = handles_->fingers.find(e.tfinger.fingerId))
-          input.fingerMove(*id, Vec2(e.tfinger.x * static_cast<float>(width()), (1.0f - e.tfinger.y) * static_cast<float>(height())));
+          input.fingerMove(*id,
+                           Vec2(e.tfinger.x * static_cast<float>(width()), (1.0f - e.tfinger.y) * static_cast<float>(height())));
         break;
       }
       case SDL_FINGERUP: {
@@ -173,7 +175,8 @@ bool Window::pumpEvents(WindowInputListener& input) {
           handles_->fingers.clear();
           input.cancelAll();
           input.focusLost();
-        } else if ((e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED) && handles_->visibility) {
+        } else if ((e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED) &&
+                   handles_->visibility) {
           handles_->visibility(e.window.event == SDL_WINDOWEVENT_RESTORED);
         }
         break;

@@ -57,7 +57,9 @@ struct Canvas {
     const double sx = w > 0 ? width / w : 1.0, sy = h > 0 ? height / h : 1.0;
     return Vec2(static_cast<float>((clientX - left) * sx), static_cast<float>(height - (clientY - top) * sy));
   }
-  void push(Pending::Kind kind, int finger = 0, Vec2 position = Vec2(0.0f, 0.0f)) { pending.push_back({kind, finger, position, Key::Other}); }
+  void push(Pending::Kind kind, int finger = 0, Vec2 position = Vec2(0.0f, 0.0f)) {
+    pending.push_back({kind, finger, position, Key::Other});
+  }
   void cancelAll() {
     mouseDown = false;
     fingers.clear();
@@ -244,7 +246,7 @@ bool Window::pumpEvents(WindowInputListener& input) {
   }
   events.clear();
   if (handles_->pending.empty()) events.swap(handles_->pending);  // keeps the queue's room
-  return true;  // a page is never closed from inside
+  return true;                                                    // a page is never closed from inside
 }
 
 }  // namespace engine
