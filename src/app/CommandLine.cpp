@@ -29,7 +29,7 @@ std::string fixed(double value) {
 
 // CLI11's own messages, in the words of the others.
 std::string describe(const CLI::ParseError& e) {
-  const std::string what = e.what();
+  std::string what = e.what();
   const auto colon = what.find(": ");
   const std::string name = colon == std::string::npos ? std::string() : what.substr(0, colon);
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) && !name.empty()) {

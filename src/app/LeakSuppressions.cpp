@@ -5,5 +5,6 @@
 #include "platform/core/Sanitizers.h"
 
 #if BR_UNDER_ASAN
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the leak checker looks for
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:swrast_dri.so\n"; }
 #endif

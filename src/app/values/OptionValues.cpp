@@ -54,7 +54,7 @@ std::string readNumber(const std::string& text, double least, double most, doubl
 }
 
 std::string readSize(const std::string& text, int most, int& width, int& height) {
-  const std::string expected = "expected WxH in whole pixels from 1 to " + std::to_string(most) + ", like 1080x1920" + got(text);
+  std::string expected = "expected WxH in whole pixels from 1 to " + std::to_string(most) + ", like 1080x1920" + got(text);
   const auto x = text.find('x');
   if (x == std::string::npos) return expected;
   std::uint64_t w = 0, h = 0;

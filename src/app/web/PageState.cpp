@@ -6,9 +6,12 @@
 namespace app {
 
 namespace {
+// The page's JavaScript: kept out of the C++ formatter.
+// clang-format off
 EM_JS(void, pageState, (const char* state, const char* message), {
   if (Module.onGameState) Module.onGameState(UTF8ToString(state), UTF8ToString(message));
 });
+// clang-format on
 }  // namespace
 
 void setPageState(const std::string& state, const std::string& message) { pageState(state.c_str(), message.c_str()); }

@@ -9,15 +9,20 @@ namespace app {
 namespace {
 // The stored text's size in UTF-8 with its terminating zero; -1 when none is kept, -2 when the
 // browser refuses its storage.
+// The page's JavaScript: kept out of the C++ formatter.
+// clang-format off
 EM_JS(int, storedRecordSize, (), {
   try {
     const text = window.localStorage.getItem('bumper-rush-record');
-    return text == = null ? -1 : lengthBytesUTF8(text) + 1;
+    return text === null ? -1 : lengthBytesUTF8(text) + 1;
   } catch (e) {
     return -2;
   }
 });
+// clang-format on
 
+// The page's JavaScript: kept out of the C++ formatter.
+// clang-format off
 EM_JS(void, copyStoredRecord, (char* out, int size), {
   try {
     stringToUTF8(window.localStorage.getItem('bumper-rush-record') || "", out, size);
@@ -25,8 +30,11 @@ EM_JS(void, copyStoredRecord, (char* out, int size), {
     HEAPU8[out] = 0;
   }
 });
+// clang-format on
 
 // 1 when kept; 0 when the browser refused (full, or no storage here).
+// The page's JavaScript: kept out of the C++ formatter.
+// clang-format off
 EM_JS(int, storeRecord, (const char* text), {
   try {
     window.localStorage.setItem('bumper-rush-record', UTF8ToString(text));
@@ -35,6 +43,7 @@ EM_JS(int, storeRecord, (const char* text), {
     return 0;
   }
 });
+// clang-format on
 }  // namespace
 
 std::optional<std::string> PageStorage::read(std::string& error) {

@@ -53,7 +53,11 @@ void FieldTraits<ActionList>::read(ActionList& v, const Json& j, ReadContext& ct
       continue;
     }
     if (!info->findMethod(method)) {
-      ctx.error(typeName + " has no method '" + method + "'");
+      std::string message = typeName;
+      message += " has no method '";
+      message += method;
+      message += "'";
+      ctx.error(std::move(message));
       continue;
     }
     v.actions.push_back({Ref<Component>(target), method});

@@ -82,7 +82,7 @@ class ContentLibrary {
   SceneObject& templateRoot(World& world, const std::string& name) const;
 
  private:
-  struct File {
+  struct File {        // NOLINT(bugprone-exception-escape): moved only into maps, where a throw ends the load
     std::string path;  // as shown in messages
     Json json;
   };

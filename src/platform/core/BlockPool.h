@@ -27,7 +27,10 @@ struct PoolAllocator {
   template <class U>
   PoolAllocator(const PoolAllocator<U>&) noexcept {}
 
+  // T may itself be a pointer: the size of n of them is meant.
+  // NOLINTNEXTLINE(bugprone-sizeof-expression)
   T* allocate(std::size_t n) { return static_cast<T*>(detail::poolAllocate(n * sizeof(T))); }
+  // NOLINTNEXTLINE(bugprone-sizeof-expression)
   void deallocate(T* p, std::size_t n) noexcept { detail::poolFree(p, n * sizeof(T)); }
 
   template <class U>

@@ -44,7 +44,7 @@ void SceneObject::keepAcrossLoads() { transform_.root().sceneObject().keepAcross
 
 std::string SceneObject::path() const {
   std::string p = name_;
-  for (const SceneObject* o = parentObject(); o; o = o->parentObject()) p = o->name_ + "/" + p;
+  for (const SceneObject* o = parentObject(); o; o = o->parentObject()) p.insert(0, o->name_ + '/');
   return p;
 }
 

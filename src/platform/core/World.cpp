@@ -70,7 +70,7 @@ void World::reportException(Component& component, const char* step) {
   reportException(std::string(component.type().name) + " on '" + component.sceneObject().path() + "': " + step);
 }
 
-void World::reportException(std::string where) {
+void World::reportException(const std::string& where) {
   std::string what = "unknown exception";
   try {
     throw;

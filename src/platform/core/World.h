@@ -172,7 +172,7 @@ class World {
   void removeUpdatable(Component& c);
   void compactUpdatables();
   void reportException(Component& component, const char* step);
-  void reportException(std::string where);
+  void reportException(const std::string& where);
   std::unordered_map<std::string, std::uint64_t> failureCounts_;  // by message
   void applyPendingSceneLoad();
   void detachFromParent(SceneObject& object);

@@ -21,7 +21,7 @@ inline std::uint64_t bitsOf(double d) {
 // from 0 and matches a NaN to itself).
 template <typename T>
 bool sameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  return std::memcmp(&a, &b, sizeof a) == 0;  // NOLINT(bugprone-suspicious-memory-comparison): the bits are the point
 }
 
 }  // namespace engine

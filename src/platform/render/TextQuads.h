@@ -18,7 +18,7 @@ void appendTextQuads(const WorldText& text, Place&& place, std::vector<QuadVerte
     for (int q = 0; q < quads; ++q) {
       QuadVertex v[4];
       for (int k = 0; k < 4; ++k) {
-        const std::size_t i = static_cast<std::size_t>(q * 4 + k);
+        const std::size_t i = static_cast<std::size_t>(q) * 4 + static_cast<std::size_t>(k);
         v[k].position = place(mesh.positions[i]);
         v[k].uv = mesh.uvs[i];
         v[k].color = mesh.color;

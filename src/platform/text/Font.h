@@ -31,7 +31,7 @@ class Font {
  public:
   // Throws FontError naming the file and the problem.
   static Font loadFile(const std::string& path, const FontOptions& options = {});
-  static Font loadMemory(std::vector<std::uint8_t> data, const std::string& name, const FontOptions& options = {});
+  static Font loadMemory(const std::vector<std::uint8_t>& data, const std::string& name, const FontOptions& options = {});
 
   const std::string& name() const { return name_; }
   const FontMetrics& metrics() const { return metrics_; }

@@ -65,7 +65,7 @@ void checkGlyphs(const FontTables& tables, stbtt_fontinfo& info, std::vector<std
 
 class FontBuilder {
  public:
-  static Font build(std::vector<std::uint8_t> data, const std::string& name, const FontOptions& options);
+  static Font build(const std::vector<std::uint8_t>& data, const std::string& name, const FontOptions& options);
 
  private:
   // Each glyph's bitmap box in pixels (x0, y0, x1, y1) and its padded atlas cell.
@@ -83,7 +83,7 @@ class FontBuilder {
   static void readKerning(Font& font, const FontTables& tables, const GlyphList& list, float emPerUnit);
 };
 
-Font FontBuilder::build(std::vector<std::uint8_t> data, const std::string& name, const FontOptions& options) {
+Font FontBuilder::build(const std::vector<std::uint8_t>& data, const std::string& name, const FontOptions& options) {
   checkOptions(options, name);
   const FontTables tables(data, checkFontTables(data, name), name);
   // The rasteriser sees only checked tables, and only checked glyphs.
@@ -185,8 +185,8 @@ Font Font::loadFile(const std::string& path, const FontOptions& options) {
   return FontBuilder::build(readFontFile(path), path, options);
 }
 
-Font Font::loadMemory(std::vector<std::uint8_t> data, const std::string& name, const FontOptions& options) {
-  return FontBuilder::build(std::move(data), name, options);
+Font Font::loadMemory(const std::vector<std::uint8_t>& data, const std::string& name, const FontOptions& options) {
+  return FontBuilder::build(data, name, options);
 }
 
 }  // namespace engine

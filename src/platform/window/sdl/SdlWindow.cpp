@@ -115,6 +115,7 @@ void Window::onVisibilityChange(std::function<void(bool)> handler) { handles_->v
 bool Window::contextLost() const { return false; }
 int Window::contextGeneration() const { return 0; }
 // A desktop context is never taken away.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): taken as the web backend takes it
 void Window::onContextChange(std::function<void(bool)>) {}
 
 bool Window::pumpEvents(WindowInputListener& input) {

@@ -20,6 +20,8 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 
 // The canvas's box on the page, in CSS pixels.
+// The page's JavaScript: kept out of the C++ formatter.
+// clang-format off
 EM_JS(void, canvasBox, (double* left, double* top, double* width, double* height), {
   const canvas = document.querySelector('#canvas');
   const r = canvas ? canvas.getBoundingClientRect() : {left : 0, top : 0, width : 0, height : 0};
@@ -28,6 +30,7 @@ EM_JS(void, canvasBox, (double* left, double* top, double* width, double* height
   HEAPF64[width >> 3] = r.width;
   HEAPF64[height >> 3] = r.height;
 });
+// clang-format on
 
 struct Pending {
   enum class Kind { Down, Move, Up, CancelAll, Key } kind;
