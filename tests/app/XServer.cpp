@@ -3,23 +3,17 @@
 #include "Sanitizers.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace apptest {
 namespace {
-
-bool exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
 
 std::string findXvfb() {
   const char* path = std::getenv("PATH");
@@ -47,42 +41,56 @@ XServer::XServer() {
     whyNot_ = "no Xvfb on PATH (scripts/setup-deps installs it)";
     return;
   }
-  // Test processes start in parallel: a display another one took fails to start, so try the next.
-  for (int n = 80 + static_cast<int>(::getpid() % 40); n < 400; ++n) {
-    const std::string number = std::to_string(n);
-    if (exists("/tmp/.X" + number + "-lock") || exists("/tmp/.X11-unix/X" + number)) continue;
-    const pid_t pid = ::fork();
-    if (pid < 0) break;
-    if (pid == 0) {
-      const int null = ::open("/dev/null", O_RDWR);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      const std::string display = ":" + number;
-      ::execl(xvfb.c_str(), "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    bool exited = false;
-    while (std::chrono::steady_clock::now() < deadline) {
-      int status = 0;
-      if (::waitpid(pid, &status, WNOHANG) == pid) {
-        exited = true;
-        break;
-      }
-      if (exists("/tmp/.X11-unix/X" + number)) {
-        pid_ = pid;
-        display_ = ":" + number;
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (!exited) {
-      ::kill(pid, SIGTERM);
-      ::waitpid(pid, nullptr, 0);
-    }
+  // The server picks a free display itself and writes its number when it takes connections:
+  // test processes start by the dozen at once, and choosing a number here raced with the others
+  // (two could end up on one server, and the first to finish took it from the other).
+  int ready[2];
+  if (::pipe(ready) != 0) {
+    whyNot_ = "no pipe for Xvfb";
+    return;
   }
-  whyNot_ = "Xvfb did not start on any free display";
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(ready[0]);
+    ::close(ready[1]);
+    whyNot_ = "cannot start Xvfb";
+    return;
+  }
+  if (pid == 0) {
+    ::close(ready[0]);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    const std::string fd = std::to_string(ready[1]);
+    ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(ready[1]);
+  std::string number;
+  bool complete = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd wait{ready[0], POLLIN, 0};
+    if (::poll(&wait, 1, 100) <= 0) continue;
+    char c = 0;
+    if (::read(ready[0], &c, 1) != 1) break;  // the server ended before it was ready
+    if (c == '\n') {
+      complete = true;
+      break;
+    }
+    number += c;
+  }
+  ::close(ready[0]);
+  if (complete && !number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
+    pid_ = pid;
+    display_ = ":" + number;
+    return;
+  }
+  ::kill(pid, SIGTERM);
+  ::waitpid(pid, nullptr, 0);
+  whyNot_ = "Xvfb did not start";
 }
 
 XServer::~XServer() {
