@@ -2,6 +2,9 @@
 // a class that adds one, even without an identity of its own, still gets it every frame.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/World.h"
 
 namespace engine {
@@ -47,6 +50,46 @@ TEST(FrameSteps, EveryComponentWithAStepGetsItEveryFrameWhateverItsClassDeclares
   EXPECT_TRUE(LateOnly::staticType().hasLateFrame);
   EXPECT_FALSE(LateOnly::staticType().hasFrame);
   EXPECT_TRUE(BothFromBase::staticType().hasFrame && BothFromBase::staticType().hasLateFrame);
+}
+
+std::vector<std::string> calls;
+
+class Early : public Component {
+  ENGINE_COMPONENT(Early, -10)
+ public:
+  void onFrame() override { calls.push_back("early"); }
+};
+// Switches the earlier one on from inside the pass over the per-frame list.
+class Switcher : public Component {
+  ENGINE_COMPONENT(Switcher, 0)
+ public:
+  Early* early = nullptr;
+  void onFrame() override {
+    calls.push_back("switcher");
+    if (early && !early->enabled()) early->setEnabled(true);
+  }
+};
+class Late : public Component {
+  ENGINE_COMPONENT(Late, 10)
+ public:
+  void onFrame() override { calls.push_back("late"); }
+};
+
+TEST(FrameSteps, AComponentSwitchedOnDuringTheFrameStepsFromTheNextFrameAndNoOtherRunsTwiceOrIsSkipped) {
+  World world;
+  SceneObject& o = world.createObject("O");
+  Early& early = o.addComponent<Early>();
+  Switcher& switcher = o.addComponent<Switcher>();
+  o.addComponent<Late>();
+  world.frame(0.02f);  // starts them
+  early.setEnabled(false);
+  switcher.early = &early;
+  calls.clear();
+  world.frame(0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"switcher", "late"}));
+  calls.clear();
+  world.frame(0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"early", "switcher", "late"}));
 }
 
 }  // namespace
