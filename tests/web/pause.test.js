@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { gameSession, gameUrl, waitForState } from './lib/gamePage.js';
+import { gameSession, gameUrl, recordVibrations, waitForState } from './lib/gamePage.js';
 
 let session;
 before(async () => { session = await gameSession(); });
@@ -52,16 +52,7 @@ test('the pause button holds the game until the paused screen is tapped', { time
 test('the vibration switch silences navigator.vibrate and is kept for the next visit', { timeout: 240_000 }, async () => {
   await session.run(async () => {
     const { page, log } = await session.open({
-      beforeLoad: (p) => p.evaluateOnNewDocument(() => {
-        Object.defineProperty(Navigator.prototype, 'vibrate', {
-          configurable: true,
-          writable: true,
-          value(pattern) {
-            console.log('navigator.vibrate ' + JSON.stringify(pattern));
-            return true;
-          },
-        });
-      }),
+      beforeLoad: recordVibrations,
     });
     await page.goto(gameUrl(session.server.origin, { trace: true }));
     await waitForState(page, 'running');

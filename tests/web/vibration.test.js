@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { gameSession, gameUrl, waitForState } from './lib/gamePage.js';
+import { gameSession, gameUrl, recordVibrations, waitForState } from './lib/gamePage.js';
 
 let session;
 before(async () => { session = await gameSession({ uncapped: true }); });
@@ -14,17 +14,7 @@ const step = 0.05;
 test('a lost attempt vibrates 720 ms one second after the fail event, through navigator.vibrate', { timeout: 420_000 }, async () => {
   await session.run(async () => {
     const { page, log } = await session.open({
-      beforeLoad: (p) => p.evaluateOnNewDocument(() => {
-        // The recorder stands in for the device before the page's own script runs.
-        Object.defineProperty(Navigator.prototype, 'vibrate', {
-          configurable: true,
-          writable: true,
-          value(pattern) {
-            console.log('navigator.vibrate ' + JSON.stringify(pattern));
-            return true;
-          },
-        });
-      }),
+      beforeLoad: recordVibrations,
     });
     // A finger held through the tutorial rams its cars; the first level then runs out of time.
     const input = session.server.addFile('/test/lose.touches', '0.2 down 540 700\n10.5 up\n');

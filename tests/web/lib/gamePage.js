@@ -95,6 +95,21 @@ export class ConsoleLog {
 }
 
 // Waits until document.body.dataset.state is `state` (or "error", which fails at once).
+// Stands in for the device's vibrator before the page's own script runs: each call is logged to
+// the console as "navigator.vibrate PATTERN". For `open({ beforeLoad })`.
+export function recordVibrations(page) {
+  return page.evaluateOnNewDocument(() => {
+    Object.defineProperty(Navigator.prototype, 'vibrate', {
+      configurable: true,
+      writable: true,
+      value(pattern) {
+        console.log('navigator.vibrate ' + JSON.stringify(pattern));
+        return true;
+      },
+    });
+  });
+}
+
 export async function waitForState(page, state, timeout = 120_000) {
   const got = await page.waitForFunction(
     (want) => {
