@@ -33,7 +33,7 @@ int occurrences(const std::string& text, const std::string& part) {
 
 // A copy of the shipped content whose project names another font.
 std::string contentWithFont(const std::string& name, const std::string& font) {
-  const fs::path dir = fs::path(testing::TempDir()) / ("br-fault-content-" + std::to_string(::getpid()) + "-" + name);
+  const fs::path dir = apptest::removedAtExit(testing::TempDir() + "br-fault-content-" + std::to_string(::getpid()) + "-" + name);
   fs::remove_all(dir);
   fs::copy(fs::path(BR_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
   std::ifstream in(dir / "project.json");
@@ -82,8 +82,8 @@ const std::string kBadFont = std::string(BR_SOURCE_DIR) + "/content/project.json
 
 // Two links naming each other, made once.
 std::string linkLoop() {
-  const fs::path a = fs::path(testing::TempDir()) / ("br-fault-loop-a-" + std::to_string(::getpid()));
-  const fs::path b = fs::path(testing::TempDir()) / ("br-fault-loop-b-" + std::to_string(::getpid()));
+  const fs::path a = apptest::removedAtExit(testing::TempDir() + "br-fault-loop-a-" + std::to_string(::getpid()));
+  const fs::path b = apptest::removedAtExit(testing::TempDir() + "br-fault-loop-b-" + std::to_string(::getpid()));
   std::error_code ignored;
   fs::remove(a, ignored);
   fs::remove(b, ignored);
@@ -94,7 +94,7 @@ std::string linkLoop() {
 
 // The shipped font with the location of 'A''s outline (glyph 36) far past the glyph table.
 std::string damagedFont() {
-  const fs::path path = fs::path(testing::TempDir()) / ("br-fault-damaged-" + std::to_string(::getpid()) + ".ttf");
+  const fs::path path = apptest::removedAtExit(testing::TempDir() + "br-fault-damaged-" + std::to_string(::getpid()) + ".ttf");
   std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
   std::string data((std::istreambuf_iterator<char>(in)), {});
   const std::size_t loca = 655612;  // the table's offset in this font

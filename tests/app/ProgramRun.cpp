@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace apptest {
 
@@ -71,11 +72,34 @@ ProgramRun runProgramAndSignal(const std::string& arguments, int signal, const s
   return run;
 }
 
+namespace {
+// The files this test process named, removed when it ends: the suite runs thousands of times on
+// a shared disk, and its recordings and sounds reach hundreds of megabytes a run.
+class TempFiles {
+ public:
+  void add(const std::string& path) { paths_.push_back(path); }
+  ~TempFiles() {
+    std::error_code ignored;
+    for (const std::string& path : paths_) std::filesystem::remove_all(path, ignored);
+  }
+
+ private:
+  std::vector<std::string> paths_;
+};
+}  // namespace
+
+std::string removedAtExit(const std::string& path) {
+  static TempFiles files;
+  files.add(path);
+  return path;
+}
+
 std::string tempFile(const std::string& name, const std::string& text) {
   std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
   for (char& c : test)
     if (c == '/') c = '-';  // parameterised tests
   const std::string path = testing::TempDir() + "br-" + std::to_string(::getpid()) + "-" + test + "-" + name;
+  removedAtExit(path);
   if (!text.empty()) std::ofstream(path) << text;
   return path;
 }

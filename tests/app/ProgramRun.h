@@ -21,6 +21,9 @@ ProgramRun runProgramAndSignal(const std::string& arguments, int signal, const s
 
 // A path in the test's temporary folder named after the running test and this process, so tests
 // running side by side, or runs of other builds, never share a file. With `text` it is written.
+// Whatever is at the path when the test process ends is removed.
 std::string tempFile(const std::string& name, const std::string& text = {});
+// Whatever is at `path` when this test process ends is removed; gives the path back.
+std::string removedAtExit(const std::string& path);
 
 }  // namespace apptest
