@@ -174,10 +174,13 @@ void FontBuilder::indexGlyphs(Font& font) {
 }
 
 void FontBuilder::readKerning(Font& font, const FontTables& tables, const GlyphList& list, float emPerUnit) {
-  for (std::size_t a = 1; a < list.indices.size(); ++a)
-    for (std::size_t b = 1; b < list.indices.size(); ++b)
-      if (const int kern = tables.kerning(list.indices[a], list.indices[b]); kern != 0)
-        font.kerning_.emplace_back((std::uint64_t{list.codepoints[a]} << 32) | list.codepoints[b], kern * emPerUnit);
+  // The fallback box (first in the list) is never kerned.
+  const std::size_t n = list.indices.size() - 1;
+  const std::vector<int> kerns = tables.kerningTable(std::vector<int>(list.indices.begin() + 1, list.indices.end()));
+  for (std::size_t a = 0; a < n; ++a)
+    for (std::size_t b = 0; b < n; ++b)
+      if (const int kern = kerns[a * n + b]; kern != 0)
+        font.kerning_.emplace_back((std::uint64_t{list.codepoints[a + 1]} << 32) | list.codepoints[b + 1], kern * emPerUnit);
   std::sort(font.kerning_.begin(), font.kerning_.end());
 }
 
