@@ -57,7 +57,7 @@ async function load(browser, site) {
     await page.goto(gameUrl(site.server.origin));
     await waitForState(page, 'running', 180_000);
     return await page.evaluate(() => {
-      const files = performance.getEntriesByType('resource').filter((e) => /bumper-rush\.(js|wasm|data)$/.test(e.name));
+      const files = performance.getEntriesByType('resource').filter((e) => /bumper-rush\.([0-9a-f]+\.)?(js|wasm|data)$/.test(e.name));
       const tasks = [...window.startup.tasks].sort((a, b) => b - a);
       return {
         download: Math.max(...files.map((e) => e.responseEnd)),

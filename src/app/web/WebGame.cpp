@@ -9,8 +9,12 @@ namespace app {
 
 double WebGame::nowSeconds() { return emscripten_get_now() / 1000.0; }
 
-WebGame::WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run, std::unique_ptr<RecordStore> store)
-    : window_(std::move(window)), game_(options, std::move(store)), run_(run), plannedFrames_(game_.session().plannedFrames()) {
+WebGame::WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run, std::unique_ptr<RecordStore> store,
+                 std::shared_ptr<engine::ContentLibrary> content)
+    : window_(std::move(window)),
+      game_(options, std::move(store), std::move(content)),
+      run_(run),
+      plannedFrames_(game_.session().plannedFrames()) {
   engine::vibrateInBrowser(game_.session().services(), [this] { return vibration(); });
   std::string error;
   sound_ = engine::openAudioOutput(game_.audio().mixer(), error);
@@ -65,6 +69,7 @@ bool WebGame::frame() {
     game_.presenter().draw(fit);
     if (!drawn_) {
       drawn_ = true;
+      markStartUp("first frame");
       setPageState("running");
     }
   }
