@@ -16,13 +16,17 @@ WebGame::WebGame(std::unique_ptr<engine::Window> window, const Options& options,
       run_(run),
       plannedFrames_(game_.session().plannedFrames()) {
   engine::vibrateInBrowser(game_.session().services(), [this] { return vibration(); });
-  std::string error;
-  sound_ = engine::openAudioOutput(game_.audio().mixer(), error);
-  if (!sound_) emscripten_log(EM_LOG_CONSOLE, "Bumper Rush plays without sound: %s", error.c_str());
   contextGeneration_ = window_->contextGeneration();
   clock_.restart(nowSeconds());
   window_->onVisibilityChange([this](bool visible) { hold(Hold::Hidden, !visible); });
   window_->onContextChange([this](bool available) { hold(Hold::NoPicture, !available); });
+}
+
+void WebGame::openSound() {
+  soundOpened_ = true;
+  std::string error;
+  sound_ = engine::openAudioOutput(game_.audio().mixer(), error);
+  if (!sound_) emscripten_log(EM_LOG_CONSOLE, "Bumper Rush plays without sound: %s", error.c_str());
 }
 
 void WebGame::hold(Hold why, bool on) {
@@ -51,6 +55,9 @@ bool WebGame::frame() {
   engine::World& world = game_.world();
   // The page keeps the canvas portrait; a set screen (deterministic runs) is the game's whole.
   const engine::ScreenFit fit = game_.fitInto(window_->width(), window_->height(), !run_.fixedScreen);
+  // The first frame waits for neither the sound device nor the sounds (made when first played).
+  if (drawn_ && !soundOpened_) openSound();
+  else if (drawn_) game_.audio().prepareSound();
   window_->pumpEvents(game_.feed());
   if (sound_) sound_->refill();
   const double start = nowSeconds();

@@ -50,10 +50,12 @@ class WebGame {
 
  private:
   static double nowSeconds();
+  void openSound();
 
   std::unique_ptr<engine::Window> window_;
   WindowGame game_;
   std::unique_ptr<engine::AudioOutput> sound_;  // none where the browser has no audio
+  bool soundOpened_ = false;
   WebRun run_;
   FrameClock clock_;
   std::int64_t plannedFrames_;
