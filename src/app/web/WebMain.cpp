@@ -9,7 +9,6 @@
 
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,7 +34,6 @@ struct StartUp {
   app::WebRun run;
   std::unique_ptr<engine::Window> window;
   std::shared_ptr<engine::ContentLibrary> content;
-  std::optional<bool> sideways;  // asked for before the game was there
 };
 std::unique_ptr<StartUp> startUp;
 
@@ -71,8 +69,8 @@ bool given(const std::vector<char*>& args, const char* option) {
 extern "C" EMSCRIPTEN_KEEPALIVE int bumperRushToggleMute() { return game && game->toggleMute() ? 1 : 0; }
 // The page asks for a phone held sideways to be turned upright; the game waits meanwhile.
 extern "C" EMSCRIPTEN_KEEPALIVE void bumperRushHoldSideways(int sideways) {
+  // Asked before the game is there, it is asked again once the first frame is drawn.
   if (game) game->hold(app::Hold::Sideways, sideways != 0);
-  else if (startUp) startUp->sideways = sideways != 0;
 }
 // The page's pause button and vibration switch; the switch's state as kept (1: on).
 extern "C" EMSCRIPTEN_KEEPALIVE void bumperRushSetPaused(int paused) {
@@ -103,7 +101,6 @@ void startGame() {
     const bool byHand = !s.run.fixedStep && !s.options.frames && s.options.input.input.empty() && s.options.input.replay.empty();
     game = std::make_unique<app::WebGame>(std::move(s.window), s.options, s.run,
                                           byHand ? std::make_unique<app::PageStorage>() : nullptr, std::move(s.content));
-    if (s.sideways) game->hold(app::Hold::Sideways, *s.sideways);
     startUp.reset();
     app::markStartUp("game");
   } catch (const std::exception& e) {
