@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const engine::Font font = engine::Font::loadMemory(std::vector<std::uint8_t>(data, data + size), kName, options());
     if (font.glyphs().empty()) fuzz::fail("a font without its missing-glyph box");
+    font.pages();  // the glyphs are drawn when the renderer first asks for the atlas
   } catch (const engine::FontError& refused) {
     if (std::string(refused.what()).rfind(std::string(kName) + ": ", 0) != 0)
       fuzz::fail(std::string("a refusal that does not name the file: ") + refused.what());

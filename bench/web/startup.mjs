@@ -2,7 +2,9 @@
 // side in interleaved rounds, each load a first visit from a local server: when the files are in
 // (download), when the runtime is up (the WebAssembly compiled and instantiated, the preloaded
 // files in its file system), the first frame drawn (main: the content, the font's atlas, the
-// first frame), and the longest main-thread tasks. Medians of the rounds.
+// first frame), and the longest main-thread tasks. Where the game marks the parts of its
+// start-up (performance.mark "bumper-rush: PART"), a second table gives each part's time from
+// the one before. Medians of the rounds.
 //   node bench/web/startup.mjs NAME=SITE_FOLDER ...
 // BR_FIGURE_ROUNDS (default 5), BR_FIGURE_THROTTLE (default 4).
 import { gameUrl, phone, waitForState } from '../../tests/web/lib/gamePage.js';
@@ -57,9 +59,13 @@ async function load(browser, site) {
     await page.goto(gameUrl(site.server.origin));
     await waitForState(page, 'running', 180_000);
     return await page.evaluate(() => {
-      const files = performance.getEntriesByType('resource').filter((e) => /bumper-rush\.(js|wasm|data)$/.test(e.name));
+      const files = performance.getEntriesByType('resource').filter((e) => /bumper-rush\.([0-9a-f]+\.)?(js|wasm|data)$/.test(e.name));
       const tasks = [...window.startup.tasks].sort((a, b) => b - a);
+      // The game's own marks of its start-up parts (sites that have them).
+      const marks = Object.fromEntries(performance.getEntriesByType('mark').filter((m) => m.name.startsWith('bumper-rush: '))
+        .map((m) => [m.name.slice('bumper-rush: '.length), m.startTime]));
       return {
+        marks,
         download: Math.max(...files.map((e) => e.responseEnd)),
         runtime: window.startup.runtime,
         firstFrame: window.startup.firstFrame,
@@ -92,4 +98,16 @@ for (const s of sites) {
   const d = (a, b) => median(s.runs.map((r) => r[a] - r[b]));
   console.log(`| ${s.name} | ${ms(m('download'))} | ${ms(m('runtime'))} | ${ms(m('firstFrame'))} | ${ms(d('runtime', 'download'))} | ` +
               `${ms(d('firstFrame', 'runtime'))} | ${ms(m('longest'))} | ${ms(m('second'))} | ${ms(m('longTotal'))} |`);
+}
+
+const parts = ['window', 'content', 'font', 'atlas', 'game', 'first frame'];
+const marked = sites.filter((site) => site.runs.every((r) => parts.every((p) => r.marks[p] !== undefined)));
+if (marked.length) {
+  console.log('');
+  console.log(`| site | runtime up to ${parts.join(' | ')} |`);
+  console.log(`|---|${parts.map(() => '---|').join('')}`);
+  for (const s of marked) {
+    const part = (i) => median(s.runs.map((r) => r.marks[parts[i]] - (i === 0 ? r.runtime : r.marks[parts[i - 1]])));
+    console.log(`| ${s.name} | ${parts.map((_, i) => ms(part(i))).join(' | ')} |`);
+  }
 }

@@ -25,13 +25,14 @@ std::string contentDirectory(const Options& options) {
   return options.contentDir.empty() ? std::string(BR_DEFAULT_CONTENT_DIR) : options.contentDir;
 }
 
-namespace {
-std::shared_ptr<engine::ContentLibrary> loadChecked(const Options& options) {
+std::shared_ptr<engine::ContentLibrary> loadCheckedContent(const Options& options) {
   auto content = engine::ContentLibrary::load(contentDirectory(options));
   auto errors = content->validate();
   if (!errors.empty()) throw engine::ContentErrors(std::move(errors));
   return content;
 }
+
+namespace {
 
 engine::Platform platformOf(const Options& options) {
   if (auto p = engine::parsePlatform(options.platform)) return *p;
@@ -87,8 +88,11 @@ void startTrace(const Options& options) {
 }
 }  // namespace
 
-Session::Session(const Options& options, std::unique_ptr<engine::TouchSource> touches)
-    : options_(options), content_(loadChecked(options)), servicesInUse_(services_, platformOf(options)) {
+Session::Session(const Options& options, std::unique_ptr<engine::TouchSource> touches,
+                 std::shared_ptr<engine::ContentLibrary> loaded)
+    : options_(options),
+      content_(loaded ? std::move(loaded) : loadCheckedContent(options)),
+      servicesInUse_(services_, platformOf(options)) {
   startTrace(options_);
   const std::string content = hashWord(content_->contentHash());
   std::optional<engine::TouchRecording> replay;

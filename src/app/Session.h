@@ -20,7 +20,10 @@ class Session {
   // Throws engine::ContentErrors when the content is broken, std::runtime_error when the trace
   // or audio file cannot be written.
   // `touches` is the window's touch source on the desktop; headless runs pass none.
-  explicit Session(const Options& options, std::unique_ptr<engine::TouchSource> touches = nullptr);
+  // `content` comes from loadCheckedContent when it was loaded beforehand (the page loads it in a
+  // task of its own); none: it is loaded here.
+  explicit Session(const Options& options, std::unique_ptr<engine::TouchSource> touches = nullptr,
+                   std::shared_ptr<engine::ContentLibrary> content = nullptr);
   ~Session();
 
   engine::World& world() { return world_; }
@@ -50,6 +53,8 @@ class Session {
 
 // The content directory: the option, else the source tree's content folder.
 std::string contentDirectory(const Options& options);
+// The options' content, loaded and checked. Throws engine::ContentErrors when it is broken.
+std::shared_ptr<engine::ContentLibrary> loadCheckedContent(const Options& options);
 
 // The end of a run of a set number of frames: logs how many frames ran, then closes the
 // recording and the trace (throws like Session::finish). The headless loop and the web page end

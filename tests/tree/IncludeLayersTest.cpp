@@ -22,12 +22,12 @@ namespace fs = std::filesystem;
 // Engine folders by layer: a folder may include only folders of a lower layer.
 const std::map<std::string, int>& engineLayers() {
   static const std::map<std::string, int> layers = {
-      {"platform/math", 0},         {"platform/core", 1},      {"platform/content", 2},   {"platform/shape", 3},
-      {"platform/path", 3},         {"platform/input", 3},     {"platform/fx", 3},        {"platform/services", 3},
-      {"platform/audio", 3},        {"platform/window", 3},    {"platform/physics", 4},   {"platform/services/jni", 4},
-      {"platform/services/web", 4}, {"platform/audio/sdl", 4}, {"platform/audio/web", 4}, {"platform/window/sdl", 4},
-      {"platform/window/web", 4},   {"platform/text", 4},      {"platform/ui", 5},        {"platform/render", 6},
-      {"platform/render/gl", 7},
+      {"platform/math", 0},         {"platform/core", 1},         {"platform/content", 2},   {"platform/shape", 3},
+      {"platform/path", 3},         {"platform/input", 3},        {"platform/fx", 3},        {"platform/services", 3},
+      {"platform/audio", 3},        {"platform/window", 3},       {"platform/dynamic", 3},   {"platform/physics", 4},
+      {"platform/services/jni", 4}, {"platform/services/web", 4}, {"platform/audio/sdl", 4}, {"platform/audio/web", 4},
+      {"platform/window/sdl", 4},   {"platform/window/web", 4},   {"platform/text", 4},      {"platform/ui", 5},
+      {"platform/render", 6},       {"platform/render/gl", 7},
   };
   return layers;
 }

@@ -84,6 +84,7 @@ int play(const Options& options, engine::Window& window) {
   std::int64_t frame = 0;
   for (; (frames <= 0 || frame < frames) && !stopSignal(); ++frame) {
     const auto frameStart = std::chrono::steady_clock::now();
+    if (frame > 0) game.audio().prepareSound();  // the first frame waits for none
     const PlayLoop::Pass pass = loop.pass();
     if (pass == PlayLoop::Pass::quit) break;
     if (pass == PlayLoop::Pass::held) {

@@ -13,7 +13,8 @@ constexpr int kClipRate = 44100;  // the mixer resamples to whatever the device 
 }
 
 GameAudio::GameAudio(engine::World& world, bool muted) {
-  for (engine::SoundClip& clip : makeGameSounds(kClipRate)) mixer_.addClip(std::move(clip));
+  // Each sound is made when first played, or when a frame can spare the time (prepareSound).
+  for (int s = 0; s < kGameSoundCount; ++s) mixer_.addClip([s] { return makeGameSound(static_cast<GameSound>(s), kClipRate); });
   mixer_.setMuted(muted);
   world.addSystem(std::make_unique<SoundCues>(mixer_));
 }

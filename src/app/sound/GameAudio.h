@@ -14,6 +14,9 @@ class GameAudio {
   GameAudio(engine::World& world, bool muted);
 
   engine::Mixer& mixer() { return mixer_; }
+  // Makes one sound not made yet, after a frame (each is made anyway when first played, which
+  // would hold up that frame); false once all are made.
+  bool prepareSound() { return mixer_.makeNextClip(); }
   void toggleMute() { mixer_.setMuted(!mixer_.muted()); }
 
  private:

@@ -121,18 +121,26 @@ const char* gameSoundName(GameSound sound) {
   return "?";
 }
 
+engine::SoundClip makeGameSound(GameSound sound, int rate) {
+  switch (sound) {
+    case GameSound::Engine: return engineLoop(rate);
+    case GameSound::Knock: return knock(rate, 0.0);
+    case GameSound::ComboKnock: return knock(rate, 1.0);  // up an octave over its length
+    case GameSound::Crunch: return crunch(rate);
+    case GameSound::Siren: return siren(rate);
+    case GameSound::Tick: return tick(rate);
+    case GameSound::LevelUp: return notes(rate, {523.25, 659.25, 783.99, 1046.5}, 0.08, s::triangle, 0.12);
+    case GameSound::TimeUp: return notes(rate, {392.0, 329.63, 261.63}, 0.22, softSaw, 0.2);
+    case GameSound::NewBest:
+      return notes(rate, {523.25, 783.99, 1046.5, 1318.5, 1568.0}, 0.1, s::triangle, 0.18);  // a rising fanfare
+  }
+  return {};
+}
+
 std::vector<engine::SoundClip> makeGameSounds(int rate) {
   std::vector<engine::SoundClip> clips;
   clips.reserve(kGameSoundCount);
-  clips.push_back(engineLoop(rate));
-  clips.push_back(knock(rate, 0.0));
-  clips.push_back(knock(rate, 1.0));  // up an octave over its length
-  clips.push_back(crunch(rate));
-  clips.push_back(siren(rate));
-  clips.push_back(tick(rate));
-  clips.push_back(notes(rate, {523.25, 659.25, 783.99, 1046.5}, 0.08, s::triangle, 0.12));
-  clips.push_back(notes(rate, {392.0, 329.63, 261.63}, 0.22, softSaw, 0.2));
-  clips.push_back(notes(rate, {523.25, 783.99, 1046.5, 1318.5, 1568.0}, 0.1, s::triangle, 0.18));  // a rising fanfare
+  for (int s = 0; s < kGameSoundCount; ++s) clips.push_back(makeGameSound(static_cast<GameSound>(s), rate));
   return clips;
 }
 

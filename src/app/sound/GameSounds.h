@@ -20,7 +20,9 @@ enum class GameSound {
 constexpr int kGameSoundCount = static_cast<int>(GameSound::NewBest) + 1;
 
 const char* gameSoundName(GameSound sound);
-// Every sound, synthesised at start-up at the given rate.
+// One sound, synthesised at the given rate.
+engine::SoundClip makeGameSound(GameSound sound, int sampleRate);
+// Every sound, in the order of GameSound.
 std::vector<engine::SoundClip> makeGameSounds(int sampleRate);
 
 }  // namespace app

@@ -9,16 +9,24 @@ namespace app {
 
 double WebGame::nowSeconds() { return emscripten_get_now() / 1000.0; }
 
-WebGame::WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run, std::unique_ptr<RecordStore> store)
-    : window_(std::move(window)), game_(options, std::move(store)), run_(run), plannedFrames_(game_.session().plannedFrames()) {
+WebGame::WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run, std::unique_ptr<RecordStore> store,
+                 std::shared_ptr<engine::ContentLibrary> content)
+    : window_(std::move(window)),
+      game_(options, std::move(store), std::move(content)),
+      run_(run),
+      plannedFrames_(game_.session().plannedFrames()) {
   engine::vibrateInBrowser(game_.session().services(), [this] { return vibration(); });
-  std::string error;
-  sound_ = engine::openAudioOutput(game_.audio().mixer(), error);
-  if (!sound_) emscripten_log(EM_LOG_CONSOLE, "Bumper Rush plays without sound: %s", error.c_str());
   contextGeneration_ = window_->contextGeneration();
   clock_.restart(nowSeconds());
   window_->onVisibilityChange([this](bool visible) { hold(Hold::Hidden, !visible); });
   window_->onContextChange([this](bool available) { hold(Hold::NoPicture, !available); });
+}
+
+void WebGame::openSound() {
+  soundOpened_ = true;
+  std::string error;
+  sound_ = engine::openAudioOutput(game_.audio().mixer(), error);
+  if (!sound_) emscripten_log(EM_LOG_CONSOLE, "Bumper Rush plays without sound: %s", error.c_str());
 }
 
 void WebGame::hold(Hold why, bool on) {
@@ -47,6 +55,9 @@ bool WebGame::frame() {
   engine::World& world = game_.world();
   // The page keeps the canvas portrait; a set screen (deterministic runs) is the game's whole.
   const engine::ScreenFit fit = game_.fitInto(window_->width(), window_->height(), !run_.fixedScreen);
+  // The first frame waits for neither the sound device nor the sounds (made when first played).
+  if (drawn_ && !soundOpened_) openSound();
+  else if (drawn_) game_.audio().prepareSound();
   window_->pumpEvents(game_.feed());
   if (sound_) sound_->refill();
   const double start = nowSeconds();
@@ -65,6 +76,7 @@ bool WebGame::frame() {
     game_.presenter().draw(fit);
     if (!drawn_) {
       drawn_ = true;
+      markStartUp("first frame");
       setPageState("running");
     }
   }

@@ -33,8 +33,9 @@ enum class Hold : unsigned {
 class WebGame {
  public:
   // Throws like Session.
-  // The record is kept in `store` (none: for this run only).
-  WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run, std::unique_ptr<RecordStore> store);
+  // The record is kept in `store` (none: for this run only); `content` as Session takes it.
+  WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run, std::unique_ptr<RecordStore> store,
+          std::shared_ptr<engine::ContentLibrary> content);
 
   // One animation frame. False once a set number of frames has run: the loop stops.
   bool frame();
@@ -49,10 +50,12 @@ class WebGame {
 
  private:
   static double nowSeconds();
+  void openSound();
 
   std::unique_ptr<engine::Window> window_;
   WindowGame game_;
   std::unique_ptr<engine::AudioOutput> sound_;  // none where the browser has no audio
+  bool soundOpened_ = false;
   WebRun run_;
   FrameClock clock_;
   std::int64_t plannedFrames_;

@@ -20,10 +20,22 @@
 #include "app/web/WebGame.h"
 #include "platform/content/ContentError.h"
 #include "platform/core/Log.h"
+#include "platform/text/FontService.h"
 
 namespace {
 
 std::unique_ptr<app::WebGame> game;
+
+// The start-up, one browser task per part, so the page stays responsive between them: the
+// window (WebGL context), the content, the font, its atlas, then the game (the scene and the
+// renderer); the first animation frame draws.
+struct StartUp {
+  app::Options options;
+  app::WebRun run;
+  std::unique_ptr<engine::Window> window;
+  std::shared_ptr<engine::ContentLibrary> content;
+};
+std::unique_ptr<StartUp> startUp;
 
 void animationFrame(void*) {
   try {
@@ -57,6 +69,7 @@ bool given(const std::vector<char*>& args, const char* option) {
 extern "C" EMSCRIPTEN_KEEPALIVE int bumperRushToggleMute() { return game && game->toggleMute() ? 1 : 0; }
 // The page asks for a phone held sideways to be turned upright; the game waits meanwhile.
 extern "C" EMSCRIPTEN_KEEPALIVE void bumperRushHoldSideways(int sideways) {
+  // Asked before the game is there, it is asked again once the first frame is drawn.
   if (game) game->hold(app::Hold::Sideways, sideways != 0);
 }
 // The page's pause button and vibration switch; the switch's state as kept (1: on).
@@ -69,17 +82,73 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bumperRushSetVibration(int on) {
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int bumperRushVibration() { return game && game->vibration() ? 1 : 0; }
 
+namespace {
+
+void cannotStart(const std::exception& e) {
+  startUp.reset();
+  app::setPageState("error", "Bumper Rush cannot start: " + describe(e));
+}
+
+// Runs `step` in a task of its own, after the browser has had its turn.
+void next(void (*step)()) {
+  emscripten_async_call([](void* s) { reinterpret_cast<void (*)()>(s)(); }, reinterpret_cast<void*>(step), 0);
+}
+
+void startGame() {
+  try {
+    StartUp& s = *startUp;
+    // The player's record is kept for play by hand only; runs for tests keep none.
+    const bool byHand = !s.run.fixedStep && !s.options.frames && s.options.input.input.empty() && s.options.input.replay.empty();
+    game = std::make_unique<app::WebGame>(std::move(s.window), s.options, s.run,
+                                          byHand ? std::make_unique<app::PageStorage>() : nullptr, std::move(s.content));
+    startUp.reset();
+    app::markStartUp("game");
+  } catch (const std::exception& e) {
+    cannotStart(e);
+    return;
+  }
+  emscripten_set_main_loop_arg(animationFrame, nullptr, 0, EM_FALSE);
+}
+
+void drawAtlas() {
+  // The renderer would draw it on its first frame; here it is a task of its own.
+  if (const engine::Font* font = engine::projectFont(startUp->content->project())) font->pages();
+  app::markStartUp("atlas");
+  next(startGame);
+}
+
+void loadFont() {
+  engine::projectFont(startUp->content->project());
+  app::markStartUp("font");
+  next(drawAtlas);
+}
+
+void loadContent() {
+  try {
+    startUp->content = app::loadCheckedContent(startUp->options);
+  } catch (const std::exception& e) {
+    cannotStart(e);
+    return;
+  }
+  app::markStartUp("content");
+  next(loadFont);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   bool consoleTrace = false;
   std::erase_if(args, [&](char* a) { return std::strcmp(a, "--console-trace") == 0 && (consoleTrace = true); });
-  app::WebRun run;
+  startUp = std::make_unique<StartUp>();
+  app::WebRun& run = startUp->run;
   run.fixedStep = given(args, "--step");
   run.fixedScreen = given(args, "--screen");
 
-  app::Options options;
+  app::Options& options = startUp->options;
   if (auto exit = app::parseCommandLine(static_cast<int>(args.size()), args.data(), options)) {
     if (*exit != 0) app::setPageState("error", "The page's address has a bad setting:");
+    startUp.reset();
     return *exit;
   }
   // As on the command line: info lines only when asked for (the page's ?verbose).
@@ -93,22 +162,15 @@ int main(int argc, char** argv) {
   settings.fixedSize = run.fixedScreen;
   settings.width = options.screenWidth;
   settings.height = options.screenHeight;
-  auto window = engine::Window::open(settings, error);
-  if (!window) {
+  startUp->window = engine::Window::open(settings, error);
+  if (!startUp->window) {
+    startUp.reset();
     app::setPageState("error", "Bumper Rush needs WebGL 2, and " + error + ".");
     return 2;
   }
-  try {
-    options.screenWidth = window->width();
-    options.screenHeight = window->height();
-    // The player's record is kept for play by hand only; runs for tests keep none.
-    const bool byHand = !run.fixedStep && !options.frames && options.input.input.empty() && options.input.replay.empty();
-    game =
-        std::make_unique<app::WebGame>(std::move(window), options, run, byHand ? std::make_unique<app::PageStorage>() : nullptr);
-  } catch (const std::exception& e) {
-    app::setPageState("error", "Bumper Rush cannot start: " + describe(e));
-    return 2;
-  }
-  emscripten_set_main_loop_arg(animationFrame, nullptr, 0, EM_FALSE);
+  options.screenWidth = startUp->window->width();
+  options.screenHeight = startUp->window->height();
+  app::markStartUp("window");
+  next(loadContent);
   return 0;
 }

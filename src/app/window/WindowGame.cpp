@@ -40,8 +40,9 @@ engine::ScreenFit WindowGame::fitInto(int width, int height, bool letterbox) {
   return fit;
 }
 
-WindowGame::WindowGame(const Options& options, std::unique_ptr<RecordStore> store)
-    : session_(options, touchesFor(options, windowTouches_)),
+WindowGame::WindowGame(const Options& options, std::unique_ptr<RecordStore> store,
+                       std::shared_ptr<engine::ContentLibrary> content)
+    : session_(options, touchesFor(options, windowTouches_), std::move(content)),
       audio_(session_.world(), options.mute),
       feed_(windowTouches_, session_.world(), addReadout(session_.world()), audio_),
       presenter_(session_) {

@@ -16,8 +16,9 @@ namespace app {
 // with the pause screen. Needs a current GL ES 3 context.
 class WindowGame {
  public:
-  // Throws like Session.
-  explicit WindowGame(const Options& options, std::unique_ptr<RecordStore> store = nullptr);
+  // Throws like Session; `content` as Session takes it.
+  explicit WindowGame(const Options& options, std::unique_ptr<RecordStore> store = nullptr,
+                      std::shared_ptr<engine::ContentLibrary> content = nullptr);
 
   Session& session() { return session_; }
   engine::World& world() { return session_.world(); }

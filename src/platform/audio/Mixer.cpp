@@ -28,15 +28,40 @@ float glide(float value, float target, float amount) {
 
 int Mixer::addClip(SoundClip clip) {
   clips_.push_back(std::move(clip));
+  makers_.emplace_back();
   return static_cast<int>(clips_.size()) - 1;
+}
+
+int Mixer::addClip(std::function<SoundClip()> make) {
+  const int clip = addClip(SoundClip{});
+  makers_.back() = std::move(make);
+  return clip;
+}
+
+void Mixer::make(int clip) {
+  if (clip < 0 || clip >= static_cast<int>(makers_.size()) || !makers_[clip]) return;
+  clips_[clip] = makers_[clip]();  // the audio thread reads it only after a command that plays it
+  makers_[clip] = nullptr;
+}
+
+bool Mixer::makeNextClip() {
+  const auto pending = std::find_if(makers_.begin(), makers_.end(), [](const auto& m) { return static_cast<bool>(m); });
+  if (pending == makers_.end()) return false;
+  make(static_cast<int>(pending - makers_.begin()));
+  return true;
 }
 
 void Mixer::play(int clip, float gain, float pitch) {
   // Dropped here, not when the audio thread comes to it: a knock asked while muted stays unheard
   // even when the sound is switched back on before the audio thread runs.
-  if (!muted()) push({Command::Kind::Play, clip, gain, pitch});
+  if (muted()) return;
+  make(clip);
+  push({Command::Kind::Play, clip, gain, pitch});
 }
-void Mixer::setLoop(int clip, float gain, float pitch) { push({Command::Kind::Loop, clip, gain, pitch}); }
+void Mixer::setLoop(int clip, float gain, float pitch) {
+  make(clip);
+  push({Command::Kind::Loop, clip, gain, pitch});
+}
 
 void Mixer::push(const Command& c) {
   const std::uint32_t head = head_.load(std::memory_order_relaxed);

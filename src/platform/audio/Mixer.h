@@ -2,6 +2,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/audio/SoundClip.h"
@@ -11,8 +12,9 @@ namespace engine {
 
 // Mixes one-shot and looping clips in real time. The game thread sends commands through a fixed
 // ring that never blocks (a full ring drops the command); the audio thread drains it in
-// `render`, which never allocates or locks. Clips are added before the device starts and never
-// change afterwards.
+// `render`, which never allocates or locks. Clips are added before the device starts; one given
+// by its maker is made on the game thread before the first command that plays it (so the audio
+// thread only ever reads made clips) and never changes afterwards.
 class Mixer final : public SoundSink {
  public:
   static constexpr int kVoices = 16;
@@ -24,6 +26,11 @@ class Mixer final : public SoundSink {
   explicit Mixer(int outputRate = 44100) : outputRate_(outputRate) {}
   // Before the device starts.
   int addClip(SoundClip clip);
+  // A clip made when it is first played or looped, or earlier by makeNextClip: a start-up that
+  // plays nothing yet does not wait for it. Before the device starts.
+  int addClip(std::function<SoundClip()> make);
+  // Makes the first clip not made yet, for a moment the game can spare; false when all are made.
+  bool makeNextClip();
   void setOutputRate(int rate) { outputRate_ = rate; }
   int outputRate() const { return outputRate_; }
 
@@ -59,6 +66,7 @@ class Mixer final : public SoundSink {
   };
   static constexpr std::uint32_t kRing = 256;
 
+  void make(int clip);
   void push(const Command& c);
   void drain();
   void start(const Command& c);
@@ -66,6 +74,7 @@ class Mixer final : public SoundSink {
 
   int outputRate_;
   std::vector<SoundClip> clips_;
+  std::vector<std::function<SoundClip()>> makers_;  // per clip; empty once made
   std::array<Command, kRing> ring_{};
   std::atomic<std::uint32_t> head_{0};  // written by the game thread
   std::atomic<std::uint32_t> tail_{0};  // written by the audio thread

@@ -20,26 +20,19 @@ class DuplicateKeyFinder {
  public:
   std::vector<std::string> found;
 
-  bool null() { return value(); }
-  bool boolean(bool) { return value(); }
-  bool number_integer(Json::number_integer_t) { return value(); }
-  bool number_unsigned(Json::number_unsigned_t) { return value(); }
-  bool number_float(Json::number_float_t, const std::string&) { return value(); }
-  bool string(std::string&) { return value(); }
-  bool binary(Json::binary_t&) { return value(); }
-  bool start_object(std::size_t) { return open(true); }
-  bool start_array(std::size_t) { return open(false); }
-  bool end_object() { return close(); }
-  bool end_array() { return close(); }
-  bool key(std::string& k) {
+  void value() {
+    // A value ended: the next one in an array has the next index.
+    if (!levels_.empty() && !levels_.back().object) ++levels_.back().index;
+  }
+  void open(bool object) { levels_.push_back({object, 0, {}, {}}); }
+  void close() {
+    levels_.pop_back();
+    value();
+  }
+  void key(const std::string& k) {
     Level& level = levels_.back();
     level.key = k;
     if (!level.keys.insert(k).second) found.push_back(pointer());
-    return true;
-  }
-  template <class Exception>
-  bool parse_error(std::size_t, const std::string&, const Exception&) {
-    return false;
   }
 
  private:
@@ -51,19 +44,6 @@ class DuplicateKeyFinder {
   };
   std::vector<Level> levels_;
 
-  bool open(bool object) {
-    levels_.push_back({object, 0, {}, {}});
-    return true;
-  }
-  bool close() {
-    levels_.pop_back();
-    return value();
-  }
-  // A value ended: the next one in an array has the next index.
-  bool value() {
-    if (!levels_.empty() && !levels_.back().object) ++levels_.back().index;
-    return true;
-  }
   std::string pointer() const {
     std::string p;
     for (const Level& level : levels_) {
@@ -77,15 +57,6 @@ class DuplicateKeyFinder {
     return p;
   }
 };
-
-// Puts a marker in place of each value whose key its object gives twice, so that the reader of
-// that object reports it with its object path and field.
-void markDuplicateKeys(const std::string& text, Json& tree) {
-  DuplicateKeyFinder finder;
-  Json::sax_parse(text, &finder);
-  for (const std::string& p : finder.found)
-    tree[Json::json_pointer(p)] = Json::binary_t(std::vector<std::uint8_t>{}, kGivenTwiceSubtype);
-}
 
 struct OverflowedNumber {
   std::size_t index;  // among all the number tokens of the text, in order
@@ -127,29 +98,38 @@ std::vector<OverflowedNumber> blankOverflowedNumbers(std::string& text) {
   return found;
 }
 
-// Builds the tree as nlohmann's own reader does, putting the markers where the blanked numbers were.
-class MarkingReader {
+// Builds the tree as nlohmann's own reader does, in the same pass finding the keys given twice
+// and putting the markers where blanked numbers were.
+class ContentReader {
  public:
-  MarkingReader(Json& out, const std::vector<OverflowedNumber>& numbers) : dom_(out, true), numbers_(numbers) {}
+  ContentReader(Json& out, const std::vector<OverflowedNumber>& numbers) : dom_(out, true), numbers_(numbers) {}
 
-  bool null() { return dom_.null(); }
-  bool boolean(bool v) { return dom_.boolean(v); }
-  bool number_integer(Json::number_integer_t v) { return marked() || dom_.number_integer(v); }
-  bool number_unsigned(Json::number_unsigned_t v) { return marked() || dom_.number_unsigned(v); }
-  bool number_float(Json::number_float_t v, const std::string& s) { return marked() || dom_.number_float(v, s); }
-  bool string(std::string& v) { return dom_.string(v); }
-  bool binary(Json::binary_t& v) { return dom_.binary(v); }
-  bool start_object(std::size_t n) { return dom_.start_object(n); }
-  bool key(std::string& v) { return dom_.key(v); }
-  bool end_object() { return dom_.end_object(); }
-  bool start_array(std::size_t n) { return dom_.start_array(n); }
-  bool end_array() { return dom_.end_array(); }
+  bool null() { return value(), dom_.null(); }
+  bool boolean(bool v) { return value(), dom_.boolean(v); }
+  bool number_integer(Json::number_integer_t v) { return value(), marked() || dom_.number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return value(), marked() || dom_.number_unsigned(v); }
+  bool number_float(Json::number_float_t v, const std::string& s) { return value(), marked() || dom_.number_float(v, s); }
+  bool string(std::string& v) { return value(), dom_.string(v); }
+  bool binary(Json::binary_t& v) { return value(), dom_.binary(v); }
+  bool start_object(std::size_t n) { return twice_.open(true), dom_.start_object(n); }
+  bool key(std::string& v) { return twice_.key(v), dom_.key(v); }
+  bool end_object() { return twice_.close(), dom_.end_object(); }
+  bool start_array(std::size_t n) { return twice_.open(false), dom_.start_array(n); }
+  bool end_array() { return twice_.close(), dom_.end_array(); }
   template <class Exception>
   bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
     return dom_.parse_error(at, token, e);
   }
 
+  // Puts a marker in place of each value whose key its object gives twice, so that the reader of
+  // that object reports it with its object path and field.
+  void markDuplicateKeys(Json& tree) const {
+    for (const std::string& p : twice_.found)
+      tree[Json::json_pointer(p)] = Json::binary_t(std::vector<std::uint8_t>{}, kGivenTwiceSubtype);
+  }
+
  private:
+  void value() { twice_.value(); }
   // True when this number token is one of the blanked ones: its marker goes in instead.
   bool marked() {
     const std::size_t index = count_++;
@@ -161,10 +141,20 @@ class MarkingReader {
   }
 
   nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  DuplicateKeyFinder twice_;
   const std::vector<OverflowedNumber>& numbers_;
   std::size_t count_ = 0;
   std::size_t next_ = 0;
 };
+
+// Reads the text into the tree with its markers; throws as Json::parse does, leaving `out` as it was.
+void readContentTree(const std::string& text, const std::vector<OverflowedNumber>& numbers, Json& out) {
+  Json tree;
+  ContentReader reader(tree, numbers);
+  Json::sax_parse(text, &reader);
+  reader.markDuplicateKeys(tree);
+  out = std::move(tree);
+}
 
 void reportMalformed(const std::string& path, const std::string& text, const Json::parse_error& e,
                      std::vector<ContentError>& errors) {
@@ -192,8 +182,7 @@ std::string describeOffset(const std::string& text, std::size_t offset) {
 
 bool parseContentJson(const std::string& path, const std::string& text, Json& out, std::vector<ContentError>& errors) {
   try {
-    out = Json::parse(text);
-    markDuplicateKeys(text, out);
+    readContentTree(text, {}, out);
     return true;
   } catch (const Json::parse_error& e) {
     reportMalformed(path, text, e, errors);
@@ -204,10 +193,7 @@ bool parseContentJson(const std::string& path, const std::string& text, Json& ou
   std::string blanked = text;
   const std::vector<OverflowedNumber> numbers = blankOverflowedNumbers(blanked);
   try {
-    out = Json();
-    MarkingReader reader(out, numbers);
-    Json::sax_parse(blanked, &reader);
-    markDuplicateKeys(blanked, out);
+    readContentTree(blanked, numbers, out);
     return true;
   } catch (const Json::parse_error& e) {
     reportMalformed(path, text, e, errors);

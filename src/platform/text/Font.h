@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -26,7 +27,8 @@ struct FontOptions {
 };
 
 // A TrueType font rasterised once into a glyph atlas for a fixed character set, with its metrics
-// and kerning. Everything is computed at load; lookups never touch the font file again.
+// and kerning. Everything but the atlas's pixels is computed at load; lookups never touch the
+// font file again.
 class Font {
  public:
   // Throws FontError naming the file and the problem.
@@ -48,7 +50,10 @@ class Font {
   float kerning(char32_t left, char32_t right) const;
   std::size_t kerningPairCount() const { return kerning_.size(); }
 
-  const std::vector<AtlasPage>& pages() const { return pages_; }
+  // The atlas pages. Their glyphs are drawn on the first call (the renderer's), so a run that
+  // never draws text never rasterises them; glyph places and sizes are known from the load.
+  const std::vector<AtlasPage>& pages() const;
+  std::size_t pageCount() const;
 
  private:
   Font() = default;
@@ -62,7 +67,8 @@ class Font {
   std::int16_t asciiIndex_[128] = {};                     // index into glyphs_, -1 when absent
   std::vector<std::pair<char32_t, int>> otherIndex_;      // sorted by code point
   std::vector<std::pair<std::uint64_t, float>> kerning_;  // sorted by (left << 32 | right)
-  std::vector<AtlasPage> pages_;
+  struct Atlas;
+  std::shared_ptr<Atlas> atlas_;  // shared by copies: drawn once for all of them
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 #include "platform/text/Font.h"
 #include "platform/text/FontFile.h"
@@ -63,9 +64,24 @@ void checkGlyphs(const FontTables& tables, stbtt_fontinfo& info, std::vector<std
 
 }  // namespace
 
+// The atlas's pages and what drawing their glyphs needs, kept from the load until the first
+// pages() call.
+struct Font::Atlas {
+  std::once_flag drawn;
+  std::vector<AtlasPage> pages;        // sizes from the load, pixels once drawn
+  std::vector<std::uint8_t> outlines;  // the rasteriser's font (FontTables::outlineFont), until drawn
+  stbtt_fontinfo info{};
+  std::vector<int> indices;               // the font's glyph of each of the font's glyphs
+  std::vector<std::array<int, 4>> boxes;  // each glyph's bitmap box in pixels (x0, y0, x1, y1)
+  float pixelScale = 0.0f;
+  int padding = 0;
+};
+
 class FontBuilder {
  public:
   static Font build(const std::vector<std::uint8_t>& data, const std::string& name, const FontOptions& options);
+  // Rasterises the glyphs into the atlas's pages (the first pages() call).
+  static void drawGlyphs(const Font& font, Font::Atlas& atlas);
 
  private:
   // Each glyph's bitmap box in pixels (x0, y0, x1, y1) and its padded atlas cell.
@@ -77,8 +93,7 @@ class FontBuilder {
   static Measured measureGlyphs(Font& font, const FontTables& tables, stbtt_fontinfo& info, const GlyphList& list,
                                 float emPerUnit, float pixelScale, int pad);
   static void makePages(Font& font, const PackResult& packed, int pageSize);
-  static void drawGlyphs(Font& font, stbtt_fontinfo& info, const GlyphList& list, const Measured& measured,
-                         const PackResult& packed, float pixelScale, const FontOptions& options);
+  static void placeGlyphs(Font& font, const Measured& measured, const PackResult& packed, const FontOptions& options);
   static void indexGlyphs(Font& font);
   static void readKerning(Font& font, const FontTables& tables, const GlyphList& list, float emPerUnit);
 };
@@ -87,11 +102,14 @@ Font FontBuilder::build(const std::vector<std::uint8_t>& data, const std::string
   checkOptions(options, name);
   const FontTables tables(data, checkFontTables(data, name), name);
   // The rasteriser sees only checked tables, and only checked glyphs.
-  std::vector<std::uint8_t> outlines = tables.outlineFont();
-  stbtt_fontinfo info;
+  Font font;
+  font.atlas_ = std::make_shared<Font::Atlas>();
+  Font::Atlas& atlas = *font.atlas_;
+  atlas.outlines = tables.outlineFont();
+  std::vector<std::uint8_t>& outlines = atlas.outlines;
+  stbtt_fontinfo& info = atlas.info;
   if (!stbtt_InitFont(&info, outlines.data(), 0)) throw FontError(name + ": not a usable font: required tables missing");
 
-  Font font;
   font.name_ = name;
   font.pixelsPerEm_ = options.atlasPixelsPerEm;
   const float emPerUnit = 1.0f / static_cast<float>(tables.unitsPerEm());
@@ -106,7 +124,11 @@ Font FontBuilder::build(const std::vector<std::uint8_t>& data, const std::string
     throw FontError(name + ": glyphs at " + std::to_string(options.atlasPixelsPerEm) +
                     " pixels per em do not fit an atlas page of " + std::to_string(options.pageSize));
   makePages(font, packed, options.pageSize);
-  drawGlyphs(font, info, list, measured, packed, pixelScale, options);
+  placeGlyphs(font, measured, packed, options);
+  atlas.indices = list.indices;
+  atlas.boxes = measured.boxes;
+  atlas.pixelScale = pixelScale;
+  atlas.padding = options.padding;
   indexGlyphs(font);
   readKerning(font, tables, list, emPerUnit);
   return font;
@@ -132,34 +154,46 @@ FontBuilder::Measured FontBuilder::measureGlyphs(Font& font, const FontTables& t
 }
 
 void FontBuilder::makePages(Font& font, const PackResult& packed, int pageSize) {
-  font.pages_.resize(packed.pageHeights.size());
-  for (std::size_t p = 0; p < font.pages_.size(); ++p) {
-    AtlasPage& page = font.pages_[p];
-    page.width = pageSize;
-    page.height = packed.pageHeights[p];
-    page.pixels.assign(static_cast<std::size_t>(page.width) * page.height, 0);
+  auto& pages = font.atlas_->pages;
+  pages.resize(packed.pageHeights.size());
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    pages[p].width = pageSize;
+    pages[p].height = packed.pageHeights[p];
   }
 }
 
-void FontBuilder::drawGlyphs(Font& font, stbtt_fontinfo& info, const GlyphList& list, const Measured& measured,
-                             const PackResult& packed, float pixelScale, const FontOptions& options) {
+void FontBuilder::placeGlyphs(Font& font, const Measured& measured, const PackResult& packed, const FontOptions& options) {
   const int pad = options.padding;
-  for (std::size_t i = 0; i < list.indices.size(); ++i) {
+  for (std::size_t i = 0; i < font.glyphs_.size(); ++i) {
     Glyph& g = font.glyphs_[i];
     if (!g.hasBitmap) continue;
     const auto& box = measured.boxes[i];
     const PackedCell cell = packed.cells[i];
-    AtlasPage& page = font.pages_[cell.page];
+    const AtlasPage& page = font.atlas_->pages[cell.page];
     g.page = cell.page;
     g.rect = AtlasRect{cell.x, cell.y, measured.cells[i].width, measured.cells[i].height};
-    stbtt_MakeGlyphBitmap(&info, &page.pixels[static_cast<std::size_t>(cell.y + pad) * page.width + cell.x + pad],
-                          box[2] - box[0], box[3] - box[1], page.width, pixelScale, pixelScale, list.indices[i]);
     const float ppem = options.atlasPixelsPerEm;
     g.bearing = Vec2((box[0] - pad) / ppem, -(box[1] - pad) / ppem);  // bitmap y runs down
     g.size = Vec2(g.rect.width / ppem, g.rect.height / ppem);
     g.uvMin = Vec2(float(g.rect.x) / page.width, float(g.rect.y) / page.height);
     g.uvMax = Vec2(float(g.rect.x + g.rect.width) / page.width, float(g.rect.y + g.rect.height) / page.height);
   }
+}
+
+void FontBuilder::drawGlyphs(const Font& font, Font::Atlas& atlas) {
+  for (AtlasPage& page : atlas.pages) page.pixels.assign(static_cast<std::size_t>(page.width) * page.height, 0);
+  const int pad = atlas.padding;
+  for (std::size_t i = 0; i < font.glyphs_.size(); ++i) {
+    const Glyph& g = font.glyphs_[i];
+    if (!g.hasBitmap) continue;
+    const auto& box = atlas.boxes[i];
+    AtlasPage& page = atlas.pages[g.page];
+    stbtt_MakeGlyphBitmap(&atlas.info, &page.pixels[static_cast<std::size_t>(g.rect.y + pad) * page.width + g.rect.x + pad],
+                          box[2] - box[0], box[3] - box[1], page.width, atlas.pixelScale, atlas.pixelScale, atlas.indices[i]);
+  }
+  atlas.outlines = {};
+  atlas.indices = {};
+  atlas.boxes = {};
 }
 
 // Characters to glyphs: a table for ASCII, a sorted list for the rest.
@@ -174,12 +208,22 @@ void FontBuilder::indexGlyphs(Font& font) {
 }
 
 void FontBuilder::readKerning(Font& font, const FontTables& tables, const GlyphList& list, float emPerUnit) {
-  for (std::size_t a = 1; a < list.indices.size(); ++a)
-    for (std::size_t b = 1; b < list.indices.size(); ++b)
-      if (const int kern = tables.kerning(list.indices[a], list.indices[b]); kern != 0)
-        font.kerning_.emplace_back((std::uint64_t{list.codepoints[a]} << 32) | list.codepoints[b], kern * emPerUnit);
+  // The fallback box (first in the list) is never kerned.
+  const std::size_t n = list.indices.size() - 1;
+  const std::vector<int> kerns = tables.kerningTable(std::vector<int>(list.indices.begin() + 1, list.indices.end()));
+  for (std::size_t a = 0; a < n; ++a)
+    for (std::size_t b = 0; b < n; ++b)
+      if (const int kern = kerns[a * n + b]; kern != 0)
+        font.kerning_.emplace_back((std::uint64_t{list.codepoints[a + 1]} << 32) | list.codepoints[b + 1], kern * emPerUnit);
   std::sort(font.kerning_.begin(), font.kerning_.end());
 }
+
+const std::vector<AtlasPage>& Font::pages() const {
+  std::call_once(atlas_->drawn, [this] { FontBuilder::drawGlyphs(*this, *atlas_); });
+  return atlas_->pages;
+}
+
+std::size_t Font::pageCount() const { return atlas_->pages.size(); }
 
 Font Font::loadFile(const std::string& path, const FontOptions& options) {
   return FontBuilder::build(readFontFile(path), path, options);

@@ -199,38 +199,56 @@ int FontTables::glyphClass(std::size_t classDef, int glyph) const {
   return 0;
 }
 
-// The first glyph's horizontal advance change from one pair adjustment subtable.
-bool FontTables::pairAdjustment(std::size_t subtable, int left, int right, int& value) const {
+// What a pair adjustment subtable gives a left glyph, read once for all its right glyphs: the
+// format (0 when it gives this glyph nothing) and where its pairs are.
+FontTables::PairLeft FontTables::pairLeft(std::size_t subtable, int left) const {
+  PairLeft l;
   const int format = u16(gpos_, subtable);
-  if (format != 1 && format != 2) return false;
+  if (format != 1 && format != 2) return l;
   const int index = coverageIndex(subtable + u16(gpos_, subtable + 2), left);
-  if (index < 0) return false;
+  if (index < 0) return l;
   const int first = u16(gpos_, subtable + 4), second = u16(gpos_, subtable + 6);
-  if (!(first & 4)) return false;  // no advance change
-  const std::size_t advanceAt = 2 * static_cast<std::size_t>(std::popcount(static_cast<unsigned>(first & 3)));
-  const std::size_t recordSize = 2 * static_cast<std::size_t>(std::popcount(static_cast<unsigned>(first & 0xFF)) +
-                                                              std::popcount(static_cast<unsigned>(second & 0xFF)));
+  if (!(first & 4)) return l;  // no advance change
+  l.advanceAt = 2 * static_cast<std::size_t>(std::popcount(static_cast<unsigned>(first & 3)));
+  l.recordSize = 2 * static_cast<std::size_t>(std::popcount(static_cast<unsigned>(first & 0xFF)) +
+                                              std::popcount(static_cast<unsigned>(second & 0xFF)));
   if (format == 1) {
-    if (static_cast<std::size_t>(index) >= u16(gpos_, subtable + 8)) return false;
-    const std::size_t set = subtable + u16(gpos_, subtable + 10 + 2 * static_cast<std::size_t>(index));
-    std::size_t lo = 0, hi = u16(gpos_, set);
+    if (static_cast<std::size_t>(index) >= u16(gpos_, subtable + 8)) return l;
+    l.set = subtable + u16(gpos_, subtable + 10 + 2 * static_cast<std::size_t>(index));
+  } else {
+    l.leftClass = static_cast<std::size_t>(glyphClass(subtable + u16(gpos_, subtable + 8), left));
+  }
+  l.format = format;
+  return l;
+}
+
+int FontTables::rightClass(std::size_t subtable, int right) const {
+  return glyphClass(subtable + u16(gpos_, subtable + 10), right);
+}
+
+// The left glyph's horizontal advance change before the right one, when the subtable has the
+// pair. `rightClassOf` gives the right glyph's class, for the class format.
+template <class RightClass>
+bool FontTables::pairAdjustment(std::size_t subtable, const PairLeft& l, int right, RightClass rightClassOf, int& value) const {
+  if (l.format == 1) {
+    std::size_t lo = 0, hi = u16(gpos_, l.set);
     while (lo < hi) {
       const std::size_t mid = (lo + hi) / 2;
-      const std::size_t record = set + 2 + (2 + recordSize) * mid;
+      const std::size_t record = l.set + 2 + (2 + l.recordSize) * mid;
       const int g = u16(gpos_, record);
       if (g == right) {
-        value = s16(gpos_, record + 2 + advanceAt);
+        value = s16(gpos_, record + 2 + l.advanceAt);
         return true;
       }
       (g < right ? lo = mid + 1 : hi = mid);
     }
     return false;
   }
-  const std::size_t leftClass = static_cast<std::size_t>(glyphClass(subtable + u16(gpos_, subtable + 8), left));
-  const std::size_t rightClass = static_cast<std::size_t>(glyphClass(subtable + u16(gpos_, subtable + 10), right));
+  if (l.format != 2) return false;
+  const auto classOfRight = static_cast<std::size_t>(rightClassOf());
   const std::size_t leftClasses = u16(gpos_, subtable + 12), rightClasses = u16(gpos_, subtable + 14);
-  if (leftClass >= leftClasses || rightClass >= rightClasses) return false;
-  value = s16(gpos_, subtable + 16 + (leftClass * rightClasses + rightClass) * recordSize + advanceAt);
+  if (l.leftClass >= leftClasses || classOfRight >= rightClasses) return false;
+  value = s16(gpos_, subtable + 16 + (l.leftClass * rightClasses + classOfRight) * l.recordSize + l.advanceAt);
   return true;
 }
 
@@ -253,10 +271,51 @@ int FontTables::kernTableValue(int left, int right) const {
 int FontTables::kerning(int left, int right) const {
   if (!pairLookups_.empty()) {
     for (const std::size_t subtable : pairLookups_)
-      if (int value = 0; pairAdjustment(subtable, left, right, value)) return value;
+      if (int value = 0; pairAdjustment(
+              subtable, pairLeft(subtable, left), right, [&] { return rightClass(subtable, right); }, value))
+        return value;
     return 0;
   }
   return kern_.bytes ? kernTableValue(left, right) : 0;
+}
+
+std::vector<int> FontTables::kerningTable(const std::vector<int>& glyphs) const {
+  const std::size_t n = glyphs.size();
+  std::vector<int> values(n * n, 0);
+  if (pairLookups_.empty()) {
+    if (kern_.bytes)
+      for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = 0; b < n; ++b) values[a * n + b] = kernTableValue(glyphs[a], glyphs[b]);
+    return values;
+  }
+  // A pair takes its value from the first subtable that has it, as in kerning(); a right
+  // glyph's class is read once per subtable, and only when a pair needs it.
+  std::vector<bool> found(n * n, false);
+  std::vector<std::size_t> foundInRow(n, 0);
+  std::vector<int> classes(n);
+  std::vector<bool> classRead(n);
+  for (const std::size_t subtable : pairLookups_) {
+    std::fill(classRead.begin(), classRead.end(), false);
+    for (std::size_t a = 0; a < n; ++a) {
+      if (foundInRow[a] == n) continue;
+      const PairLeft l = pairLeft(subtable, glyphs[a]);
+      if (l.format == 0) continue;
+      for (std::size_t b = 0; b < n; ++b) {
+        if (found[a * n + b]) continue;
+        const auto classOfRight = [&] {
+          if (!classRead[b]) classes[b] = rightClass(subtable, glyphs[b]);
+          classRead[b] = true;
+          return classes[b];
+        };
+        if (int value = 0; pairAdjustment(subtable, l, glyphs[b], classOfRight, value)) {
+          values[a * n + b] = value;
+          found[a * n + b] = true;
+          ++foundInRow[a];
+        }
+      }
+    }
+  }
+  return values;
 }
 
 // ---- glyph shapes ----------------------------------------------------------------------------

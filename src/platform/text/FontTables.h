@@ -27,6 +27,9 @@ class FontTables {
   // Pen adjustment between two glyphs in font units, from the positioning table's pair
   // adjustments when it has any, else from the kerning table.
   int kerning(int left, int right) const;
+  // kerning() of every pair of the glyphs, left glyph by row, each glyph looked up once per pair
+  // table instead of once per pair.
+  std::vector<int> kerningTable(const std::vector<int>& glyphs) const;
 
   // Checks the glyph's outline data (and that of the glyphs it is made of) for the rasteriser.
   void checkGlyph(int glyph) const;
@@ -58,7 +61,16 @@ class FontTables {
   int mapFormat12(char32_t c) const;
   int coverageIndex(std::size_t coverage, int glyph) const;
   int glyphClass(std::size_t classDef, int glyph) const;
-  bool pairAdjustment(std::size_t subtable, int left, int right, int& value) const;
+  struct PairLeft {
+    int format = 0;  // 0: the subtable gives the left glyph nothing
+    std::size_t advanceAt = 0, recordSize = 0;
+    std::size_t set = 0;        // format 1: the left glyph's pair set
+    std::size_t leftClass = 0;  // format 2
+  };
+  PairLeft pairLeft(std::size_t subtable, int left) const;
+  int rightClass(std::size_t subtable, int right) const;
+  template <class RightClass>
+  bool pairAdjustment(std::size_t subtable, const PairLeft& l, int right, RightClass rightClassOf, int& value) const;
   int kernTableValue(int left, int right) const;
   void checkGlyph(int glyph, int depth) const;
 

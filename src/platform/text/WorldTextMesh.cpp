@@ -35,7 +35,7 @@ void WorldTextMesh::build() {
   layout_.clear();
   if (font_) layoutText(*font_, text_, settings_, layout_);
 
-  const std::size_t pageCount = font_ ? std::max<std::size_t>(font_->pages().size(), 1) : 1;
+  const std::size_t pageCount = font_ ? std::max<std::size_t>(font_->pageCount(), 1) : 1;
   if (subMeshes_.size() < pageCount) subMeshes_.resize(pageCount);
   for (SubMesh& sub : subMeshes_) sub.used = 0;
   for (const LaidOutCharacter& ch : layout_.characters)

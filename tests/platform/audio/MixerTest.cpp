@@ -76,6 +76,50 @@ TEST(Mixer, ALoopGlidesToItsNewGainInsteadOfJumping) {
   EXPECT_EQ(falling[3999], 0.0f);
 }
 
+// Clips given by their makers, some made ahead (makeNextClip), the rest when first played or
+// looped (also after a muted spell), mix the very samples of clips given made.
+TEST(Mixer, ClipsMadeWhenFirstPlayedMixTheSameAsClipsGivenMade) {
+  const auto clipOf = [](int i) {
+    SoundClip clip = ramp(40 + 30 * i);
+    for (float& x : clip.samples) x *= i % 2 ? -1.0f : 1.0f;
+    return clip;
+  };
+  const auto session = [&](Mixer& mixer) {
+    std::vector<float> out;
+    const auto add = [&](const std::vector<float>& part) { out.insert(out.end(), part.begin(), part.end()); };
+    mixer.setLoop(3, 0.5f, 1.0f);
+    add(render(mixer, 50));
+    mixer.play(1, 1.0f, 1.5f);
+    mixer.play(0, 0.7f, 1.0f);
+    add(render(mixer, 80, 2));
+    mixer.setMuted(true);
+    mixer.play(2, 1.0f, 1.0f);  // never heard
+    add(render(mixer, 30));
+    mixer.setMuted(false);
+    mixer.play(2, 0.9f, 0.5f);
+    mixer.setLoop(3, 0.2f, 2.0f);
+    add(render(mixer, 300));
+    return out;
+  };
+  Mixer made(1000);
+  for (int i = 0; i < 4; ++i) made.addClip(clipOf(i));
+  const std::vector<float> expected = session(made);
+  for (int ahead = 0; ahead <= 4; ++ahead) {
+    SCOPED_TRACE(std::to_string(ahead) + " clips made ahead");
+    Mixer later(1000);
+    std::vector<int> makes(4, 0);
+    for (int i = 0; i < 4; ++i)
+      later.addClip([&, i] {
+        ++makes[i];
+        return clipOf(i);
+      });
+    for (int i = 0; i < ahead; ++i) EXPECT_TRUE(later.makeNextClip());
+    EXPECT_EQ(session(later), expected);
+    EXPECT_FALSE(later.makeNextClip()) << "every clip played was made";
+    EXPECT_EQ(makes, std::vector<int>(4, 1)) << "each made once";
+  }
+}
+
 TEST(Mixer, AFullCommandRingDropsInsteadOfBlocking) {
   Mixer mixer(1000);
   const int clip = mixer.addClip(ramp(10));

@@ -83,6 +83,17 @@ TEST(FontTables, CharactersAdvancesAndKerningAgreeWithTheRasteriserOnRealFonts) 
       if (kerns) {
         EXPECT_GT(kerned, 100);
       }
+      // The font's table of pairs, as the font builder reads it, holds the same values.
+      std::vector<int> glyphs;
+      for (char32_t c = 0x20; c < 0x180; ++c) glyphs.push_back(tables.glyphIndex(c));
+      const std::vector<int> table = tables.kerningTable(glyphs);
+      ASSERT_EQ(table.size(), glyphs.size() * glyphs.size());
+      for (std::size_t a = 0; a < glyphs.size() && mismatches < 5; ++a)
+        for (std::size_t b = 0; b < glyphs.size(); ++b)
+          if (table[a * glyphs.size() + b] != stbtt_GetGlyphKernAdvance(&info, glyphs[a], glyphs[b])) {
+            ADD_FAILURE() << "kerning table at " << a << " " << b;
+            ++mismatches;
+          }
     }
 }
 

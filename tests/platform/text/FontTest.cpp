@@ -83,6 +83,29 @@ TEST(Font, AtlasCellsHoldTheRasterisedGlyphs) {
   }
 }
 
+// The atlas is drawn when first asked for: a copy made before then, and pages of several
+// sizes, hold the same pixels as a font whose atlas was asked for at once.
+TEST(Font, AnAtlasDrawnLateHoldsTheSamePixels) {
+  FontOptions small;
+  small.pageSize = 256;
+  for (const FontOptions& options : {FontOptions{}, small}) {
+    const std::vector<std::uint8_t> data = test::defaultFontBytes();
+    const Font atOnce = Font::loadMemory(data, "font", options);
+    const std::vector<AtlasPage> drawn = atOnce.pages();
+    const Font late = Font::loadMemory(data, "font", options);
+    const Font copy = late;
+    ASSERT_EQ(late.pageCount(), drawn.size());
+    for (const Font* font : {&copy, &late}) {
+      ASSERT_EQ(font->pages().size(), drawn.size());
+      for (std::size_t p = 0; p < drawn.size(); ++p) {
+        EXPECT_EQ(font->pages()[p].width, drawn[p].width);
+        EXPECT_EQ(font->pages()[p].height, drawn[p].height);
+        EXPECT_TRUE(font->pages()[p].pixels == drawn[p].pixels) << "page " << p;
+      }
+    }
+  }
+}
+
 TEST(Font, BlanksHaveNoBitmapAndUnknownCharactersFallBack) {
   const Font& font = test::defaultFont();
   EXPECT_FALSE(font.find(U' ')->hasBitmap);

@@ -1,8 +1,8 @@
 // The desktop's sound card, fed by the mixer from SDL's audio thread.
-#include <SDL.h>
 
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/Mixer.h"
+#include "platform/dynamic/SdlLibrary.h"
 
 namespace engine {
 
@@ -17,8 +17,8 @@ void fill(void* mixer, Uint8* stream, int bytes) {
 class SdlAudioDevice final : public AudioOutput {
  public:
   ~SdlAudioDevice() override {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_ != 0) loadedSdl().SDL_CloseAudioDevice(device_);
+    if (ownsSubsystem_) loadedSdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   unsigned device_ = 0;
@@ -28,9 +28,10 @@ class SdlAudioDevice final : public AudioOutput {
 }  // namespace
 
 std::unique_ptr<AudioOutput> openAudioOutput(Mixer& mixer, std::string& error) {
+  if (!sdlLibrary(error)) return nullptr;
   auto device = std::make_unique<SdlAudioDevice>();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = std::string("no audio: ") + SDL_GetError();
+  if (loadedSdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("no audio: ") + loadedSdl().SDL_GetError();
     return nullptr;
   }
   device->ownsSubsystem_ = true;
@@ -42,13 +43,13 @@ std::unique_ptr<AudioOutput> openAudioOutput(Mixer& mixer, std::string& error) {
   want.callback = fill;
   want.userdata = &mixer;
   SDL_AudioSpec have{};
-  device->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  device->device_ = loadedSdl().SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device->device_ == 0) {
-    error = std::string("no audio device: ") + SDL_GetError();
+    error = std::string("no audio device: ") + loadedSdl().SDL_GetError();
     return nullptr;
   }
   mixer.setOutputRate(have.freq);
-  SDL_PauseAudioDevice(device->device_, 0);
+  loadedSdl().SDL_PauseAudioDevice(device->device_, 0);
   return device;
 }
 

@@ -1,12 +1,12 @@
 #include "platform/window/Window.h"
 
 #include <GLES3/gl3.h>
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 
+#include "platform/dynamic/SdlLibrary.h"
 #include "platform/window/FingerNumbers.h"
 #include "platform/window/sdl/DriverResidency.h"
 
@@ -41,64 +41,65 @@ std::unique_ptr<Window> Window::open(const Settings& settings, std::string& erro
     error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
   }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("no display: ") + SDL_GetError();
+  if (!sdlLibrary(error)) return nullptr;
+  if (loadedSdl().SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display: ") + loadedSdl().SDL_GetError();
     return nullptr;
   }
   // SDL falls back to drivers that show nothing; a window nobody sees is no display.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const std::string driver = loadedSdl().SDL_GetCurrentVideoDriver() ? loadedSdl().SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy") {
     error = "no display (SDL video driver '" + driver + "')";
-    SDL_Quit();
+    loadedSdl().SDL_Quit();
     return nullptr;
   }
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  loadedSdl().SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers
+  loadedSdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  loadedSdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  loadedSdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  loadedSdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  loadedSdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  loadedSdl().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
   std::unique_ptr<Window> w(new Window());
   w->handles_ = std::make_unique<Handles>();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
-  w->handles_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                                         settings.height, flags);
+  w->handles_->window = loadedSdl().SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                     settings.width, settings.height, flags);
   if (!w->handles_->window) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    SDL_Quit();
+    error = std::string("cannot open a window: ") + loadedSdl().SDL_GetError();
+    loadedSdl().SDL_Quit();
     return nullptr;
   }
-  w->handles_->context = SDL_GL_CreateContext(w->handles_->window);
+  w->handles_->context = loadedSdl().SDL_GL_CreateContext(w->handles_->window);
   if (!w->handles_->context) {
-    error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
-    SDL_DestroyWindow(w->handles_->window);
-    SDL_Quit();
+    error = std::string("no OpenGL ES 3.0 context: ") + loadedSdl().SDL_GetError();
+    loadedSdl().SDL_DestroyWindow(w->handles_->window);
+    loadedSdl().SDL_Quit();
     return nullptr;
   }
-  SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  loadedSdl().SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
   keepGraphicsDriverLoaded();
   return w;
 }
 
 Window::~Window() {
   if (!handles_) return;
-  if (handles_->context) SDL_GL_DeleteContext(handles_->context);
-  if (handles_->window) SDL_DestroyWindow(handles_->window);
-  SDL_Quit();
+  if (handles_->context) loadedSdl().SDL_GL_DeleteContext(handles_->context);
+  if (handles_->window) loadedSdl().SDL_DestroyWindow(handles_->window);
+  loadedSdl().SDL_Quit();
 }
 
 int Window::width() const {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(handles_->window, &w, &h);
+  loadedSdl().SDL_GL_GetDrawableSize(handles_->window, &w, &h);
   return w;
 }
 
 int Window::height() const {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(handles_->window, &w, &h);
+  loadedSdl().SDL_GL_GetDrawableSize(handles_->window, &w, &h);
   return h;
 }
 
@@ -106,7 +107,7 @@ void Window::swap() {
   // A swap of an off-screen (pbuffer) surface does nothing, not even flush: without this the
   // driver queues every frame's commands and their buffer copies without end.
   glFlush();
-  SDL_GL_SwapWindow(handles_->window);
+  loadedSdl().SDL_GL_SwapWindow(handles_->window);
 }
 
 void Window::onVisibilityChange(std::function<void(bool)> handler) { handles_->visibility = std::move(handler); }
@@ -121,14 +122,14 @@ void Window::onContextChange(std::function<void(bool)>) {}
 bool Window::pumpEvents(WindowInputListener& input) {
   // Window coordinates are in points; drawable pixels may differ on high-density screens.
   int pointsW = 1, pointsH = 1;
-  SDL_GetWindowSize(handles_->window, &pointsW, &pointsH);
+  loadedSdl().SDL_GetWindowSize(handles_->window, &pointsW, &pointsH);
   const float scaleX = static_cast<float>(width()) / static_cast<float>(std::max(pointsW, 1));
   const float scaleY = static_cast<float>(height()) / static_cast<float>(std::max(pointsH, 1));
   auto fromWindow = [&](float x, float y) { return Vec2(x * scaleX, static_cast<float>(height()) - y * scaleY); };
 
   SDL_Event e;
   bool running = true;
-  while (SDL_PollEvent(&e)) {
+  while (loadedSdl().SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: running = false; break;
       case SDL_KEYDOWN:

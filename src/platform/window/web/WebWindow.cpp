@@ -179,6 +179,9 @@ std::unique_ptr<Window> Window::open(const Settings& settings, std::string& erro
   // Multisampling costs fill rate a dense phone screen does not need.
   attributes.antialias = emscripten_get_device_pixel_ratio() < 2.0 ? EM_TRUE : EM_FALSE;
   attributes.premultipliedAlpha = EM_FALSE;
+  // The renderer uses WebGL 2 itself and no extension: turning every one the browser offers on
+  // took a good part of the page's start-up.
+  attributes.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
   if (context <= 0) {
     error = "this browser has no WebGL2";
