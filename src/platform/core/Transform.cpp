@@ -76,16 +76,26 @@ void Transform::markSubtreeDirty() {
   for (Transform* c : children_) c->markWorldDirty();
 }
 
+// The stale part of the chain is refreshed in one pass from its top down, each matrix once and
+// after its parent's, without a call per level; a chain deeper than the list has its upper part
+// refreshed first the same way.
 void Transform::refreshWorld() const {
-  if (!worldStale_) return;
-  if (parent_) {
-    if (parent_->worldStale_) parent_->refreshWorld();
-    world_ = parent_->world_ * localMatrix();
-  } else {
-    world_ = localMatrix();
+  constexpr int kChain = 16;
+  const Transform* chain[kChain];
+  int count = 0;
+  for (const Transform* t = this; t && t->worldStale_; t = t->parent_) {
+    if (count == kChain) {
+      t->refreshWorld();
+      break;
+    }
+    chain[count++] = t;
   }
-  worldStale_ = false;
-  inverseStale_ = true;
+  while (count > 0) {
+    const Transform* t = chain[--count];
+    t->world_ = t->parent_ ? t->parent_->world_ * t->localMatrix() : t->localMatrix();
+    t->worldStale_ = false;
+    t->inverseStale_ = true;
+  }
 }
 
 void Transform::refreshRotation() const {
@@ -133,16 +143,13 @@ Vec3 Transform::worldScale() const {
   return worldScale_;
 }
 
-const Mat4& Transform::localMatrix() const {
-  if (localStale_) {
-    local_ = glm::mat4_cast(localRotation_);
-    local_[0] *= localScale_.x;
-    local_[1] *= localScale_.y;
-    local_[2] *= localScale_.z;
-    local_[3] = Vec4(localPosition_, 1.0f);
-    localStale_ = false;
-  }
-  return local_;
+void Transform::refreshLocal() const {
+  local_ = glm::mat4_cast(localRotation_);
+  local_[0] *= localScale_.x;
+  local_[1] *= localScale_.y;
+  local_[2] *= localScale_.z;
+  local_[3] = Vec4(localPosition_, 1.0f);
+  localStale_ = false;
 }
 
 // Transforms are affine (no projection), so the cheaper affine inverse is exact.

@@ -66,7 +66,10 @@ class Transform {
   void setWorldAngles(const Vec3& degrees);
   Vec3 worldScale() const;
 
-  const Mat4& localMatrix() const;
+  const Mat4& localMatrix() const {
+    if (localStale_) refreshLocal();
+    return local_;
+  }
   const Mat4& worldMatrix() const {
     if (worldStale_) refreshWorld();
     return world_;
@@ -102,6 +105,7 @@ class Transform {
   }
   void markSubtreeDirty();
   void refreshWorld() const;
+  void refreshLocal() const;
   void refreshRotation() const;
 
   // What marking and a refresh read first, together.

@@ -75,6 +75,11 @@ void CollisionWorld::place(ProxyId id, const Mat4& localToWorld, const Vec3& loc
   p.poseMade = false;
   if (const auto around = enclosingBounds(localToWorld, localCenter, localHalfExtents)) {
     p.broadBounds = *around;
+    // Finite already: a proxy that stays in the broad phase only needs its box moved.
+    if (p.inBroadPhase && p.enabled) {
+      broadPhase_.update(id, p.broadBounds);
+      return;
+    }
   } else {
     made(id);
     p.broadBounds = p.poseBounds;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/math/Lanes.h"
+
 namespace engine {
 
 namespace {
@@ -25,8 +27,6 @@ constexpr float kMaxColumnLengthSq = 1e12f;
 constexpr float kMaxHalfExtent = 1e12f;
 constexpr float kAxisMargin = 1e-2f;
 constexpr float kCenterMargin = 1e-5f;
-
-float sumOfMagnitudes(const Vec3& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
 
 // Per component without a branch (glm::abs branches on the sign, which a rotation makes random).
 Vec3 magnitudes(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -75,30 +75,40 @@ Aabb boundsOf(const Obb& box) {
   return {box.center - r, box.center + r};
 }
 
+// The scalar sums and products of the plain form, the three columns side by side: x of the
+// columns in one set of lanes, y and z in two more, so each lane does one column's (or one
+// pair's) arithmetic in the same order.
 std::optional<Aabb> enclosingBounds(const Mat4& m, const Vec3& localCenter, const Vec3& localHalfExtents) {
   const Vec3 h = magnitudes(localHalfExtents);
-  const Vec3 c0(m[0]);
-  const Vec3 c1(m[1]);
-  const Vec3 c2(m[2]);
-  const float l0 = glm::dot(c0, c0);
-  const float l1 = glm::dot(c1, c1);
-  const float l2 = glm::dot(c2, c2);
-  const float d01 = glm::dot(c0, c1);
-  const float d12 = glm::dot(c1, c2);
-  const float d20 = glm::dot(c2, c0);
+  const Lanes xs{m[0].x, m[1].x, m[2].x, 0.0f};
+  const Lanes ys{m[0].y, m[1].y, m[2].y, 0.0f};
+  const Lanes zs{m[0].z, m[1].z, m[2].z, 0.0f};
+  // Each column's squared length, and the dot products of columns 0·1, 1·2 and 2·0.
+  const Lanes lengths = xs * xs + ys * ys + zs * zs;
+  const Lanes xn{m[1].x, m[2].x, m[0].x, 0.0f};
+  const Lanes yn{m[1].y, m[2].y, m[0].y, 0.0f};
+  const Lanes zn{m[1].z, m[2].z, m[0].z, 0.0f};
+  const Lanes dots = xs * xn + ys * yn + zs * zn;
+  const Lanes nextLengths{lengths[1], lengths[2], lengths[0], 0.0f};
   // All tests at once, without branching on each; written so that a NaN fails them.
-  const bool sound = (h.x <= kMaxHalfExtent) & (h.y <= kMaxHalfExtent) & (h.z <= kMaxHalfExtent) & (l0 >= kMinColumnLengthSq) &
-                     (l0 <= kMaxColumnLengthSq) & (l1 >= kMinColumnLengthSq) & (l1 <= kMaxColumnLengthSq) &
-                     (l2 >= kMinColumnLengthSq) & (l2 <= kMaxColumnLengthSq) & (d01 * d01 <= kSkewCosineSq * l0 * l1) &
-                     (d12 * d12 <= kSkewCosineSq * l1 * l2) & (d20 * d20 <= kSkewCosineSq * l2 * l0);
+  const LaneBits columns = (lengths >= splat(kMinColumnLengthSq)) & (lengths <= splat(kMaxColumnLengthSq)) &
+                           (dots * dots <= splat(kSkewCosineSq) * lengths * nextLengths);
+  const bool sound = (h.x <= kMaxHalfExtent) & (h.y <= kMaxHalfExtent) & (h.z <= kMaxHalfExtent) &
+                     ((columns[0] & columns[1] & columns[2]) != 0);
   if (!sound) return std::nullopt;
-  const Vec3 center = Vec3(m * Vec4(localCenter, 1.0f));
-  const Vec3 r = magnitudes(c0) * h.x + magnitudes(c1) * h.y + magnitudes(c2) * h.z;
+  // m * (localCenter, 1), summed as the matrix product sums.
+  const Lanes center =
+      (lanes(m[0]) * splat(localCenter.x) + lanes(m[1]) * splat(localCenter.y)) +
+      (lanes(m[2]) * splat(localCenter.z) + lanes(m[3]) * splat(1.0f));
+  const Lanes r = magnitudes(lanes(m[0])) * splat(h.x) + magnitudes(lanes(m[1])) * splat(h.y) +
+                  magnitudes(lanes(m[2])) * splat(h.z);
   // The sum of r is that of every column's magnitudes times its extent: at least the box's size.
-  const float margin = kAxisMargin * (r.x + r.y + r.z) + kCenterMargin * sumOfMagnitudes(center);
-  const Aabb bounds{center - (r + margin), center + (r + margin)};
-  if (!isFinite(bounds)) return std::nullopt;
-  return bounds;
+  const Lanes c = magnitudes(center);
+  const float margin = kAxisMargin * (r[0] + r[1] + r[2]) + kCenterMargin * (c[0] + c[1] + c[2]);
+  const Lanes low = center - (r + splat(margin));
+  const Lanes high = center + (r + splat(margin));
+  if (!firstThreeFinite(low) || !firstThreeFinite(high)) return std::nullopt;
+  return Aabb{firstThree(low), firstThree(high)};
 }
 
 bool overlaps(const Obb& a, const Obb& b) {
