@@ -80,16 +80,19 @@ Aabb boundsOf(const Obb& box) {
 // pair's) arithmetic in the same order.
 std::optional<Aabb> enclosingBounds(const Mat4& m, const Vec3& localCenter, const Vec3& localHalfExtents) {
   const Vec3 h = magnitudes(localHalfExtents);
-  const Lanes xs{m[0].x, m[1].x, m[2].x, 0.0f};
-  const Lanes ys{m[0].y, m[1].y, m[2].y, 0.0f};
-  const Lanes zs{m[0].z, m[1].z, m[2].z, 0.0f};
+  const Lanes c0 = lanes(m[0]);
+  const Lanes c1 = lanes(m[1]);
+  const Lanes c2 = lanes(m[2]);
+  // The fourth lanes below hold leftovers that nothing reads.
+  const Lanes xy01 = __builtin_shufflevector(c0, c1, 0, 4, 1, 5);
+  const Lanes xs = __builtin_shufflevector(xy01, c2, 0, 1, 4, 4);
+  const Lanes ys = __builtin_shufflevector(xy01, c2, 2, 3, 5, 5);
+  const Lanes zs = __builtin_shufflevector(__builtin_shufflevector(c0, c1, 2, 6, 2, 6), c2, 0, 1, 6, 6);
   // Each column's squared length, and the dot products of columns 0·1, 1·2 and 2·0.
   const Lanes lengths = xs * xs + ys * ys + zs * zs;
-  const Lanes xn{m[1].x, m[2].x, m[0].x, 0.0f};
-  const Lanes yn{m[1].y, m[2].y, m[0].y, 0.0f};
-  const Lanes zn{m[1].z, m[2].z, m[0].z, 0.0f};
-  const Lanes dots = xs * xn + ys * yn + zs * zn;
-  const Lanes nextLengths{lengths[1], lengths[2], lengths[0], 0.0f};
+  const Lanes dots = xs * __builtin_shufflevector(xs, xs, 1, 2, 0, 3) + ys * __builtin_shufflevector(ys, ys, 1, 2, 0, 3) +
+                     zs * __builtin_shufflevector(zs, zs, 1, 2, 0, 3);
+  const Lanes nextLengths = __builtin_shufflevector(lengths, lengths, 1, 2, 0, 3);
   // All tests at once, without branching on each; written so that a NaN fails them.
   const LaneBits columns = (lengths >= splat(kMinColumnLengthSq)) & (lengths <= splat(kMaxColumnLengthSq)) &
                            (dots * dots <= splat(kSkewCosineSq) * lengths * nextLengths);
@@ -97,11 +100,9 @@ std::optional<Aabb> enclosingBounds(const Mat4& m, const Vec3& localCenter, cons
                      ((columns[0] & columns[1] & columns[2]) != 0);
   if (!sound) return std::nullopt;
   // m * (localCenter, 1), summed as the matrix product sums.
-  const Lanes center =
-      (lanes(m[0]) * splat(localCenter.x) + lanes(m[1]) * splat(localCenter.y)) +
-      (lanes(m[2]) * splat(localCenter.z) + lanes(m[3]) * splat(1.0f));
-  const Lanes r = magnitudes(lanes(m[0])) * splat(h.x) + magnitudes(lanes(m[1])) * splat(h.y) +
-                  magnitudes(lanes(m[2])) * splat(h.z);
+  const Lanes center = (c0 * splat(localCenter.x) + c1 * splat(localCenter.y)) +
+                       (c2 * splat(localCenter.z) + lanes(m[3]) * splat(1.0f));
+  const Lanes r = magnitudes(c0) * splat(h.x) + magnitudes(c1) * splat(h.y) + magnitudes(c2) * splat(h.z);
   // The sum of r is that of every column's magnitudes times its extent: at least the box's size.
   const Lanes c = magnitudes(center);
   const float margin = kAxisMargin * (r[0] + r[1] + r[2]) + kCenterMargin * (c[0] + c[1] + c[2]);
