@@ -76,26 +76,16 @@ void Transform::markSubtreeDirty() {
   for (Transform* c : children_) c->markWorldDirty();
 }
 
-// The stale part of the chain is refreshed in one pass from its top down, each matrix once and
-// after its parent's, without a call per level; a chain deeper than the list has its upper part
-// refreshed first the same way.
 void Transform::refreshWorld() const {
-  constexpr int kChain = 16;
-  const Transform* chain[kChain];
-  int count = 0;
-  for (const Transform* t = this; t && t->worldStale_; t = t->parent_) {
-    if (count == kChain) {
-      t->refreshWorld();
-      break;
-    }
-    chain[count++] = t;
+  if (!worldStale_) return;
+  if (parent_) {
+    if (parent_->worldStale_) parent_->refreshWorld();
+    world_ = parent_->world_ * localMatrix();
+  } else {
+    world_ = localMatrix();
   }
-  while (count > 0) {
-    const Transform* t = chain[--count];
-    t->world_ = t->parent_ ? t->parent_->world_ * t->localMatrix() : t->localMatrix();
-    t->worldStale_ = false;
-    t->inverseStale_ = true;
-  }
+  worldStale_ = false;
+  inverseStale_ = true;
 }
 
 void Transform::refreshRotation() const {
