@@ -1,6 +1,6 @@
 #pragma once
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/math/Vector.h"
@@ -19,8 +19,12 @@ inline Vec3 firstThree(Lanes v) { return {v[0], v[1], v[2]}; }
 
 // std::fabs of each lane: the sign bit cleared.
 inline Lanes magnitudes(Lanes v) {
-  const LaneBits signless = std::bit_cast<LaneBits>(v) & LaneBits{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
-  return std::bit_cast<Lanes>(signless);
+  LaneBits bits;
+  std::memcpy(&bits, &v, sizeof bits);  // std::bit_cast is missing from the web build's library
+  bits &= LaneBits{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+  Lanes signless;
+  std::memcpy(&signless, &bits, sizeof signless);
+  return signless;
 }
 
 // Neither a NaN nor an infinity in the first three lanes.
