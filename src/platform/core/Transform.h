@@ -58,13 +58,22 @@ class Transform {
     markDirty();
   }
 
-  Vec3 position() const;
+  Vec3 position() const {
+    if (worldStale_) refreshWorld();
+    return Vec3(world_[3]);
+  }
   void setPosition(const Vec3& world);
-  Quat rotation() const;
+  Quat rotation() const {
+    if (rotationStale_) refreshRotation();
+    return worldRotation_;
+  }
   void setRotation(const Quat& world);
   Vec3 worldAngles() const { return toEuler(rotation()); }
   void setWorldAngles(const Vec3& degrees);
-  Vec3 worldScale() const;
+  Vec3 worldScale() const {
+    if (rotationStale_) refreshRotation();
+    return worldScale_;
+  }
 
   const Mat4& localMatrix() const {
     if (localStale_) refreshLocal();
@@ -74,7 +83,10 @@ class Transform {
     if (worldStale_) refreshWorld();
     return world_;
   }
-  const Mat4& worldToLocalMatrix() const;
+  const Mat4& worldToLocalMatrix() const {
+    if (worldStale_ || inverseStale_) refreshInverse();
+    return inverseWorld_;
+  }
 
   Vec3 transformPoint(const Vec3& local) const;
   Vec3 inverseTransformPoint(const Vec3& world) const;
@@ -106,6 +118,7 @@ class Transform {
   void markSubtreeDirty();
   void refreshWorld() const;
   void refreshLocal() const;
+  void refreshInverse() const;
   void refreshRotation() const;
 
   // What marking and a refresh read first, together.
