@@ -262,6 +262,18 @@ TEST_F(PhysicsScene, ALayerChangeThatStopsThePairEndsIt) {
   EXPECT_EQ(step(), (Log{"Trigger end Other", "Other end Trigger"}));
 }
 
+// The collider made next already has the filter this one changes to: the change still counts.
+TEST_F(PhysicsScene, ALayerChangeCountsWhateverTheNextColliderHas) {
+  box("Trigger", 0, true, true);
+  BoxCollider& other = box("Other", 0.5f, false, false);
+  box("Far", 9, false, false);
+  world.settings().setLayersCollide(0, 18, false);
+  other.sceneObject().setLayer(18);
+  EXPECT_EQ(step(), Log{});
+  other.sceneObject().setLayer(0);
+  EXPECT_EQ(step(), kBegins);
+}
+
 TEST_F(PhysicsScene, DeliversPairsInCreationOrderAndTheEarlierObjectFirst) {
   BoxCollider& late = box("Early", 20, false, false);  // created first, moved in last
   box("Trigger", 0, true, true);
