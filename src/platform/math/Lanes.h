@@ -7,7 +7,8 @@
 
 // Four floats worked on at once, lane by lane. Each lane does the same rounding a float does,
 // so code written with them gives the bits the scalar code does, in every build (GCC, clang and
-// the web build all know these vectors; no fused multiply-add is formed from them).
+// the web build all know these vectors), as long as no product and sum are fused into one
+// rounding: GCC does not fuse in ISO C++, and a file using these under clang says so itself.
 namespace engine {
 
 using Lanes = float __attribute__((vector_size(16)));

@@ -7,6 +7,11 @@
 
 #include "platform/math/Lanes.h"
 
+// The lanes' products and sums stay two roundings each, as the scalar form's are.
+#ifdef __clang__
+#pragma clang fp contract(off)
+#endif
+
 namespace engine {
 
 namespace {
