@@ -101,17 +101,7 @@ void Transform::refreshRotation() const {
   rotationStale_ = false;
 }
 
-Vec3 Transform::position() const {
-  refreshWorld();
-  return Vec3(world_[3]);
-}
-
 void Transform::setPosition(const Vec3& world) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world); }
-
-Quat Transform::rotation() const {
-  refreshRotation();
-  return worldRotation_;
-}
 
 // World rotations are unit quaternions, so the parent's inverse is its conjugate; the product is
 // normalised on the way in all the same.
@@ -128,31 +118,22 @@ void Transform::setWorldAngles(const Vec3& degrees) {
   }
 }
 
-Vec3 Transform::worldScale() const {
-  refreshRotation();
-  return worldScale_;
-}
-
-const Mat4& Transform::localMatrix() const {
-  if (localStale_) {
-    local_ = glm::mat4_cast(localRotation_);
-    local_[0] *= localScale_.x;
-    local_[1] *= localScale_.y;
-    local_[2] *= localScale_.z;
-    local_[3] = Vec4(localPosition_, 1.0f);
-    localStale_ = false;
-  }
-  return local_;
+void Transform::refreshLocal() const {
+  local_ = glm::mat4_cast(localRotation_);
+  local_[0] *= localScale_.x;
+  local_[1] *= localScale_.y;
+  local_[2] *= localScale_.z;
+  local_[3] = Vec4(localPosition_, 1.0f);
+  localStale_ = false;
 }
 
 // Transforms are affine (no projection), so the cheaper affine inverse is exact.
-const Mat4& Transform::worldToLocalMatrix() const {
+void Transform::refreshInverse() const {
   refreshWorld();
   if (inverseStale_) {
     inverseWorld_ = glm::affineInverse(world_);
     inverseStale_ = false;
   }
-  return inverseWorld_;
 }
 
 Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(worldMatrix() * Vec4(local, 1.0f)); }

@@ -58,20 +58,35 @@ class Transform {
     markDirty();
   }
 
-  Vec3 position() const;
+  Vec3 position() const {
+    if (worldStale_) refreshWorld();
+    return Vec3(world_[3]);
+  }
   void setPosition(const Vec3& world);
-  Quat rotation() const;
+  Quat rotation() const {
+    if (rotationStale_) refreshRotation();
+    return worldRotation_;
+  }
   void setRotation(const Quat& world);
   Vec3 worldAngles() const { return toEuler(rotation()); }
   void setWorldAngles(const Vec3& degrees);
-  Vec3 worldScale() const;
+  Vec3 worldScale() const {
+    if (rotationStale_) refreshRotation();
+    return worldScale_;
+  }
 
-  const Mat4& localMatrix() const;
+  const Mat4& localMatrix() const {
+    if (localStale_) refreshLocal();
+    return local_;
+  }
   const Mat4& worldMatrix() const {
     if (worldStale_) refreshWorld();
     return world_;
   }
-  const Mat4& worldToLocalMatrix() const;
+  const Mat4& worldToLocalMatrix() const {
+    if (worldStale_ || inverseStale_) refreshInverse();
+    return inverseWorld_;
+  }
 
   Vec3 transformPoint(const Vec3& local) const;
   Vec3 inverseTransformPoint(const Vec3& world) const;
@@ -102,6 +117,8 @@ class Transform {
   }
   void markSubtreeDirty();
   void refreshWorld() const;
+  void refreshLocal() const;
+  void refreshInverse() const;
   void refreshRotation() const;
 
   // What marking and a refresh read first, together.

@@ -12,16 +12,6 @@ namespace engine {
 
 void Path::rebuild() { build(); }
 
-std::uint64_t Path::buildCount() const {
-  if (!built_) build();
-  return buildCount_;
-}
-
-const Spline& Path::spline() const {
-  if (!built_) build();
-  return spline_;
-}
-
 void Path::onCreate() {
   if (!built_) build();
 }

@@ -28,10 +28,16 @@ class Path : public Component {
   // Rebuilds the curve from the current points, closed flag and world pose.
   void rebuild();
   // Counts rebuilds; followers compare it to notice a new curve.
-  std::uint64_t buildCount() const;
+  std::uint64_t buildCount() const {
+    if (!built_) build();
+    return buildCount_;
+  }
 
   // The curve in world space (built on first use).
-  const Spline& spline() const;
+  const Spline& spline() const {
+    if (!built_) build();
+    return spline_;
+  }
 
   float length() const { return spline().length(); }
   // Length over a fraction range (see Spline::lengthBetween).

@@ -75,6 +75,11 @@ void CollisionWorld::place(ProxyId id, const Mat4& localToWorld, const Vec3& loc
   p.poseMade = false;
   if (const auto around = enclosingBounds(localToWorld, localCenter, localHalfExtents)) {
     p.broadBounds = *around;
+    // Finite already: a proxy that stays in the broad phase only needs its box moved.
+    if (p.inBroadPhase && p.enabled) {
+      broadPhase_.update(id, p.broadBounds);
+      return;
+    }
   } else {
     made(id);
     p.broadBounds = p.poseBounds;
@@ -92,10 +97,8 @@ const CollisionWorld::Proxy& CollisionWorld::made(ProxyId id) const {
   return p;
 }
 
-void CollisionWorld::setFilter(ProxyId id, const ProxyFilter& filter) {
-  if (!isAlive(id)) return;
+void CollisionWorld::changeFilter(ProxyId id, const ProxyFilter& filter) {
   Proxy& p = proxies_[id];
-  if (p.filter.layer == filter.layer && p.filter.isTrigger == filter.isTrigger && p.filter.body == filter.body) return;
   const SweepAndPrune::Group before = groupOf(p.filter);
   p.filter = filter;
   if (p.inBroadPhase && groupOf(filter) != before) broadPhase_.setGroup(id, groupOf(filter));

@@ -53,7 +53,12 @@ class CollisionWorld {
   // The world box, makeObb of these, is made only once a step's pair or a ray needs it; until
   // then the broad phase holds looser bounds around it. Placing it as it was changes nothing.
   void place(ProxyId id, const Mat4& localToWorld, const Vec3& localCenter, const Vec3& localHalfExtents);
-  void setFilter(ProxyId id, const ProxyFilter& filter);
+  // Set on every step: the unchanged filter is told apart here, without a call.
+  void setFilter(ProxyId id, const ProxyFilter& filter) {
+    if (!isAlive(id)) return;
+    const ProxyFilter& f = proxies_[id].filter;
+    if (f.layer != filter.layer || f.isTrigger != filter.isTrigger || f.body != filter.body) changeFilter(id, filter);
+  }
 
   bool isAlive(ProxyId id) const { return id < proxies_.size() && proxies_[id].alive; }
   const Obb& pose(ProxyId id) const { return made(id).pose; }
@@ -108,6 +113,7 @@ class CollisionWorld {
   // The proxy with its pose made.
   const Proxy& made(ProxyId id) const;
   void syncBroadPhase(ProxyId id);
+  void changeFilter(ProxyId id, const ProxyFilter& filter);
   void forgetContacts(ProxyId id);
   void dropForgotten() const;
   static SweepAndPrune::Group groupOf(const ProxyFilter& filter);

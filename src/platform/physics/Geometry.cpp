@@ -5,6 +5,13 @@
 #include <limits>
 #include <utility>
 
+#include "platform/math/Lanes.h"
+
+// The lanes' products and sums stay two roundings each, as the scalar form's are.
+#ifdef __clang__
+#pragma clang fp contract(off)
+#endif
+
 namespace engine {
 
 namespace {
@@ -25,8 +32,6 @@ constexpr float kMaxColumnLengthSq = 1e12f;
 constexpr float kMaxHalfExtent = 1e12f;
 constexpr float kAxisMargin = 1e-2f;
 constexpr float kCenterMargin = 1e-5f;
-
-float sumOfMagnitudes(const Vec3& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
 
 // Per component without a branch (glm::abs branches on the sign, which a rotation makes random).
 Vec3 magnitudes(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -75,30 +80,41 @@ Aabb boundsOf(const Obb& box) {
   return {box.center - r, box.center + r};
 }
 
+// The scalar sums and products of the plain form, the three columns side by side: x of the
+// columns in one set of lanes, y and z in two more, so each lane does one column's (or one
+// pair's) arithmetic in the same order.
 std::optional<Aabb> enclosingBounds(const Mat4& m, const Vec3& localCenter, const Vec3& localHalfExtents) {
   const Vec3 h = magnitudes(localHalfExtents);
-  const Vec3 c0(m[0]);
-  const Vec3 c1(m[1]);
-  const Vec3 c2(m[2]);
-  const float l0 = glm::dot(c0, c0);
-  const float l1 = glm::dot(c1, c1);
-  const float l2 = glm::dot(c2, c2);
-  const float d01 = glm::dot(c0, c1);
-  const float d12 = glm::dot(c1, c2);
-  const float d20 = glm::dot(c2, c0);
+  const Lanes c0 = lanes(m[0]);
+  const Lanes c1 = lanes(m[1]);
+  const Lanes c2 = lanes(m[2]);
+  // The fourth lanes below hold leftovers that nothing reads.
+  const Lanes xy01 = __builtin_shufflevector(c0, c1, 0, 4, 1, 5);
+  const Lanes xs = __builtin_shufflevector(xy01, c2, 0, 1, 4, 4);
+  const Lanes ys = __builtin_shufflevector(xy01, c2, 2, 3, 5, 5);
+  const Lanes zs = __builtin_shufflevector(__builtin_shufflevector(c0, c1, 2, 6, 2, 6), c2, 0, 1, 6, 6);
+  // Each column's squared length, and the dot products of columns 0·1, 1·2 and 2·0.
+  const Lanes lengths = xs * xs + ys * ys + zs * zs;
+  const Lanes dots = xs * __builtin_shufflevector(xs, xs, 1, 2, 0, 3) + ys * __builtin_shufflevector(ys, ys, 1, 2, 0, 3) +
+                     zs * __builtin_shufflevector(zs, zs, 1, 2, 0, 3);
+  const Lanes nextLengths = __builtin_shufflevector(lengths, lengths, 1, 2, 0, 3);
   // All tests at once, without branching on each; written so that a NaN fails them.
-  const bool sound = (h.x <= kMaxHalfExtent) & (h.y <= kMaxHalfExtent) & (h.z <= kMaxHalfExtent) & (l0 >= kMinColumnLengthSq) &
-                     (l0 <= kMaxColumnLengthSq) & (l1 >= kMinColumnLengthSq) & (l1 <= kMaxColumnLengthSq) &
-                     (l2 >= kMinColumnLengthSq) & (l2 <= kMaxColumnLengthSq) & (d01 * d01 <= kSkewCosineSq * l0 * l1) &
-                     (d12 * d12 <= kSkewCosineSq * l1 * l2) & (d20 * d20 <= kSkewCosineSq * l2 * l0);
+  const LaneBits columns = (lengths >= splat(kMinColumnLengthSq)) & (lengths <= splat(kMaxColumnLengthSq)) &
+                           (dots * dots <= splat(kSkewCosineSq) * lengths * nextLengths);
+  const bool sound = (h.x <= kMaxHalfExtent) & (h.y <= kMaxHalfExtent) & (h.z <= kMaxHalfExtent) &
+                     ((columns[0] & columns[1] & columns[2]) != 0);
   if (!sound) return std::nullopt;
-  const Vec3 center = Vec3(m * Vec4(localCenter, 1.0f));
-  const Vec3 r = magnitudes(c0) * h.x + magnitudes(c1) * h.y + magnitudes(c2) * h.z;
+  // m * (localCenter, 1), summed as the matrix product sums.
+  const Lanes center = (c0 * splat(localCenter.x) + c1 * splat(localCenter.y)) +
+                       (c2 * splat(localCenter.z) + lanes(m[3]) * splat(1.0f));
+  const Lanes r = magnitudes(c0) * splat(h.x) + magnitudes(c1) * splat(h.y) + magnitudes(c2) * splat(h.z);
   // The sum of r is that of every column's magnitudes times its extent: at least the box's size.
-  const float margin = kAxisMargin * (r.x + r.y + r.z) + kCenterMargin * sumOfMagnitudes(center);
-  const Aabb bounds{center - (r + margin), center + (r + margin)};
-  if (!isFinite(bounds)) return std::nullopt;
-  return bounds;
+  const Lanes c = magnitudes(center);
+  const float margin = kAxisMargin * (r[0] + r[1] + r[2]) + kCenterMargin * (c[0] + c[1] + c[2]);
+  const Lanes low = center - (r + splat(margin));
+  const Lanes high = center + (r + splat(margin));
+  if (!firstThreeFinite(low) || !firstThreeFinite(high)) return std::nullopt;
+  return Aabb{firstThree(low), firstThree(high)};
 }
 
 bool overlaps(const Obb& a, const Obb& b) {

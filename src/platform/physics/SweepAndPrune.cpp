@@ -27,12 +27,6 @@ void SweepAndPrune::insert(Id id, const Aabb& box, Group group) {
   ++size_;
 }
 
-void SweepAndPrune::update(Id id, const Aabb& box) {
-  if (!contains(id)) return;
-  const Slot s = position_[id];
-  groups_[s.group].entries[s.index].box = box;
-}
-
 void SweepAndPrune::setGroup(Id id, Group group) {
   if (!contains(id) || position_[id].group == group) return;
   const Slot s = position_[id];

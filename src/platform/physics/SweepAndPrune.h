@@ -22,7 +22,11 @@ class SweepAndPrune {
   // `id` is the caller's dense index; inserting an id twice or updating an unknown one is a
   // programming error and is ignored.
   void insert(Id id, const Aabb& box, Group group = 0);
-  void update(Id id, const Aabb& box);
+  void update(Id id, const Aabb& box) {
+    if (!contains(id)) return;
+    const Slot s = position_[id];
+    groups_[s.group].entries[s.index].box = box;
+  }
   void setGroup(Id id, Group group);
   void remove(Id id);
   bool contains(Id id) const { return id < position_.size() && position_[id].group != kAbsent; }

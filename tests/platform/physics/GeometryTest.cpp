@@ -126,6 +126,8 @@ const RefusedPlacement kRefused[] = {
     {"infinite position", withColumn(3, Vec4(kInf, 0, 0, 1)), Vec3(1)},
     {"NaN size", Mat4(1.0f), Vec3(1, kNaN, 1)},
     {"huge scale", withColumn(0, Vec4(1e7f, 0, 0, 0)), Vec3(1)},
+    // The margin takes the low side past the largest float; the high side stays finite.
+    {"at the edge of the floats", withColumn(3, Vec4(-3.4028e38f, 0, 0, 1)), Vec3(1)},
 };
 
 class EnclosingBoundsRefusal : public ::testing::TestWithParam<RefusedPlacement> {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,18 @@ TEST_F(PhysicsScene, ALayerChangeThatStopsThePairEndsIt) {
   EXPECT_EQ(step(), (Log{"Trigger end Other", "Other end Trigger"}));
 }
 
+// The collider made next already has the filter this one changes to: the change still counts.
+TEST_F(PhysicsScene, ALayerChangeCountsWhateverTheNextColliderHas) {
+  box("Trigger", 0, true, true);
+  BoxCollider& other = box("Other", 0.5f, false, false);
+  box("Far", 9, false, false);
+  world.settings().setLayersCollide(0, 18, false);
+  other.sceneObject().setLayer(18);
+  EXPECT_EQ(step(), Log{});
+  other.sceneObject().setLayer(0);
+  EXPECT_EQ(step(), kBegins);
+}
+
 TEST_F(PhysicsScene, DeliversPairsInCreationOrderAndTheEarlierObjectFirst) {
   BoxCollider& late = box("Early", 20, false, false);  // created first, moved in last
   box("Trigger", 0, true, true);
@@ -294,6 +307,98 @@ TEST_F(PhysicsScene, OnlyActiveEnabledComponentsOfTheCollidersObjectHearIt) {
 }
 
 // Disables a collider from inside a callback.
+// A collider placed by its ancestors: the pair begins at the first step after an ancestor put it
+// there, however deep the chain, whatever was read in between, and also when it was inactive
+// while its ancestors moved; it ends once the ancestor takes it away again.
+struct Chain {
+  std::vector<Transform*> links;  // from the top down; the collider's object hangs from the last
+  Transform& holder;              // the collider's own transform
+  World& world;
+  std::function<Log()> step;
+};
+struct AncestorCase {
+  const char* name;
+  int depth;
+  // Brings the collider onto the trigger; returns the ancestor that takes it away again.
+  std::function<Transform&(Chain&)> bringIn;
+};
+
+void moveX(Transform& t, float x) { t.setPosition(Vec3(x, 0, 0)); }
+
+const AncestorCase kAncestorCases[] = {
+    {"parent moved", 1,
+     [](Chain& c) -> Transform& {
+       moveX(*c.links[0], 0.5f);
+       return *c.links[0];
+     }},
+    {"top of a deep chain moved", 40,
+     [](Chain& c) -> Transform& {
+       moveX(*c.links[0], 0.5f);
+       return *c.links[0];
+     }},
+    {"middle of a deep chain moved after the end was read", 40,
+     [](Chain& c) -> Transform& {
+       (void)c.holder.position();
+       c.links[20]->setLocalPosition(Vec3(-4.5f, 0, 0));
+       return *c.links[20];
+     }},
+    {"moved away, read, moved onto it", 3,
+     [](Chain& c) -> Transform& {
+       moveX(*c.links[1], 9);
+       EXPECT_NEAR(c.holder.position().x, 9, 1e-5f);
+       moveX(*c.links[1], 0.5f);
+       return *c.links[1];
+     }},
+    {"reparented under an object standing on it", 2,
+     [](Chain& c) -> Transform& {
+       Transform& there = c.world.createObject("there").transform();
+       moveX(there, 0.5f);
+       c.holder.setParent(&there, false);
+       return there;
+     }},
+    {"reactivated after its parent moved while it was inactive", 1,
+     [](Chain& c) -> Transform& {
+       c.holder.sceneObject().setActive(false);
+       EXPECT_EQ(c.step(), Log{});
+       moveX(*c.links[0], 0.5f);
+       EXPECT_EQ(c.step(), Log{});
+       c.holder.sceneObject().setActive(true);
+       return *c.links[0];
+     }},
+    {"an inactive ancestor moved, then reactivated", 6,
+     [](Chain& c) -> Transform& {
+       c.links[2]->sceneObject().setActive(false);
+       EXPECT_EQ(c.step(), Log{});
+       moveX(*c.links[0], 0.5f);
+       EXPECT_EQ(c.step(), Log{});
+       c.links[2]->sceneObject().setActive(true);
+       return *c.links[0];
+     }},
+};
+
+class AncestorMove : public PhysicsScene, public ::testing::WithParamInterface<AncestorCase> {};
+
+TEST_P(AncestorMove, TheColliderIsWhereItsAncestorsPutItAtTheNextStep) {
+  box("Trigger", 0, true, true);
+  std::vector<Transform*> links;
+  Transform* end = nullptr;
+  for (int i = 0; i < GetParam().depth; ++i) {
+    end = &world.createObject("link", end).transform();
+    links.push_back(end);
+  }
+  moveX(*links[0], 5);
+  BoxCollider& other = box("Other", 5, false, false, end);
+  Chain chain{links, other.transform(), world, [this] { return step(); }};
+  EXPECT_EQ(step(), Log{});
+  Transform& away = GetParam().bringIn(chain);
+  EXPECT_EQ(step(), (Log{"Trigger begin Other", "Other begin Trigger"}));
+  EXPECT_NEAR(other.transform().position().x, 0.5f, 1e-5f);
+  moveX(away, 5);
+  EXPECT_EQ(step(), (Log{"Trigger end Other", "Other end Trigger"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AncestorMove, ::testing::ValuesIn(kAncestorCases), test::CaseName());
+
 class Disabler : public Component {
   ENGINE_COMPONENT(Disabler, 0)
  public:

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "platform/math/Vector.h"
+
+// Four floats worked on at once, lane by lane. Each lane does the same rounding a float does,
+// so code written with them gives the bits the scalar code does, in every build (GCC, clang and
+// the web build all know these vectors), as long as no product and sum are fused into one
+// rounding: GCC does not fuse in ISO C++, and a file using these under clang says so itself.
+namespace engine {
+
+using Lanes = float __attribute__((vector_size(16)));
+using LaneBits = std::int32_t __attribute__((vector_size(16)));
+
+inline Lanes lanes(const Vec4& v) { return Lanes{v.x, v.y, v.z, v.w}; }
+inline Lanes splat(float s) { return Lanes{s, s, s, s}; }
+inline Vec3 firstThree(Lanes v) { return {v[0], v[1], v[2]}; }
+
+// std::fabs of each lane: the sign bit cleared.
+inline Lanes magnitudes(Lanes v) {
+  LaneBits bits;
+  std::memcpy(&bits, &v, sizeof bits);  // std::bit_cast is missing from the web build's library
+  bits &= LaneBits{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+  Lanes signless;
+  std::memcpy(&signless, &bits, sizeof signless);
+  return signless;
+}
+
+// Neither a NaN nor an infinity in the first three lanes.
+inline bool firstThreeFinite(Lanes v) {
+  const LaneBits finite = magnitudes(v) <= splat(std::numeric_limits<float>::max());
+  return (finite[0] & finite[1] & finite[2]) != 0;
+}
+
+}  // namespace engine
