@@ -119,15 +119,6 @@ void Transform::setRotation(const Quat& world) {
   setLocalRotation(parent_ ? glm::conjugate(parent_->rotation()) * world : world);
 }
 
-void Transform::setWorldAngles(const Vec3& degrees) {
-  if (parent_) {
-    setRotation(fromEuler(degrees));
-  } else {
-    localRotation_ = fromEuler(degrees);  // already unit
-    markDirty();
-  }
-}
-
 Vec3 Transform::worldScale() const {
   refreshRotation();
   return worldScale_;

@@ -63,7 +63,14 @@ class Transform {
   Quat rotation() const;
   void setRotation(const Quat& world);
   Vec3 worldAngles() const { return toEuler(rotation()); }
-  void setWorldAngles(const Vec3& degrees);
+  void setWorldAngles(const Vec3& degrees) {
+    if (parent_) {
+      setRotation(fromEuler(degrees));
+    } else {
+      localRotation_ = fromEuler(degrees);  // already unit
+      markDirty();
+    }
+  }
   Vec3 worldScale() const;
 
   const Mat4& localMatrix() const;
