@@ -67,7 +67,7 @@ class Transform {
     if (parent_) {
       setRotation(fromEuler(degrees));
     } else {
-      localRotation_ = fromEuler(degrees);  // already unit
+      fromEuler(degrees, localRotation_);  // already unit
       markDirty();
     }
   }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
 Curve::Curve(std::vector<CurveKey> keys) : keys_(std::move(keys)) {
   std::stable_sort(keys_.begin(), keys_.end(), [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
   if (keys_.empty()) return;
-  ordered_ = std::none_of(keys_.begin(), keys_.end(), [](const CurveKey& k) { return std::isnan(k.time); });
   firstTime_ = keys_.front().time;
   firstValue_ = keys_.front().value;
   lastTime_ = keys_.back().time;
@@ -29,6 +29,9 @@ Curve::Curve(std::vector<CurveKey> keys) : keys_(std::move(keys)) {
       seg.c = m0;
     }
     segments_.push_back(seg);
+  }
+  if (std::any_of(keys_.begin(), keys_.end(), [](const CurveKey& k) { return std::isnan(k.time); })) {
+    for (Segment& seg : segments_) seg.end = -std::numeric_limits<float>::infinity();
   }
 }
 

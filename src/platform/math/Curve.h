@@ -31,10 +31,13 @@ class Curve {
  private:
   // The cubic between two keys in powers of s = (t - start) / length, worked out once: curves are
   // read every frame by every tween.
-  struct Segment {
+  // 32 bytes, so that a segment's number is found by a shift.
+  struct alignas(32) Segment {
     float start, length;
     float a, b, c, d;  // value = ((a s + b) s + c) s + d
-    float end;         // the next key's time
+    // The next key's time; -infinity in every segment of a curve with a key time that is not a
+    // number, where no segment is sure to be the one a search finds.
+    float end;
   };
   const Segment* segmentHolding(float t) const;
   float valueIn(const Segment& seg, float t) const {
@@ -50,8 +53,6 @@ class Curve {
   float firstValue_ = 0.0f;
   float lastTime_ = std::numeric_limits<float>::infinity();
   float lastValue_ = 0.0f;
-  // No key time is NaN: then exactly one segment has start <= t < end for a time inside the keys.
-  bool ordered_ = true;
 };
 
 inline float Curve::evaluate(float t) const {
@@ -72,7 +73,8 @@ inline float Curve::evaluate(float t, std::uint32_t& segment) const {
   if (t >= lastTime_) return lastValue_;
   const Segment* segs = segments_.data();
   const std::uint32_t i = segment;
-  if (ordered_ && i < segments_.size() && segs[i].start <= t && t < segs[i].end) return valueIn(segs[i], t);
+  // Key times in order: exactly one segment has start <= t < end for a time inside the keys.
+  if (i < segments_.size() && segs[i].start <= t && t < segs[i].end) return valueIn(segs[i], t);
   const Segment* seg = segmentHolding(t);
   segment = static_cast<std::uint32_t>(seg - segs);
   return valueIn(*seg, t);

@@ -48,7 +48,7 @@ bool isFinite(float x) { return (bitsOf(x) & 0x7f800000u) != 0x7f800000u; }
 }  // namespace
 
 // The sines and cosines are worked out inline.
-BR_FMA_CLONES Quat fromEuler(Vec3 degrees) {
+BR_FMA_CLONES void fromEuler(Vec3 degrees, Quat& rotation) {
   constexpr float kHalfRadians = glm::pi<float>() / 360.0f;
   const float hx = degrees.x * kHalfRadians, hy = degrees.y * kHalfRadians, hz = degrees.z * kHalfRadians;
   float sx, cx, sy, cy, sz, cz;
@@ -58,12 +58,16 @@ BR_FMA_CLONES Quat fromEuler(Vec3 degrees) {
     // products by 1 are dropped, exact as they are. Any NaN here comes from z alone, the same
     // in every order.
     const float sxsy = hx * hy;
-    return Quat(cz + sxsy * sz, hx * cz + hy * sz, hy * cz - hx * sz, sz - sxsy * cz);
+    rotation = Quat(cz + sxsy * sz, hx * cz + hy * sz, hy * cz - hx * sz, sz - sxsy * cz);
+    return;
   }
-  if (!(isFinite(hx) && isFinite(hy) && isFinite(hz))) return fromAnyEuler(degrees);
+  if (!(isFinite(hx) && isFinite(hy) && isFinite(hz))) {
+    rotation = fromAnyEuler(degrees);
+    return;
+  }
   sineCosine::steps(hx, &sx, &cx);
   sineCosine::steps(hy, &sy, &cy);
-  return halfAngleProduct(sx, cx, sy, cy, sz, cz);
+  rotation = halfAngleProduct(sx, cx, sy, cy, sz, cz);
 }
 
 float normalizeAngle(float degrees) {
