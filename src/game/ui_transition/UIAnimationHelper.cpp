@@ -86,10 +86,11 @@ bool validSlot(PropertyType type) {
 
 // Triangle wave of period 2 over a track's rate: one ping-pong cycle runs the curve forward and
 // back. Rates of the known loop modes lie in [0, 2], where the wave is read off u = r + 1 without
-// a floor, to the same bits as the general form.
+// a floor or a branch (elements run at many phases): for u in [1, 3] every step is exact, so
+// 1 - |u - 2| has the bits of u - 1 below 2 and of 3 - u above, as the general form.
 float curveTime(float r) {
   const float u = r + 1.0f;
-  if (r >= 0.0f && r <= 2.0f) return u < 2.0f ? u - 1.0f : 3.0f - u;
+  if (r >= 0.0f && r <= 2.0f) return 1.0f - std::fabs(u - 2.0f);
   const float s = u - 2.0f * std::floor(u / 2.0f);
   return std::fabs(std::clamp(s, 0.0f, 2.0f) - 1.0f);
 }
@@ -165,9 +166,11 @@ void UIAnimationHelper::Apply(std::span<const UITweenData> datas, bool evaluateR
   engine::UiGroup* group = m_UIGroup.get();
   for (const UITweenData& data : datas) {
     if (!validSlot(data.propertyType)) continue;
-    const float t = curveTime(m_Rates[static_cast<int>(data.propertyType)]);
+    const int k = static_cast<int>(data.propertyType);
+    const float t = curveTime(m_Rates[k]);
     // Not clamped: curves that leave 0..1 overshoot.
-    const float p = evaluateReverse ? 1.0f - data.curve.evaluate(1.0f - t) : data.curve.evaluate(t);
+    std::uint32_t& segment = curveSegments_[k];
+    const float p = evaluateReverse ? 1.0f - data.curve.evaluate(1.0f - t, segment) : data.curve.evaluate(t, segment);
     auto blend = [&](const engine::Vec3& rest) {
       const engine::Vec3 goal = data.relative ? rest + data.movement : data.movement;
       return rest + p * (goal - rest);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <span>
 
 #include "game/ui_transition/FinishCallback.h"
@@ -67,6 +68,8 @@ class UIAnimationHelper {
   engine::Ref<engine::UiGroup> m_UIGroup;
   engine::Transform* m_Transform = nullptr;  // the owner's own: it lives as long as the owner
   engine::Ref<engine::UiRect> m_Rect;        // the element is a UI rectangle when set
+  // Where each slot's curve was read last frame (see Curve::evaluate).
+  std::array<std::uint32_t, kSlots> curveSegments_{};
 };
 
 }  // namespace Velmora::Quillet::Transition

@@ -109,15 +109,6 @@ void Transform::setRotation(const Quat& world) {
   setLocalRotation(parent_ ? glm::conjugate(parent_->rotation()) * world : world);
 }
 
-void Transform::setWorldAngles(const Vec3& degrees) {
-  if (parent_) {
-    setRotation(fromEuler(degrees));
-  } else {
-    localRotation_ = fromEuler(degrees);  // already unit
-    markDirty();
-  }
-}
-
 void Transform::refreshLocal() const {
   local_ = glm::mat4_cast(localRotation_);
   local_[0] *= localScale_.x;

@@ -69,7 +69,14 @@ class Transform {
   }
   void setRotation(const Quat& world);
   Vec3 worldAngles() const { return toEuler(rotation()); }
-  void setWorldAngles(const Vec3& degrees);
+  void setWorldAngles(const Vec3& degrees) {
+    if (parent_) {
+      setRotation(fromEuler(degrees));
+    } else {
+      fromEuler(degrees, localRotation_);  // already unit
+      markDirty();
+    }
+  }
   Vec3 worldScale() const {
     if (rotationStale_) refreshRotation();
     return worldScale_;

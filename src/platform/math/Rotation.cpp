@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/math/Bits.h"
+#include "platform/math/SineCosineSteps.h"
 #include "platform/math/Trig.h"
 
 namespace engine {
@@ -21,9 +23,17 @@ Quat angleAxis(float degrees, const Vec3& axis) {
   return radiansAboutUnitAxis(glm::radians(degrees), n);
 }
 
-// The product Ry * Rx * Rz of the three axis rotations, multiplied out on the half-angle sines
-// and cosines: it runs every frame for every animated rotation, and the axes need no normalising.
-Quat fromEuler(const Vec3& degrees) {
+// The product of the three axis rotations, multiplied out on the half-angle sines and cosines: it
+// runs every frame for every animated rotation, and the axes need no normalising.
+namespace {
+Quat halfAngleProduct(float sx, float cx, float sy, float cy, float sz, float cz) {
+  const float cxcy = cx * cy, sxsy = sx * sy, cxsy = cx * sy, sxcy = sx * cy;
+  return Quat(cxcy * cz + sxsy * sz, sxcy * cz + cxsy * sz, cxsy * cz - sxcy * sz, cxcy * sz - sxsy * cz);
+}
+
+// Angles that are not all finite, outside the copies for fused multiply-add: which of two NaNs a
+// step passes on depends on the order of its operands, and this is the order such angles always had.
+[[gnu::noinline]] Quat fromAnyEuler(const Vec3& degrees) {
   constexpr float kHalfRadians = glm::pi<float>() / 360.0f;
   const float hx = degrees.x * kHalfRadians, hy = degrees.y * kHalfRadians, hz = degrees.z * kHalfRadians;
   float sx, cx, sy, cy, sz, cz;
@@ -32,6 +42,32 @@ Quat fromEuler(const Vec3& degrees) {
   sineAndCosine(hz, sz, cz);
   const float cxcy = cx * cy, sxsy = sx * sy, cxsy = cx * sy, sxcy = sx * cy;
   return Quat(cxcy * cz + sxsy * sz, sxcy * cz + cxsy * sz, cxsy * cz - sxcy * sz, cxcy * sz - sxsy * cz);
+}
+
+bool isFinite(float x) { return (bitsOf(x) & 0x7f800000u) != 0x7f800000u; }
+}  // namespace
+
+// The sines and cosines are worked out inline.
+BR_FMA_CLONES void fromEuler(Vec3 degrees, Quat& rotation) {
+  constexpr float kHalfRadians = glm::pi<float>() / 360.0f;
+  const float hx = degrees.x * kHalfRadians, hy = degrees.y * kHalfRadians, hz = degrees.z * kHalfRadians;
+  float sx, cx, sy, cy, sz, cz;
+  sineCosine::steps(hz, &sz, &cz);
+  if (sineCosine::isTiny(hx) && sineCosine::isTiny(hy)) {
+    // A turn about z alone: the sines of x and y are their angles and the cosines 1, and the
+    // products by 1 are dropped, exact as they are. Any NaN here comes from z alone, the same
+    // in every order.
+    const float sxsy = hx * hy;
+    rotation = Quat(cz + sxsy * sz, hx * cz + hy * sz, hy * cz - hx * sz, sz - sxsy * cz);
+    return;
+  }
+  if (!(isFinite(hx) && isFinite(hy) && isFinite(hz))) {
+    rotation = fromAnyEuler(degrees);
+    return;
+  }
+  sineCosine::steps(hx, &sx, &cx);
+  sineCosine::steps(hy, &sy, &cy);
+  rotation = halfAngleProduct(sx, cx, sy, cy, sz, cz);
 }
 
 float normalizeAngle(float degrees) {

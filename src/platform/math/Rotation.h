@@ -6,7 +6,14 @@
 namespace engine {
 
 Quat angleAxis(float degrees, const Vec3& axis);
-Quat fromEuler(const Vec3& degrees);
+// The rotation Ry * Rx * Rz of the three angles, a unit quaternion. The angles come by value, in
+// registers: animated rotations hand them on as soon as they are worked out.
+void fromEuler(Vec3 degrees, Quat& rotation);
+inline Quat fromEuler(Vec3 degrees) {
+  Quat q;
+  fromEuler(degrees, q);
+  return q;
+}
 inline Quat fromEuler(float x, float y, float z) { return fromEuler(Vec3(x, y, z)); }
 // Reads the angles back, each normalised to [0, 360).
 Vec3 toEuler(const Quat& q);

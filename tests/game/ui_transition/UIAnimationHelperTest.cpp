@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "TweenRig.h"
+#include "platform/math/Bits.h"
 
 namespace Velmora::Quillet::Transition::test {
 namespace {
@@ -413,6 +414,47 @@ TEST(UIAnimationHelper, ScaledTimeStandsStillAtTimeScaleZeroUnlessIgnored) {
     rig.step(0.25f, false, false, ignore);
     EXPECT_EQ(rig.rate(PropertyType::Position), ignore ? 0.25f : 0.0f);
   }
+}
+
+}  // namespace
+}  // namespace Velmora::Quillet::Transition::test
+
+namespace Velmora::Quillet::Transition::test {
+namespace {
+
+// Rates do not depend on curves, so an element whose curves or key values are changed while it
+// plays, and which is restarted, must be placed from then on exactly where an element that only
+// ever had the new curves is placed: nothing read from the old keys lingers.
+TEST(UIAnimationHelper, ChangedCurvesAndARestartPlaceTheElementFromTheNewKeys) {
+  const engine::Curve overshoot({{0, 0, 0, 0}, {0.6f, 1.1f, 0, 0}, {1, 1, 0, 0}});
+  const engine::Curve wave({{0, 0, 0, 0}, {0.2f, 1, 0, 0}, {0.4f, -1, 0, 0}, {0.7f, 1, 0, 0}, {1, 0, 0, 0}});
+  auto tracksWith = [](const engine::Curve& position, const engine::Curve& rotation) {
+    return std::vector<UITweenData>{
+        track(PropertyType::Position, LoopMode::PingPong, 0.8f, 0.0f, {0, -40, 0}, position),
+        track(PropertyType::Rotation, LoopMode::Loop, 1.3f, 0.0f, {0, 0, 15}, rotation)};
+  };
+  TweenRig changed, fresh;
+  changed.tracks = tracksWith(overshoot, overshoot);
+  fresh.tracks = tracksWith(wave, easeIn());
+  for (TweenRig* rig : {&changed, &fresh}) rig->helper.Play(PlayDirection::Forward, PlayMode::Replay, {}, 0.0f);
+  auto expectSamePlace = [&](int frame) {
+    ASSERT_EQ(changed.rect.offsetFromAnchors, fresh.rect.offsetFromAnchors) << "frame " << frame;
+    ASSERT_TRUE(engine::sameBits(changed.element.transform().localRotation(), fresh.element.transform().localRotation()))
+        << "frame " << frame;
+  };
+  for (int f = 0; f < 100; ++f) {
+    if (f == 20) changed.tracks = tracksWith(wave, easeIn());  // new curves mid-play
+    if (f == 50) {
+      // The same keys given other values, in place.
+      for (TweenRig* rig : {&changed, &fresh}) rig->tracks[0].curve = engine::Curve({{0, 0, 0, 0}, {0.5f, 3, 0, 0}, {1, 1, 0, 0}});
+    }
+    if (f == 70) {
+      for (TweenRig* rig : {&changed, &fresh}) rig->helper.Play(PlayDirection::Forward, PlayMode::Replay, {}, 0.0f);
+    }
+    for (TweenRig* rig : {&changed, &fresh}) rig->step(1.0f / 60.0f);
+    if (f >= 20) expectSamePlace(f);
+  }
+  EXPECT_NE(changed.rect.offsetFromAnchors.y, 0.0f) << "the element moved";
 }
 
 }  // namespace

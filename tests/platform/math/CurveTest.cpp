@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -74,6 +76,51 @@ TEST(Curve, ARepeatedKeyTimeIsAJumpAndNoTimeReadsAsTheStart) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   EXPECT_EQ(jump.evaluate(nan), 0.0f);
   EXPECT_EQ(Curve::linear(0, 3, 1, 4).evaluate(nan), 3.0f);
+}
+
+std::uint32_t bitsOfFloat(float f) {
+  std::uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+// A reader that remembers where it read last gets the same value, bit for bit, as one that does
+// not: whatever it remembered (nothing yet, another curve's segment, a number past the end), when
+// its time jumps, crosses keys both ways, sits on a key, leaves the curve or is not a number, and
+// when the curve it reads is replaced under it.
+TEST(Curve, AReaderThatRemembersItsSegmentReadsTheSameBits) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<Curve> curves = {
+      Curve({{0, 0, 0, 0}, {0.6f, 1.1f, 0, 0}, {1, 1, 0, 0}}),                      // an overshooting ease
+      Curve({{0, 0, 0, 0}, {1, 1, 2, 2}}),                                          // two keys
+      Curve({{0, 0, 1, 1}, {0.25f, 1, 1, 0}, {0.25f, 5, 0, 0}, {0.5f, 2, 0, inf},  // a jump, then a step
+             {0.75f, 4, inf, 0}, {1, 0, 0, 0}, {1.5f, 3, -2, -2}}),
+      Curve({{0.5f, 2, 0, 0}}),                                                     // one key
+      Curve(),
+      Curve({{0, 0, 1, 1}, {nan, 3, 0, 0}, {1, 1, 1, 1}}),  // a key time that is not a number
+  };
+  std::vector<float> times = {nan, -inf, -1, 0, 1e-30f, 0.25f, 0.5f, 0.6f, 0.75f, 1, 1.5f, 2, inf};
+  for (float t = -0.2f; t < 1.7f; t += 0.0137f) times.push_back(t);
+  for (float t = 1.7f; t > -0.2f; t -= 0.0291f) times.push_back(t);
+  for (int i = 0; i < 40; ++i) times.push_back(std::fmod(0.37f * static_cast<float>(i * i), 1.8f) - 0.2f);  // jumps
+  std::uint32_t segment = 0;
+  for (const std::uint32_t start : {0u, 1u, 5u, 6u, 1000u, 0xffffffffu}) {
+    for (const Curve& curve : curves) {
+      if (start != 0) segment = start;  // else kept from the previous curve
+      for (const float t : times) {
+        const float plain = curve.evaluate(t);
+        ASSERT_EQ(bitsOfFloat(curve.evaluate(t, segment)), bitsOfFloat(plain)) << "t=" << t << " start " << start;
+      }
+    }
+  }
+  // The same object, given other keys, while a reader holds a segment of the old ones.
+  Curve changing({{0, 0, 0, 0}, {0.2f, 1, 0, 0}, {0.4f, 0, 0, 0}, {0.6f, 1, 0, 0}, {1, 0, 0, 0}});
+  segment = 0;
+  EXPECT_EQ(changing.evaluate(0.9f, segment), changing.evaluate(0.9f));  // now in the fourth segment
+  changing = Curve::linear(0, 10, 1, 20);
+  EXPECT_FLOAT_EQ(changing.evaluate(0.9f, segment), 19.0f) << "the new keys are read, not the old segment";
+  EXPECT_FLOAT_EQ(changing.evaluate(0.3f, segment), 13.0f);
 }
 
 }  // namespace

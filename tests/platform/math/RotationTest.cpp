@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <string>
+
+#include "platform/math/Bits.h"
+#include "platform/math/Trig.h"
 
 namespace engine {
 namespace {
@@ -51,6 +55,38 @@ TEST(Euler, EqualsTheProductOfTheAxisRotations) {
         for (int i = 0; i < 4; ++i) ASSERT_NEAR(actual[i], expected[i], 2e-6f) << x << "," << y << "," << z << " component " << i;
         ASSERT_NEAR(glm::length(actual), 1.0f, 1e-6f) << x << "," << y << "," << z;
       }
+}
+
+// The definition fromEuler works out, on the engine's sine and cosine of the half angles.
+Quat halfAngleProduct(float x, float y, float z) {
+  const float k = glm::pi<float>() / 360.0f;
+  const float sx = sine(x * k), cx = cosine(x * k), sy = sine(y * k), cy = cosine(y * k);
+  const float sz = sine(z * k), cz = cosine(z * k);
+  const float cxcy = cx * cy, sxsy = sx * sy, cxsy = cx * sy, sxcy = sx * cy;
+  return Quat(cxcy * cz + sxsy * sz, sxcy * cz + cxsy * sz, cxsy * cz - sxcy * sz, cxcy * sz - sxsy * cz);
+}
+
+// Bit for bit, signs of zeros included, on each of its ways: no turn at all, a turn about z alone
+// (x and y zero, of either sign, or too small to count), and any three angles, small, beyond a
+// quarter turn and past the range reduced in double; angles that are not finite give NaN.
+TEST(Euler, EveryWayGivesTheBitsOfTheHalfAngleProduct) {
+  const float zs[] = {0.0f, -0.0f, 1e-30f, 0.01f, -7.5f, 15.0f, 16.5f, 89.9f, 90.0f, 180.0f, -270.0f, 359.0f, 1e4f, -2e4f, 3e7f};
+  const float xys[] = {0.0f, -0.0f, 1e-3f, -1e-3f, 0.5f, -30.0f, 120.0f, 1e5f};
+  for (const float z : zs)
+    for (const float x : xys)
+      for (const float y : xys) {
+        const Quat expected = halfAngleProduct(x, y, z);
+        const Quat actual = fromEuler(x, y, z);
+        for (int i = 0; i < 4; ++i) ASSERT_EQ(bitsOf(actual[i]), bitsOf(expected[i])) << x << "," << y << "," << z << " component " << i;
+        Quat written;
+        fromEuler(Vec3(x, y, z), written);
+        ASSERT_TRUE(sameBits(written, actual)) << x << "," << y << "," << z;
+      }
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Vec3& e : {Vec3(0, 0, inf), Vec3(0, 0, nan), Vec3(nan, 0, 0), Vec3(-inf, 5, nan), Vec3(10, inf, 20)}) {
+    const Quat q = fromEuler(e);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(std::isnan(q[i])) << e.x << "," << e.y << "," << e.z << " component " << i;
+  }
 }
 
 TEST(Euler, PositiveAnglesFollowTheLeftHandedConvention) {

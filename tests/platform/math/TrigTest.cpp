@@ -23,6 +23,7 @@ constexpr SineCase kSineCases[] = {
     {0x1.333334p-2f, 0x1.2e9cdap-2f, 0x1.e921dep-1f},
     {-0x1.666666p-1f, -0x1.49d6e6p-1f, 0x1.879966p-1f},
     {0x1.921fb6p-1f, 0x1.6a09e6p-1f, 0x1.6a09e6p-1f},
+    {0x1.947ae2p-1f, 0x1.6bb36ep-1f, 0x1.685e6ap-1f},  // past pi/4: reduced, not read off the small polynomial
     {0x1p+0f, 0x1.aed548p-1f, 0x1.14a28p-1f},
     {-0x1.4p+1f, -0x1.326afp-1f, -0x1.9a2f7ep-1f},
     {0x1.921fb6p+1f, -0x1.777a5cp-24f, -0x1p+0f},
