@@ -15,7 +15,7 @@
 
 #include "app/ProgramRun.h"
 #include "app/XServer.h"
-#include "app/window/PlayLoop.h"
+#include "app/window/WindowFrame.h"
 #include "app/window/WindowGame.h"
 #include "game/scene/GameScene.h"
 #include "platform/render/gl/Renderer.h"
@@ -40,11 +40,16 @@ void loseFocus() {
   SDL_PushEvent(&e);
 }
 
-const char* name(PlayLoop::Pass p) { return p == PlayLoop::Pass::quit ? "quit" : p == PlayLoop::Pass::held ? "held" : "ran"; }
+// One pass of the desktop's loop: a frame unless the pause holds it.
+const char* pass(WindowFrame& step) {
+  const WindowFrame::Pass p = step.begin();
+  if (p == WindowFrame::Pass::ready) step.advance();
+  return p == WindowFrame::Pass::closed ? "quit" : p == WindowFrame::Pass::held ? "held" : "ran";
+}
 
 // Mean brightness of the frame the presenter draws now.
-double brightness(WindowGame& game, PlayLoop& loop) {
-  game.presenter().draw(loop.fit());
+double brightness(WindowGame& game, WindowFrame& step) {
+  step.draw();
   const auto pixels = game.presenter().renderer().readPixels(kWidth, kHeight);
   double sum = 0.0;
   for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) sum += pixels[i] + pixels[i + 1] + pixels[i + 2];
@@ -69,19 +74,19 @@ std::string playWithPauses(const std::string& trace) {
   options.input.input = "autopilot";
   options.traceFile = trace;
   WindowGame game(options);
-  PlayLoop loop(game, *window, true);
+  WindowFrame step(game, *window, true);
   std::ostringstream out;
   const auto passes = [&](int n) {
     std::string seen;
-    for (int i = 0; i < n; ++i) seen += std::string(i ? " " : "") + name(loop.pass());
+    for (int i = 0; i < n; ++i) seen += std::string(i ? " " : "") + pass(step);
     return seen;
   };
   const auto frame = [&] { return game.world().time().frameCount; };
   out << "start: " << passes(100) << "\n";
-  const double running = brightness(game, loop);
+  const double running = brightness(game, step);
   press(SDLK_p);
   out << "P: " << passes(3) << "; frame " << frame() << "\n";
-  const double paused = brightness(game, loop);
+  const double paused = brightness(game, step);
   out << "dimmed: " << (paused < 0.75 * running ? "yes" : "no") << "\n";
   press(SDLK_p);
   out << "P again: " << passes(2) << "; frame " << frame() << "\n";

@@ -1,0 +1,35 @@
+#include "app/window/WindowFrame.h"
+
+#include "app/window/WindowGame.h"
+#include "platform/window/Window.h"
+
+namespace app {
+
+WindowFrame::WindowFrame(WindowGame& game, engine::Window& window, bool fixedStep, bool letterbox)
+    : game_(game), window_(window), fixedStep_(fixedStep), letterbox_(letterbox) {
+  sound_ = engine::openAudioOutput(game_.audio().mixer(), soundError_);
+  clock_.restart(FrameClock::secondsNow());
+}
+
+WindowFrame::~WindowFrame() = default;
+
+WindowFrame::Pass WindowFrame::begin() {
+  fit_ = game_.fitInto(window_.width(), window_.height(), letterbox_);
+  const bool wasHeld = game_.pause().held();
+  if (!window_.pumpEvents(game_.feed()) || game_.pause().quitAsked()) return Pass::closed;
+  if (game_.pause().held()) return Pass::held;
+  if (wasHeld) restartClock();
+  if (sound_) sound_->refill();
+  return Pass::ready;
+}
+
+void WindowFrame::advance() {
+  if (fixedStep_) game_.session().step();
+  else game_.world().frame(clock_.next(FrameClock::secondsNow()));
+}
+
+void WindowFrame::draw() { game_.presenter().draw(fit_); }
+
+void WindowFrame::restartClock() { clock_.restart(FrameClock::secondsNow()); }
+
+}  // namespace app
