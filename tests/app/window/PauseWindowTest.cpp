@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/ProgramRun.h"
 #include "app/XServer.h"
@@ -56,25 +59,48 @@ double brightness(WindowGame& game, WindowFrame& step) {
   return sum / (3.0 * 255.0 * static_cast<double>(pixels.size() / 4));
 }
 
-// The window's part, run in a child process of its own (a window's libraries keep things to
-// the end of a process): one line per step, "what: value".
-std::string playWithPauses(const std::string& trace) {
-  gametest::resetProcessState();
-  ::setenv("DISPLAY", apptest::XServer::shared().display().c_str(), 1);
-  std::string error;
-  engine::Window::Settings settings;
-  settings.width = kWidth;
-  settings.height = kHeight;
-  settings.vsync = false;
-  auto window = engine::Window::open(settings, error);
-  if (!window) return "window: " + error + "\n";
-  Options options;
-  options.screenWidth = kWidth;
-  options.screenHeight = kHeight;
-  options.input.input = "autopilot";
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The window's part of a test, run in a child process of its own (a window's libraries keep
+// things to the end of a process), with the game's window on the virtual display and the
+// autopilot at its finger; what it reports, one line per step: "what: value".
+std::string inChild(const std::function<std::string(engine::Window&, Options)>& play) {
+  const std::string report = apptest::tempFile("report.txt");
+  const pid_t child = ::fork();
+  if (child < 0) return "fork failed\n";
+  if (child == 0) {
+    gametest::resetProcessState();
+    ::setenv("DISPLAY", apptest::XServer::shared().display().c_str(), 1);
+    std::string error;
+    engine::Window::Settings settings;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.vsync = false;
+    auto window = engine::Window::open(settings, error);
+    Options options;
+    options.screenWidth = kWidth;
+    options.screenHeight = kHeight;
+    options.input.input = "autopilot";
+    std::ofstream(report) << (window ? play(*window, options) : "window: " + error + "\n");
+    std::fflush(nullptr);
+    ::_exit(0);  // no leak check of what the window's libraries keep
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  const std::string text = contents(report);
+  std::remove(report.c_str());
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "the child failed\n";
+}
+
+std::string playWithPauses(engine::Window& window, Options options, const std::string& trace) {
   options.traceFile = trace;
   WindowGame game(options);
-  WindowFrame step(game, *window, true);
+  WindowFrame step(game, window, true);
   std::ostringstream out;
   const auto passes = [&](int n) {
     std::string seen;
@@ -106,43 +132,27 @@ std::string playWithPauses(const std::string& trace) {
   return out.str();
 }
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(PauseWindow, KeysAndFocusHoldTheLoopAndEscQuitsFromThePauseWithTheTraceOfAnUnpausedRun) {
   REQUIRE_X_SERVER();
   const std::string trace = apptest::tempFile("paused.jsonl");
-  const std::string report = apptest::tempFile("report.txt");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::ofstream(report) << playWithPauses(trace);
-    std::fflush(nullptr);
-    ::_exit(0);  // no leak check of what the window's libraries keep
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string report =
+      inChild([&](engine::Window& window, Options options) { return playWithPauses(window, options, trace); });
   const std::string ran100 = [] {
     std::string s;
     for (int i = 0; i < 100; ++i) s += i ? " ran" : "ran";
     return s;
   }();
-  EXPECT_EQ(contents(report), "start: " + ran100 +
-                                  "\n"
-                                  "P: held held held; frame 100\n"
-                                  "dimmed: yes\n"
-                                  "P again: ran ran; frame 102\n"
-                                  "Space: held held\n"
-                                  "Space again: ran\n"
-                                  "focus lost: held held\n"
-                                  "P: ran\n"
-                                  "Esc: held held; frame 104\n"
-                                  "Esc again: quit\n");
+  EXPECT_EQ(report, "start: " + ran100 +
+                        "\n"
+                        "P: held held held; frame 100\n"
+                        "dimmed: yes\n"
+                        "P again: ran ran; frame 102\n"
+                        "Space: held held\n"
+                        "Space again: ran\n"
+                        "focus lost: held held\n"
+                        "P: ran\n"
+                        "Esc: held held; frame 104\n"
+                        "Esc again: quit\n");
   // The game saw 104 frames, as a run that never paused.
   const std::string plain = apptest::tempFile("plain.jsonl");
   const auto run = apptest::runProgram("--headless --input autopilot --screen 270x480 --frames 104 --trace " + plain);
@@ -151,7 +161,33 @@ TEST(PauseWindow, KeysAndFocusHoldTheLoopAndEscQuitsFromThePauseWithTheTraceOfAn
   EXPECT_FALSE(a.empty());
   EXPECT_TRUE(a == b) << "the paused run's trace differs from the plain run's";
   if (a == b) std::remove(trace.c_str()), std::remove(plain.c_str());
-  std::remove(report.c_str());
+}
+
+// On the real clock the frame after a pause plays a frame's time, not the time paused (which the
+// engine would cap at its largest step, 0.1 s).
+std::string frameAfterAPause(engine::Window& window, Options options) {
+  WindowGame game(options);
+  WindowFrame step(game, window, false);
+  std::ostringstream out;
+  for (int i = 0; i < 10; ++i) pass(step);
+  press(SDLK_p);
+  out << "P: " << pass(step);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  out << " " << pass(step) << "\n";
+  press(SDLK_p);
+  out << "P again: " << pass(step) << "\n";
+  // That frame runs just after its pass saw the pause end: far below the cap on any machine.
+  const float played = game.world().time().unscaledStep;
+  out << "the frame after: " << (played < 0.05f ? "short" : "long, " + std::to_string(played) + " s") << "\n";
+  return out.str();
+}
+
+TEST(PauseWindow, OnTheRealClockTheFrameAfterAPauseIsNotPlayedAsTheTimePaused) {
+  REQUIRE_X_SERVER();
+  EXPECT_EQ(inChild(frameAfterAPause),
+            "P: held held\n"
+            "P again: ran\n"
+            "the frame after: short\n");
 }
 
 }  // namespace
