@@ -11,8 +11,6 @@ WindowFrame::WindowFrame(WindowGame& game, engine::Window& window, bool fixedSte
   clock_.restart(FrameClock::secondsNow());
 }
 
-WindowFrame::~WindowFrame() = default;
-
 WindowFrame::Pass WindowFrame::begin() {
   fit_ = game_.fitInto(window_.width(), window_.height(), letterbox_);
   const bool wasHeld = game_.pause().held();

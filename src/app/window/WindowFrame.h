@@ -26,7 +26,6 @@ class WindowFrame {
   // Opens the sound output (`soundError` says why there is none). Without `letterbox` the whole
   // window is the game's screen.
   WindowFrame(WindowGame& game, engine::Window& window, bool fixedStep, bool letterbox = true);
-  ~WindowFrame();
 
   // Lays the game out, hands it the window's events and, unless the player's pause holds, tops
   // up the sound: `ready` for `advance`; `held` while the pause holds (no frame runs); `closed`
