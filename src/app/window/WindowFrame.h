@@ -17,8 +17,8 @@ class WindowGame;
 // One frame of the game in a window, the same on the desktop and in the page: the game laid out
 // in the window as it is now, the window's events handed to it, the sound topped up, the world
 // advanced (at the fixed step, or by the real time since the last frame) and drawn. The loops
-// around it decide only who calls it and what holds it; after a hold the clock restarts, so the
-// time held is never played as one long frame.
+// around it decide only who calls it and what holds it. The clock restarts after the pause, and
+// after a loop's own holds when it says so, so time held is never played as one long frame.
 class WindowFrame {
  public:
   enum class Pass { closed, held, ready };
@@ -37,7 +37,6 @@ class WindowFrame {
   void draw();
   // The next frame counts its time from now.
   void restartClock();
-  const engine::ScreenFit& fit() const { return fit_; }
   const std::string& soundError() const { return soundError_; }
 
  private:
