@@ -1,9 +1,11 @@
-// The desktop loop: a window, the real clock (capped by the engine), the renderer after each
-// frame. The game never knows it runs in a window.
+// The desktop loop: a window's frames back to back (`WindowFrame`), what only the desktop has
+// around them (the pause's held passes, screenshots, --stats, stop signals). The game never
+// knows it runs in a window.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 #include "app/Session.h"
@@ -11,9 +13,8 @@
 
 #if BR_HAVE_DESKTOP
 #include "app/result/RecordFile.h"
-#include "app/window/PlayLoop.h"
+#include "app/window/WindowFrame.h"
 #include "app/window/WindowGame.h"
-#include "platform/audio/AudioOutput.h"
 #include "platform/render/PngWriter.h"
 #include "platform/window/Window.h"
 #endif
@@ -67,36 +68,38 @@ int play(const Options& options, engine::Window& window) {
   const bool byHand = options.input.input.empty() && options.input.replay.empty();
   game.feed().pauseOnFocusLoss(byHand && !screenshot && game.session().plannedFrames() <= 0);
   Session& session = game.session();
-  engine::World& world = game.world();
   const std::int64_t frames = session.plannedFrames();
   FramePresenter& presenter = game.presenter();
-  std::string audioError;
-  const auto audioDevice = engine::openAudioOutput(game.audio().mixer(), audioError);
-  if (!audioDevice) std::cerr << "bumper-rush: " << audioError << "; playing without sound\n";
+  // Screenshots and timed runs go at the fixed step, so they are reproducible.
+  WindowFrame step(game, window, screenshot || frames > 0);
+  step.openSound();
+  if (!step.soundError().empty()) std::cerr << "bumper-rush: " << step.soundError() << "; playing without sound\n";
+  window.onVisibilityChange([&step](bool visible) {
+    if (visible) step.restartClock();
+  });
   engine::Renderer& renderer = presenter.renderer();
   // A fixed-step run draws the same pictures on any machine, unless a scale is asked for.
   if ((screenshot || frames > 0) && !options.renderScale) presenter.renderScale().fix(1.0f);
   if (options.stats) std::printf("renderer: %s; window %d x %d\n", renderer.driver().c_str(), window.width(), window.height());
   FrameStats stats;
 
-  // Screenshots and timed runs go at the fixed step, so they are reproducible.
-  PlayLoop loop(game, window, screenshot || frames > 0);
   std::int64_t frame = 0;
   for (; (frames <= 0 || frame < frames) && !stopSignal(); ++frame) {
     const auto frameStart = std::chrono::steady_clock::now();
-    if (frame > 0) game.audio().prepareSound();  // the first frame waits for none
-    const PlayLoop::Pass pass = loop.pass();
-    if (pass == PlayLoop::Pass::quit) break;
-    if (pass == PlayLoop::Pass::held) {
-      --frame;  // a held pass is no frame of the run
+    const WindowFrame::Pass pass = step.begin();
+    if (pass == WindowFrame::Pass::closed) break;
+    if (pass == WindowFrame::Pass::held) {
+      step.draw();  // the frozen picture under the pause screen
+      window.swap();
+      std::this_thread::sleep_for(std::chrono::milliseconds(8));  // a held window needs no more
+      --frame;                                                    // a held pass is no frame of the run
       continue;
     }
-    if (audioDevice) audioDevice->refill();
-    const engine::ScreenFit& fit = loop.fit();
+    step.advance();
     // Drawing reads the scene and never changes it, so a screenshot run draws only the frame it
     // writes (unless --stats asks for every frame's time).
     if (screenshot && !options.stats && frame + 1 != frames) continue;
-    presenter.draw(fit);
+    step.draw();
     if (screenshot && frame + 1 == frames) {
       const auto pixels = renderer.readPixels(window.width(), window.height());
       if (const std::string why = engine::writePng(options.screenshot, window.width(), window.height(), pixels); !why.empty()) {
@@ -107,7 +110,7 @@ int play(const Options& options, engine::Window& window) {
     window.swap();
     if (options.stats) {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
-      std::printf("frame %lld: %d draw calls, %.2f ms, scale %.2f\n", static_cast<long long>(world.time().frameCount),
+      std::printf("frame %lld: %d draw calls, %.2f ms, scale %.2f\n", static_cast<long long>(game.world().time().frameCount),
                   renderer.drawCallsLastFrame(), ms, presenter.renderScale().scale());
       stats.add(renderer.drawCallsLastFrame(), ms);
     }

@@ -7,26 +7,18 @@
 
 namespace app {
 
-double WebGame::nowSeconds() { return emscripten_get_now() / 1000.0; }
-
 WebGame::WebGame(std::unique_ptr<engine::Window> window, const Options& options, WebRun run, std::unique_ptr<RecordStore> store,
                  std::shared_ptr<engine::ContentLibrary> content)
     : window_(std::move(window)),
       game_(options, std::move(store), std::move(content)),
       run_(run),
-      plannedFrames_(game_.session().plannedFrames()) {
+      plannedFrames_(game_.session().plannedFrames()),
+      // The page keeps the canvas portrait; a set screen (deterministic runs) is the game's whole.
+      step_(game_, *window_, run.fixedStep, !run.fixedScreen) {
   engine::vibrateInBrowser(game_.session().services(), [this] { return vibration(); });
   contextGeneration_ = window_->contextGeneration();
-  clock_.restart(nowSeconds());
   window_->onVisibilityChange([this](bool visible) { hold(Hold::Hidden, !visible); });
   window_->onContextChange([this](bool available) { hold(Hold::NoPicture, !available); });
-}
-
-void WebGame::openSound() {
-  soundOpened_ = true;
-  std::string error;
-  sound_ = engine::openAudioOutput(game_.audio().mixer(), error);
-  if (!sound_) emscripten_log(EM_LOG_CONSOLE, "Bumper Rush plays without sound: %s", error.c_str());
 }
 
 void WebGame::hold(Hold why, bool on) {
@@ -34,7 +26,7 @@ void WebGame::hold(Hold why, bool on) {
   holds_ = on ? holds_ | static_cast<unsigned>(why) : holds_ & ~static_cast<unsigned>(why);
   if (before == 0 && holds_ != 0) emscripten_pause_main_loop();
   if (before != 0 && holds_ == 0) {
-    clock_.restart(nowSeconds());
+    step_.restartClock();
     emscripten_resume_main_loop();
   }
 }
@@ -52,28 +44,28 @@ bool WebGame::toggleMute() {
 bool WebGame::frame() {
   // Leaves the browser time to draw and to answer between animation frames.
   constexpr double kBatchSeconds = 0.012;
-  engine::World& world = game_.world();
-  // The page keeps the canvas portrait; a set screen (deterministic runs) is the game's whole.
-  const engine::ScreenFit fit = game_.fitInto(window_->width(), window_->height(), !run_.fixedScreen);
-  // The first frame waits for neither the sound device nor the sounds (made when first played).
-  if (drawn_ && !soundOpened_) openSound();
-  else if (drawn_) game_.audio().prepareSound();
-  window_->pumpEvents(game_.feed());
-  if (sound_) sound_->refill();
-  const double start = nowSeconds();
+  // The first frame waits for no sound device.
+  if (drawn_ && !soundOpened_) {
+    soundOpened_ = true;
+    step_.openSound();
+    if (!step_.soundError().empty())
+      emscripten_log(EM_LOG_CONSOLE, "Bumper Rush plays without sound: %s", step_.soundError().c_str());
+  }
+  // The page holds the loop itself (`hold`): the player's pause and a closed window are the desktop's.
+  if (step_.begin() != WindowFrame::Pass::ready) return true;
+  const double start = FrameClock::secondsNow();
   bool more = true;
   do {
-    if (run_.fixedStep) game_.session().step();
-    else world.frame(clock_.next(nowSeconds()));
+    step_.advance();
     more = plannedFrames_ <= 0 || ++frames_ < plannedFrames_;
-  } while (more && run_.batch && nowSeconds() - start < kBatchSeconds);
+  } while (more && run_.batch && FrameClock::secondsNow() - start < kBatchSeconds);
 
   if (!window_->contextLost()) {
     if (contextGeneration_ != window_->contextGeneration()) {
       contextGeneration_ = window_->contextGeneration();
       game_.presenter().recreateRenderer();
     }
-    game_.presenter().draw(fit);
+    step_.draw();
     if (!drawn_) {
       drawn_ = true;
       markStartUp("first frame");

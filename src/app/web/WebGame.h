@@ -2,9 +2,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/window/FrameClock.h"
+#include "app/window/WindowFrame.h"
 #include "app/window/WindowGame.h"
-#include "platform/audio/AudioOutput.h"
 #include "platform/window/Window.h"
 
 namespace app {
@@ -49,20 +48,16 @@ class WebGame {
   bool vibration() { return game_.results().record().vibration; }
 
  private:
-  static double nowSeconds();
-  void openSound();
-
   std::unique_ptr<engine::Window> window_;
   WindowGame game_;
-  std::unique_ptr<engine::AudioOutput> sound_;  // none where the browser has no audio
-  bool soundOpened_ = false;
   WebRun run_;
-  FrameClock clock_;
   std::int64_t plannedFrames_;
+  WindowFrame step_;
   std::int64_t frames_ = 0;
   int contextGeneration_ = 0;
   unsigned holds_ = 0;
   bool drawn_ = false;
+  bool soundOpened_ = false;
 };
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 
 namespace app {
 
@@ -6,6 +7,10 @@ namespace app {
 // counts from then, so time spent hidden is not played as one long frame.
 class FrameClock {
  public:
+  // Seconds on the steady clock (in the page: the browser's performance clock).
+  static double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
   float next(double nowSeconds) {
     const double step = started_ ? nowSeconds - last_ : 0.0;
     restart(nowSeconds);

@@ -11,7 +11,8 @@ namespace app {
 
 // A session played in a window, shared by the desktop and the web loops: the window's fingers
 // feed the game unless a script or a recording plays instead, F1 or I shows the input readout,
-// the presenter draws each frame and the audio's mixer waits for the loop's sound device.
+// the presenter draws each frame and the audio's mixer waits for the sound output
+// (`WindowFrame` opens it).
 // The attempts' results are kept in `store` (none: for this run only) and drawn over the game
 // with the pause screen. Needs a current GL ES 3 context.
 class WindowGame {
