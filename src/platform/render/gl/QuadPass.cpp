@@ -26,8 +26,7 @@ void Renderer::drawQuads(const Shader& shader, QuadBatch& batch, const std::vect
   glBindVertexArray(batch.vao);
   // Each list has its own buffer: refilling one a draw call of this frame still reads would make
   // a software GL finish everything drawn so far before going on.
-  growBuffer(batch.vertices, batch.capacity, quads.size() * sizeof(QuadVertex));
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads.size() * sizeof(QuadVertex)), quads.data());
+  refillBuffer(batch.vertices, batch.capacity, quads.data(), quads.size() * sizeof(QuadVertex));
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
   glDepthMask(GL_TRUE);
   ++drawCalls_;

@@ -22,6 +22,15 @@ void growBuffer(GLuint buffer, std::size_t& capacity, std::size_t needed, GLenum
   }
 }
 
+void refillBuffer(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes, GLenum target) {
+  glBindBuffer(target, buffer);
+  capacity = std::max(bytes, bytes > capacity ? capacity * 2 : capacity);
+  // New storage each frame: the last frame's draws may still read the old one, and a software GL
+  // would wait for them to finish before letting it be written.
+  glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 Renderer::Renderer() : vertexLit_(makeVertexLitShader()), pixelLit_(makePixelLitShader()), quad_(makeQuadShader()),
       solidQuad_(makeSolidQuadShader()) {
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {

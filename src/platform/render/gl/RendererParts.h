@@ -20,6 +20,9 @@ std::unique_ptr<Shader> makeSolidQuadShader();
 
 // Binds `buffer` to `target` (an element buffer to the bound vertex array) with room for `needed` bytes.
 void growBuffer(GLuint buffer, std::size_t& capacity, std::size_t needed, GLenum target = GL_ARRAY_BUFFER);
+// Binds `buffer` to `target` and fills it with this frame's `bytes` of `data`, in new storage of at
+// least `capacity` bytes.
+void refillBuffer(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes, GLenum target = GL_ARRAY_BUFFER);
 
 // This frame's labels, shaken with the scene, then the UI over them.
 void gatherOverlay(std::vector<QuadVertex>& overlay, const DrawList& list);
