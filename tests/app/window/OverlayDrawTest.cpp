@@ -1,6 +1,6 @@
 // What the renderer draws of hand-made lists in a real window on the virtual X display: the
 // overlay's solid quads and glyphs keep their order where they overlap, and a world text partly in
-// view is drawn.
+// view is drawn, hidden where a shape stands before it.
 #include <gtest/gtest.h>
 
 #if BR_HAVE_DESKTOP
@@ -76,7 +76,10 @@ std::string drawCases() {
     renderer.render(list, fit);
     const auto pixels = renderer.readPixels(kSize, kSize);
     const std::size_t at = (static_cast<std::size_t>(kSize / 2) * kSize + kSize / 2) * 4;
-    out << name << ": " << int{pixels[at]} << " " << int{pixels[at + 1]} << " " << int{pixels[at + 2]} << "\n";
+    out << name << ": ";
+    // A box is lit by the sun: only whether the red text shows through it counts.
+    if (!list.meshes[0].empty()) out << (pixels[at] > 128 && pixels[at + 2] < 128 ? "shows" : "hidden") << "\n";
+    else out << int{pixels[at]} << " " << int{pixels[at + 1]} << " " << int{pixels[at + 2]} << "\n";
   };
   {
     engine::DrawList list;  // a label's glyph, then a UI panel over it
@@ -97,15 +100,27 @@ std::string drawCases() {
     addQuad(list.ui, 7 * k / 8, 7 * k / 8, k, k, kRed, glyph);
     middle("solid between glyphs apart", list);
   }
-  // A world text quad from the left of the view to its middle, and one across the whole view
-  // (its corners beyond both sides); the camera looks down -z at the origin, orthographic.
-  for (const auto& [name, x0, x1] : {std::tuple{"text from beyond the left", -3.0f, 0.2f}, {"text across the view", -3.0f, 3.0f}}) {
+  {
+    engine::DrawList list;  // a glyph triangle whose apex alone reaches over the middle, then a panel there
+    const engine::QuadVertex low{engine::Vec3(0, 0, 0), glyph, kRed, 0.0f};
+    list.ui = {low, {engine::Vec3(k / 2, k, 0), glyph, kRed, 0.0f}, {engine::Vec3(k, 0, 0), glyph, kRed, 0.0f}};
+    addQuad(list.ui, 3 * k / 8, 3 * k / 8, 5 * k / 8, 5 * k / 8, kBlue, solid);
+    middle("solid after a glyph's apex", list);
+  }
+  // A world text quad from the left of the view to its middle, one across the whole view (its
+  // corners beyond both sides), and one behind a box; the camera looks down -z at the origin,
+  // orthographic, the text near the far end of the view.
+  for (const auto& [name, x0, x1, box] : {std::tuple{"text from beyond the left", -3.0f, 0.2f, false},
+                                          {"text across the view", -3.0f, 3.0f, false},
+                                          {"text behind a box", -0.5f, 0.5f, true}}) {
     engine::DrawList list;
     list.hasCamera = true;
     list.projection = glm::ortho(-1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 10.0f);
-    list.view = glm::lookAt(engine::Vec3(0, 0, 5), engine::Vec3(0.0f), engine::Vec3(0, 1, 0));
-    list.cameraPosition = engine::Vec3(0, 0, 5);
+    list.view = glm::lookAt(engine::Vec3(0, 0, 9), engine::Vec3(0.0f), engine::Vec3(0, 1, 0));
+    list.cameraPosition = engine::Vec3(0, 0, 9);
     list.sky = kBlue;
+    list.fogStart = 100.0f;
+    if (box) list.instances(engine::PrimitiveShape::box).push_back({glm::translate(engine::Mat4(1.0f), engine::Vec3(0, 0, 1)), kBlue});
     for (engine::QuadVertex& v : [&] {
            std::vector<engine::QuadVertex> q;
            addQuad(q, x0, -0.5f, x1, 0.5f, kRed, glyph);
@@ -124,7 +139,7 @@ std::string contents(const std::string& path) {
   return text.str();
 }
 
-TEST(OverlayDraw, SolidQuadsAndGlyphsKeepTheirOrderWhereTheyMeetAndAWorldTextPartlyInViewIsDrawn) {
+TEST(OverlayDraw, SolidQuadsAndGlyphsKeepTheirOrderWhereTheyMeetAndAWorldTextPartlyInViewIsDrawnUnlessHidden) {
   REQUIRE_X_SERVER();
   const std::string report = apptest::tempFile("overlay-draw.txt");
   const pid_t child = ::fork();
@@ -141,8 +156,10 @@ TEST(OverlayDraw, SolidQuadsAndGlyphsKeepTheirOrderWhereTheyMeetAndAWorldTextPar
             "solid after glyph: 0 0 255\n"
             "glyph after solid: 255 0 0\n"
             "solid between glyphs apart: 0 0 255\n"
+            "solid after a glyph's apex: 0 0 255\n"
             "text from beyond the left: 255 0 0\n"
-            "text across the view: 255 0 0\n");
+            "text across the view: 255 0 0\n"
+            "text behind a box: hidden\n");
   std::remove(report.c_str());
 }
 
