@@ -43,12 +43,14 @@ report() {
       for (k in rounds) {
         split(k, part, SUBSEP); b = part[1]
         if (!((k, "floor") in real) || !((k, "play") in real)) continue
+        if (paired) line[part[2] + 0, b] = sprintf("round %d %s: floor %.3f / %.3f ms, play %.3f / %.3f ms (real / CPU), ratio %.2f / %.2f", part[2], b, real[k, "floor"], cpu[k, "floor"], real[k, "play"], cpu[k, "play"], real[k, "play"] / real[k, "floor"], cpu[k, "play"] / cpu[k, "floor"])
         fr[b] = fr[b] " " real[k, "floor"]; fc[b] = fc[b] " " cpu[k, "floor"]
         pr[b] = pr[b] " " real[k, "play"]; pc[b] = pc[b] " " cpu[k, "play"]
         rr[b] = rr[b] " " real[k, "play"] / real[k, "floor"]; rc[b] = rc[b] " " cpu[k, "play"] / cpu[k, "floor"]
         n[b]++
       }
       if (!count) { print "render_ratio: no results (is there a display?)" > "/dev/stderr"; exit 1 }
+      for (r = 1; paired && r <= 999; ++r) for (i = 1; i <= count; ++i) if ((r, order[i]) in line) print line[r, order[i]]
       for (i = 1; i <= count; ++i) {
         b = order[i]
         if (!n[b]) { print b ": no results (is there a display?)" > "/dev/stderr"; failed = 1; continue }
