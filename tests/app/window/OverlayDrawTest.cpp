@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <glm/gtc/matrix_transform.hpp>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -120,13 +120,9 @@ std::string drawCases() {
     list.cameraPosition = engine::Vec3(0, 0, 9);
     list.sky = kBlue;
     list.fogStart = 100.0f;
-    if (box) list.instances(engine::PrimitiveShape::box).push_back({glm::translate(engine::Mat4(1.0f), engine::Vec3(0, 0, 1)), kBlue});
-    for (engine::QuadVertex& v : [&] {
-           std::vector<engine::QuadVertex> q;
-           addQuad(q, x0, -0.5f, x1, 0.5f, kRed, glyph);
-           return q;
-         }())
-      list.worldText.push_back(v);
+    if (box)
+      list.instances(engine::PrimitiveShape::box).push_back({glm::translate(engine::Mat4(1.0f), engine::Vec3(0, 0, 1)), kBlue});
+    addQuad(list.worldText, x0, -0.5f, x1, 0.5f, kRed, glyph);
     middle(name, list);
   }
   return out.str();

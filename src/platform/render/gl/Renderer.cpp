@@ -31,7 +31,10 @@ void refillBuffer(GLuint buffer, std::size_t& capacity, const void* data, std::s
   glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-Renderer::Renderer() : vertexLit_(makeVertexLitShader()), pixelLit_(makePixelLitShader()), quad_(makeQuadShader()),
+Renderer::Renderer()
+    : vertexLit_(makeVertexLitShader()),
+      pixelLit_(makePixelLitShader()),
+      quad_(makeQuadShader()),
       solidQuad_(makeSolidQuadShader()) {
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {
     auto& p = primitives_[s];
