@@ -22,7 +22,20 @@ void growBuffer(GLuint buffer, std::size_t& capacity, std::size_t needed, GLenum
   }
 }
 
-Renderer::Renderer() : vertexLit_(makeVertexLitShader()), pixelLit_(makePixelLitShader()), quad_(makeQuadShader()) {
+void refillBuffer(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes, GLenum target) {
+  glBindBuffer(target, buffer);
+  capacity = std::max(bytes, bytes > capacity ? capacity * 2 : capacity);
+  // New storage each frame: the last frame's draws may still read the old one, and a software GL
+  // would wait for them to finish before letting it be written.
+  glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+Renderer::Renderer()
+    : vertexLit_(makeVertexLitShader()),
+      pixelLit_(makePixelLitShader()),
+      quad_(makeQuadShader()),
+      solidQuad_(makeSolidQuadShader()) {
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {
     auto& p = primitives_[s];
     glGenBuffers(1, &p.instances);
@@ -70,7 +83,7 @@ Renderer::Renderer() : vertexLit_(makeVertexLitShader()), pixelLit_(makePixelLit
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex), reinterpret_cast<void*>(offsetof(ColoredVertex, color)));
 
-  for (QuadBatch* batch : {&worldText_, &ui_}) {
+  for (QuadBatch* batch : {&worldText_, &ui_, &solidUi_}) {
     glGenVertexArrays(1, &batch->vao);
     glBindVertexArray(batch->vao);
     glGenBuffers(1, &batch->vertices);
@@ -110,7 +123,7 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &roadVertices_);
   glDeleteBuffers(1, &roadIndexBuffer_);
   glDeleteVertexArrays(1, &roadVao_);
-  for (QuadBatch* batch : {&worldText_, &ui_}) {
+  for (QuadBatch* batch : {&worldText_, &ui_, &solidUi_}) {
     glDeleteBuffers(1, &batch->vertices);
     glDeleteVertexArrays(1, &batch->vao);
   }
@@ -122,6 +135,7 @@ void Renderer::abandonContext() {
   vertexLit_->abandon();
   pixelLit_->abandon();
   quad_->abandon();
+  solidQuad_->abandon();
   scene_.abandon();
 }
 
@@ -241,19 +255,32 @@ void Renderer::render(const DrawList& list, const ScreenFit& fit, float sceneSca
     glDisable(GL_CULL_FACE);
     drawRoad(list);
     glEnable(GL_BLEND);
-    drawQuads(worldText_, list.worldText, viewProjection, true);
+    if (!allClipped(list.worldText, viewProjection)) drawQuads(*quad_, worldText_, list.worldText, viewProjection, true);
     if (scaled) {
       onScreen();
       if (scene_.drawOnScreen(px(fit.area.x), px(fit.area.y), px(fit.area.width), px(fit.area.height))) ++drawCalls_;
     }
   }
 
+  drawOverlay(list, screen);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+void Renderer::drawOverlay(const DrawList& list, const Mat4& screen) {
   // Labels go over everything of the scene, shaken with it, and the UI over them: one list.
   gatherOverlay(overlay_, list);
   glEnable(GL_BLEND);
-  drawQuads(ui_, overlay_, screen, false);
-  glDisable(GL_SCISSOR_TEST);
-  glBindVertexArray(0);
+  // Sampling the atlas is most of a software GL's cost of the overlay, and the solid quads (bars,
+  // panels) cover most of its pixels: they go first in a call of their own without it, where no
+  // solid covers a glyph drawn before it.
+  if (!splitSolids(overlay_, solids_, glyphs_, glyphBoxes_) ||
+      (!solids_.empty() && !glyphs_.empty() && drawCalls_ + 2 > kMostDrawCalls)) {
+    drawQuads(*quad_, ui_, overlay_, screen, false);
+    return;
+  }
+  drawQuads(*solidQuad_, solidUi_, solids_, screen, false);
+  drawQuads(*quad_, ui_, glyphs_, screen, false);
 }
 
 bool Renderer::drawsInSoftware() const {

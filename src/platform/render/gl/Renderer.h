@@ -18,8 +18,10 @@ class Font;
 
 // Draws a DrawList with a handful of draw calls: one instanced call per primitive shape, one for
 // the visible stretches of road (the roads' vertices stay in one buffer until rebuilt), one each
-// for world-space texts and for labels with the UI. Opaque shapes first, then blended texts, labels over the scene, and
-// the UI. Needs a current GL ES 3 context.
+// for world-space texts (none when they are all out of view) and for labels with the UI (two,
+// solid quads apart, where that looks the same and the frame stays within kMostDrawCalls).
+// Opaque shapes first, then blended texts, labels over the scene, and the UI. Needs a current GL
+// ES 3 context.
 class Renderer {
  public:
   Renderer();
@@ -35,6 +37,8 @@ class Renderer {
   // side and stretched over it; labels and the UI are drawn at the screen's own pixels.
   void render(const DrawList& list, const ScreenFit& fit, float sceneScale = 1.0f);
   int drawCallsLastFrame() const { return drawCalls_; }
+  // The calls a frame may reach by drawing the overlay's solid quads apart.
+  static constexpr int kMostDrawCalls = 6;
   // The GL driver's name and version, e.g. "llvmpipe (LLVM 15.0.6, 256 bits), OpenGL ES 3.2 Mesa 22.3.6".
   std::string driver() const;
   // The driver rasterises on the CPU (Mesa's llvmpipe or softpipe, SwiftShader): a smaller buffer
@@ -68,21 +72,26 @@ class Renderer {
     GLuint vao = 0, vertices = 0;
     std::size_t capacity = 0;
   };
-  void drawQuads(QuadBatch& batch, const std::vector<QuadVertex>& quads, const Mat4& matrix, bool depthTest);
+  void drawQuads(const Shader& shader, QuadBatch& batch, const std::vector<QuadVertex>& quads, const Mat4& matrix,
+                 bool depthTest);
+  void drawOverlay(const DrawList& list, const Mat4& screen);
   void sortLights(const DrawList& list);
   void setSceneUniforms(const Shader& shader, const DrawList& list, const Mat4& viewProjection);
 
   std::unique_ptr<Shader> vertexLit_;  // every light per vertex: the road
   std::unique_ptr<Shader> pixelLit_;   // the shapes: short lights per pixel on those they reach
   std::unique_ptr<Shader> quad_;
+  std::unique_ptr<Shader> solidQuad_;  // quads without a glyph: no atlas to sample
   std::array<PrimitiveBuffers, kPrimitiveShapeCount> primitives_;
   GLuint roadVao_ = 0, roadVertices_ = 0, roadIndexBuffer_ = 0;
   std::size_t roadCapacity_ = 0, roadIndexCapacity_ = 0;
   std::vector<std::uint64_t> roadVersions_;      // the roads in the vertex buffer, in order
   std::vector<std::uint32_t> roadIndices_;       // their index lists end to end, into that buffer
   std::vector<std::uint32_t> roadFrameIndices_;  // this frame's visible stretches
-  QuadBatch worldText_, ui_;
-  std::vector<QuadVertex> overlay_;  // this frame's labels, shaken, then the UI
+  QuadBatch worldText_, ui_, solidUi_;
+  std::vector<QuadVertex> overlay_;          // this frame's labels, shaken, then the UI
+  std::vector<QuadVertex> solids_, glyphs_;  // the overlay split, where drawing the solids first looks the same
+  std::vector<Vec4> glyphBoxes_;
   SceneBuffer scene_;
   struct Lights {
     std::array<Vec3, kMaxLights> positions{}, colors{};

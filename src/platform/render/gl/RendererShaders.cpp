@@ -136,6 +136,22 @@ void main() {
 }
 )";
 
+// Solid quads (no glyph) of the overlay when they take a call of their own: the same colour as
+// the atlas program gives them, without sampling the atlas for every pixel. The alpha keeps the
+// atlas program's product (uGlyph is never set; no glyph comes here): Mesa's llvmpipe blends a
+// plain vColor.a a level apart in some pixels.
+const char* kSolidQuadFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vUv;
+in vec4 vColor;
+uniform float uGlyph;
+out vec4 fragColor;
+void main() {
+  float coverage = vUv.x < 0.0 ? 1.0 : uGlyph;
+  fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
 // Shaders get their array sizes from the constants the C++ side uses.
 std::string withSizes(const char* source) {
   std::string s = source;
@@ -156,6 +172,10 @@ std::unique_ptr<Shader> makePixelLitShader() {
 
 std::unique_ptr<Shader> makeQuadShader() {
   return std::make_unique<Shader>(withSizes(kQuadVertex).c_str(), withSizes(kQuadFragment).c_str());
+}
+
+std::unique_ptr<Shader> makeSolidQuadShader() {
+  return std::make_unique<Shader>(withSizes(kQuadVertex).c_str(), withSizes(kSolidQuadFragment).c_str());
 }
 
 }  // namespace engine

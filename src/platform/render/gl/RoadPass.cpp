@@ -37,9 +37,8 @@ void Renderer::drawRoad(const DrawList& list) {
     roadFrameIndices_.insert(roadFrameIndices_.end(), roadIndices_.begin() + r.first, roadIndices_.begin() + r.first + r.count);
   }
   if (roadFrameIndices_.empty()) return;
-  growBuffer(roadIndexBuffer_, roadIndexCapacity_, roadFrameIndices_.size() * sizeof(std::uint32_t), GL_ELEMENT_ARRAY_BUFFER);
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(roadFrameIndices_.size() * sizeof(std::uint32_t)),
-                  roadFrameIndices_.data());
+  refillBuffer(roadIndexBuffer_, roadIndexCapacity_, roadFrameIndices_.data(), roadFrameIndices_.size() * sizeof(std::uint32_t),
+               GL_ELEMENT_ARRAY_BUFFER);
   // One instance with an identity model and white tint.
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   for (int c = 0; c < 4; ++c) glVertexAttrib4fv(static_cast<GLuint>(3 + c), identity + 4 * c);

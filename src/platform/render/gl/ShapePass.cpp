@@ -60,8 +60,7 @@ void Renderer::drawPrimitives(const DrawList& list) {
     const bool mirrored = std::any_of(sorted_.begin(), sorted_.end(),
                                       [](const MeshInstance& i) { return glm::determinant(glm::mat3(i.model)) < 0.0f; });
     if (mirrored) glDisable(GL_CULL_FACE);
-    growBuffer(p.instances, p.instanceCapacity, sorted_.size() * sizeof(MeshInstance));
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sorted_.size() * sizeof(MeshInstance)), sorted_.data());
+    refillBuffer(p.instances, p.instanceCapacity, sorted_.data(), sorted_.size() * sizeof(MeshInstance));
     using Iterator = std::vector<MeshInstance>::iterator;
     const auto draw = [&](Iterator from, Iterator litFrom, Iterator to, ShapeDetail detail) {
       if (from == to) return;
