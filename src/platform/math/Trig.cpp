@@ -39,9 +39,7 @@ BR_FMA_CLONES float cosine(float x) {
   return c;
 }
 
-BR_FMA_CLONES void sineAndCosineReduced(float x, float& sineOut, float& cosineOut) {
-  sineCosine::steps(x, &sineOut, &cosineOut);
-}
+BR_FMA_CLONES void sineAndCosineReduced(float x, float& sineOut, float& cosineOut) { sineCosine::steps(x, &sineOut, &cosineOut); }
 
 float arcTangent(float x) {
   const std::int32_t hx = wordOf(x);

@@ -101,12 +101,12 @@ std::optional<Aabb> enclosingBounds(const Mat4& m, const Vec3& localCenter, cons
   // All tests at once, without branching on each; written so that a NaN fails them.
   const LaneBits columns = (lengths >= splat(kMinColumnLengthSq)) & (lengths <= splat(kMaxColumnLengthSq)) &
                            (dots * dots <= splat(kSkewCosineSq) * lengths * nextLengths);
-  const bool sound = (h.x <= kMaxHalfExtent) & (h.y <= kMaxHalfExtent) & (h.z <= kMaxHalfExtent) &
-                     ((columns[0] & columns[1] & columns[2]) != 0);
+  const bool sound =
+      (h.x <= kMaxHalfExtent) & (h.y <= kMaxHalfExtent) & (h.z <= kMaxHalfExtent) & ((columns[0] & columns[1] & columns[2]) != 0);
   if (!sound) return std::nullopt;
   // m * (localCenter, 1), summed as the matrix product sums.
-  const Lanes center = (c0 * splat(localCenter.x) + c1 * splat(localCenter.y)) +
-                       (c2 * splat(localCenter.z) + lanes(m[3]) * splat(1.0f));
+  const Lanes center =
+      (c0 * splat(localCenter.x) + c1 * splat(localCenter.y)) + (c2 * splat(localCenter.z) + lanes(m[3]) * splat(1.0f));
   const Lanes r = magnitudes(c0) * splat(h.x) + magnitudes(c1) * splat(h.y) + magnitudes(c2) * splat(h.z);
   // The sum of r is that of every column's magnitudes times its extent: at least the box's size.
   const Lanes c = magnitudes(center);

@@ -429,9 +429,8 @@ TEST(UIAnimationHelper, ChangedCurvesAndARestartPlaceTheElementFromTheNewKeys) {
   const engine::Curve overshoot({{0, 0, 0, 0}, {0.6f, 1.1f, 0, 0}, {1, 1, 0, 0}});
   const engine::Curve wave({{0, 0, 0, 0}, {0.2f, 1, 0, 0}, {0.4f, -1, 0, 0}, {0.7f, 1, 0, 0}, {1, 0, 0, 0}});
   auto tracksWith = [](const engine::Curve& position, const engine::Curve& rotation) {
-    return std::vector<UITweenData>{
-        track(PropertyType::Position, LoopMode::PingPong, 0.8f, 0.0f, {0, -40, 0}, position),
-        track(PropertyType::Rotation, LoopMode::Loop, 1.3f, 0.0f, {0, 0, 15}, rotation)};
+    return std::vector<UITweenData>{track(PropertyType::Position, LoopMode::PingPong, 0.8f, 0.0f, {0, -40, 0}, position),
+                                    track(PropertyType::Rotation, LoopMode::Loop, 1.3f, 0.0f, {0, 0, 15}, rotation)};
   };
   TweenRig changed, fresh;
   changed.tracks = tracksWith(overshoot, overshoot);
@@ -446,7 +445,8 @@ TEST(UIAnimationHelper, ChangedCurvesAndARestartPlaceTheElementFromTheNewKeys) {
     if (f == 20) changed.tracks = tracksWith(wave, easeIn());  // new curves mid-play
     if (f == 50) {
       // The same keys given other values, in place.
-      for (TweenRig* rig : {&changed, &fresh}) rig->tracks[0].curve = engine::Curve({{0, 0, 0, 0}, {0.5f, 3, 0, 0}, {1, 1, 0, 0}});
+      for (TweenRig* rig : {&changed, &fresh})
+        rig->tracks[0].curve = engine::Curve({{0, 0, 0, 0}, {0.5f, 3, 0, 0}, {1, 1, 0, 0}});
     }
     if (f == 70) {
       for (TweenRig* rig : {&changed, &fresh}) rig->helper.Play(PlayDirection::Forward, PlayMode::Replay, {}, 0.0f);

@@ -92,11 +92,16 @@ TEST(Curve, AReaderThatRemembersItsSegmentReadsTheSameBits) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const std::vector<Curve> curves = {
-      Curve({{0, 0, 0, 0}, {0.6f, 1.1f, 0, 0}, {1, 1, 0, 0}}),                      // an overshooting ease
-      Curve({{0, 0, 0, 0}, {1, 1, 2, 2}}),                                          // two keys
-      Curve({{0, 0, 1, 1}, {0.25f, 1, 1, 0}, {0.25f, 5, 0, 0}, {0.5f, 2, 0, inf},  // a jump, then a step
-             {0.75f, 4, inf, 0}, {1, 0, 0, 0}, {1.5f, 3, -2, -2}}),
-      Curve({{0.5f, 2, 0, 0}}),                                                     // one key
+      Curve({{0, 0, 0, 0}, {0.6f, 1.1f, 0, 0}, {1, 1, 0, 0}}),  // an overshooting ease
+      Curve({{0, 0, 0, 0}, {1, 1, 2, 2}}),                      // two keys
+      Curve({{0, 0, 1, 1},
+             {0.25f, 1, 1, 0},
+             {0.25f, 5, 0, 0},
+             {0.5f, 2, 0, inf},  // a jump, then a step
+             {0.75f, 4, inf, 0},
+             {1, 0, 0, 0},
+             {1.5f, 3, -2, -2}}),
+      Curve({{0.5f, 2, 0, 0}}),  // one key
       Curve(),
       Curve({{0, 0, 1, 1}, {nan, 3, 0, 0}, {1, 1, 1, 1}}),  // a key time that is not a number
   };

@@ -77,7 +77,8 @@ TEST(Euler, EveryWayGivesTheBitsOfTheHalfAngleProduct) {
       for (const float y : xys) {
         const Quat expected = halfAngleProduct(x, y, z);
         const Quat actual = fromEuler(x, y, z);
-        for (int i = 0; i < 4; ++i) ASSERT_EQ(bitsOf(actual[i]), bitsOf(expected[i])) << x << "," << y << "," << z << " component " << i;
+        for (int i = 0; i < 4; ++i)
+          ASSERT_EQ(bitsOf(actual[i]), bitsOf(expected[i])) << x << "," << y << "," << z << " component " << i;
         Quat written;
         fromEuler(Vec3(x, y, z), written);
         ASSERT_TRUE(sameBits(written, actual)) << x << "," << y << "," << z;
