@@ -18,7 +18,7 @@ namespace engine {
 // SDL, taken from its library when a window or the sound card is first asked for: a run with
 // neither (headless) never loads SDL and the dozens of libraries it brings with it.
 struct SdlLibrary {
-#define BR_SDL_POINTER(name) decltype(&::name) name = nullptr;
+#define BR_SDL_POINTER(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses): names a member
   BR_SDL_FUNCTIONS(BR_SDL_POINTER)
 #undef BR_SDL_POINTER
 };
