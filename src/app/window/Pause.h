@@ -3,8 +3,8 @@
 namespace app {
 
 // The player's pause. While it holds, the loop runs no frames, as while the window is hidden:
-// the game never sees it. P, Space or the page's button toggle it; losing the window's focus
-// holds it; Esc holds it first and quits from it.
+// the game never sees it. P or Space toggle it (the page's button holds the page's own loop
+// instead); losing the window's focus holds it; Esc holds it first and quits from it.
 class Pause {
  public:
   bool held() const { return held_; }
