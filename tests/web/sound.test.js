@@ -45,16 +45,19 @@ test('the page plays the engine after the first touch, and the speaker button mu
     assert.ok(playing.peak < 1.0, `and never clips: peak ${playing.peak.toFixed(3)}`);
     assert.ok(!log.messages.some((m) => m.text.includes('without sound')), 'no complaint about sound');
 
+    // Buffers are filled about 43 times a second, so they are counted once the click has muted
+    // the mix, not before it; the few still queued then were mixed before it.
+    const filled = () => page.evaluate(() => window.__audio.buffers.length);
     await page.click('#mute');
     assert.equal(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'true');
-    const mutedFrom = playing.total + 8;  // a few buffers were filled before the click
+    const mutedFrom = (await filled()) + 4;
     await page.waitForFunction((n) => window.__audio.buffers.length > n + 20, { timeout: 60_000, polling: 100 }, mutedFrom);
     const muted = await heard(mutedFrom);
     assert.equal(muted.peak, 0, `muted, every buffer is silent (${muted.count} buffers)`);
 
     await page.click('#mute');
     assert.equal(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'false');
-    const againFrom = muted.total + 8;
+    const againFrom = (await filled()) + 4;
     await page.waitForFunction((n) => window.__audio.buffers.length > n + 20, { timeout: 60_000, polling: 100 }, againFrom);
     assert.ok((await heard(againFrom)).peak > 0.05, 'and heard again after the second press');
   });
