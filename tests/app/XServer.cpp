@@ -101,6 +101,13 @@ XServer::~XServer() {
 
 std::string windowEnvironment() {
   std::string environment = "DISPLAY=" + XServer::shared().display();
+#if BR_TESTS_UNDER_ASAN
+  // No leak check at the end of a window run: the checker's thread stopper can crash on the GL
+  // driver's worker threads ("Tracer caught signal 11", seen on a two-core machine) and fail a
+  // good run. Headless runs are still checked.
+  const char* options = std::getenv("ASAN_OPTIONS");
+  environment += " ASAN_OPTIONS='" + std::string(options ? options : "") + ":detect_leaks=0'";
+#endif
   return environment;
 }
 
