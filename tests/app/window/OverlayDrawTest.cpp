@@ -4,19 +4,13 @@
 #include <gtest/gtest.h>
 
 #if BR_HAVE_DESKTOP
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "app/ProgramRun.h"
+#include "app/WindowChild.h"
 #include "app/XServer.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/ScreenFit.h"
@@ -53,7 +47,6 @@ engine::Vec2 fullTexel(const engine::Font& font) {
 
 // One list per case, each line "case: colour of the window's middle pixel".
 std::string drawCases() {
-  ::setenv("DISPLAY", apptest::XServer::shared().display().c_str(), 1);
   std::string error;
   engine::Window::Settings settings;
   settings.width = kSize;
@@ -128,27 +121,9 @@ std::string drawCases() {
   return out.str();
 }
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(OverlayDraw, SolidQuadsAndGlyphsKeepTheirOrderWhereTheyMeetAndAWorldTextPartlyInViewIsDrawnUnlessHidden) {
   REQUIRE_X_SERVER();
-  const std::string report = apptest::tempFile("overlay-draw.txt");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::ofstream(report) << drawCases();
-    std::fflush(nullptr);
-    ::_exit(0);  // no leak check of what the window's libraries keep
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(contents(report),
+  EXPECT_EQ(apptest::reportFromWindowChild(drawCases),
             "solid after glyph: 0 0 255\n"
             "glyph after solid: 255 0 0\n"
             "solid between glyphs apart: 0 0 255\n"
@@ -156,7 +131,6 @@ TEST(OverlayDraw, SolidQuadsAndGlyphsKeepTheirOrderWhereTheyMeetAndAWorldTextPar
             "text from beyond the left: 255 0 0\n"
             "text across the view: 255 0 0\n"
             "text behind a box: hidden\n");
-  std::remove(report.c_str());
 }
 
 }  // namespace

@@ -4,9 +4,6 @@
 
 #if BR_HAVE_DESKTOP
 #include <SDL2/SDL.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +12,7 @@
 #include <string>
 
 #include "app/ProgramRun.h"
+#include "app/WindowChild.h"
 #include "app/XServer.h"
 #include "app/window/WindowFrame.h"
 #include "app/window/WindowGame.h"
@@ -64,16 +62,11 @@ std::string contents(const std::string& path) {
   return text.str();
 }
 
-// The window's part of a test, run in a child process of its own (a window's libraries keep
-// things to the end of a process), with the game's window on the virtual display and the
-// autopilot at its finger; what it reports, one line per step: "what: value".
+// The window's part of a test, in a child process of its own, with the game's window on the
+// virtual display and the autopilot at its finger; what it reports, one line per step: "what: value".
 std::string inChild(const std::function<std::string(engine::Window&, Options)>& play) {
-  const std::string report = apptest::tempFile("report.txt");
-  const pid_t child = ::fork();
-  if (child < 0) return "fork failed\n";
-  if (child == 0) {
+  return apptest::reportFromWindowChild([&] {
     gametest::resetProcessState();
-    ::setenv("DISPLAY", apptest::XServer::shared().display().c_str(), 1);
     std::string error;
     engine::Window::Settings settings;
     settings.width = kWidth;
@@ -84,15 +77,8 @@ std::string inChild(const std::function<std::string(engine::Window&, Options)>& 
     options.screenWidth = kWidth;
     options.screenHeight = kHeight;
     options.input.input = "autopilot";
-    std::ofstream(report) << (window ? play(*window, options) : "window: " + error + "\n");
-    std::fflush(nullptr);
-    ::_exit(0);  // no leak check of what the window's libraries keep
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  const std::string text = contents(report);
-  std::remove(report.c_str());
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "the child failed\n";
+    return window ? play(*window, options) : "window: " + error + "\n";
+  });
 }
 
 std::string playWithPauses(engine::Window& window, Options options, const std::string& trace) {

@@ -278,6 +278,44 @@ TEST(Sequence, SequenceStartedFromASequenceRunsItsFirstSegmentAtOnce) {
   EXPECT_EQ(log.back(), "inner end");
 }
 
+// A sequence that ends, or loses its owner, inside its first segment is gone when the start call
+// returns: its locals are freed and it never runs again, even once the owner is back.
+struct FirstSegmentCase {
+  const char* name;
+  std::function<void(SceneObject& owner)> inFirstSegment;
+  bool waits;  // whether it waits after that, instead of ending
+};
+
+class SequenceEndsInFirstSegment : public ::testing::TestWithParam<FirstSegmentCase> {};
+
+TEST_P(SequenceEndsInFirstSegment, IsGoneAtOnce) {
+  TestWorld world;
+  auto& object = world.createObject("o");
+  auto& owner = object.addComponent<TestSequenceOwner>();
+  int destroyed = 0, after = 0;
+  auto make = [&]() -> Sequence {
+    FrameGuard guard{&destroyed};
+    GetParam().inFirstSegment(object);
+    if (GetParam().waits) co_await nextFrame();
+    ++after;
+  };
+  owner.startSequence(make());
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(world.runningSequenceCount(), 0u);
+  object.setActive(true);
+  world.frame(0.02f);
+  world.frame(0.02f);
+  EXPECT_EQ(after, GetParam().waits ? 0 : 1) << "only a sequence without a wait reaches its end";
+  EXPECT_EQ(destroyed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SequenceEndsInFirstSegment,
+    ::testing::Values(FirstSegmentCase{"EndsWithoutWaiting", [](SceneObject&) {}, false},
+                      FirstSegmentCase{"DeactivatesItsOwner", [](SceneObject& o) { o.setActive(false); }, true},
+                      FirstSegmentCase{"DeactivatesItsOwnerAndEnds", [](SceneObject& o) { o.setActive(false); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Sequence, SequenceDestroyingItsOwnObjectEndsCleanly) {
   TestWorld world;
   auto& object = world.createObject("o");
