@@ -43,6 +43,44 @@ std::string contentWithFont(const std::string& name, const std::string& font) {
   return dir.string();
 }
 
+// Two links naming each other, made once.
+std::string linkLoop() {
+  static const std::string made = [] {
+    const fs::path a = apptest::removedAtExit(testing::TempDir() + "br-fault-loop-a-" + std::to_string(::getpid()));
+    const fs::path b = apptest::removedAtExit(testing::TempDir() + "br-fault-loop-b-" + std::to_string(::getpid()));
+    std::error_code ignored;
+    fs::remove(a, ignored);
+    fs::remove(b, ignored);
+    fs::create_symlink(b, a);
+    fs::create_symlink(a, b);
+    return a.string();
+  }();
+  return made;
+}
+
+// The shipped font with the location of 'A''s outline (glyph 36) far past the glyph table, made once.
+std::string damagedFont() {
+  static const std::string made = [] {
+    const fs::path path = apptest::removedAtExit(testing::TempDir() + "br-fault-damaged-" + std::to_string(::getpid()) + ".ttf");
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t loca = 655612;  // the table's offset in this font
+    data[loca + 4 * 37] = 0x7F;
+    std::ofstream(path, std::ios::binary) << data;
+    return path.string();
+  }();
+  return made;
+}
+
+// A case's text with the files it names made: only the cases that run make them, where the table
+// is built by every test process.
+std::string withMadeFiles(std::string text) {
+  const std::pair<std::string, std::string (*)()> files[] = {{"@LOOP@", linkLoop}, {"@DAMAGED_FONT@", damagedFont}};
+  for (const auto& [token, make] : files)
+    for (auto at = text.find(token); at != std::string::npos; at = text.find(token)) text.replace(at, token.size(), make());
+  return text;
+}
+
 struct Fault {
   std::string name;
   std::string args;  // CONTENT: a content copy with the font FONT
@@ -58,8 +96,10 @@ class ProgramFault : public testing::TestWithParam<Fault> {};
 
 TEST_P(ProgramFault, SaysSoOnceAndGoesOnOrExitsNonZero) {
   const Fault& f = GetParam();
-  std::string args = f.args;
-  if (auto at = args.find("CONTENT"); at != std::string::npos) args.replace(at, 7, contentWithFont(f.name, f.font));
+  std::string args = withMadeFiles(f.args);
+  const std::string message = withMadeFiles(f.message);
+  if (auto at = args.find("CONTENT"); at != std::string::npos)
+    args.replace(at, 7, contentWithFont(f.name, withMadeFiles(f.font)));
   if (auto at = args.find("TEMP"); at != std::string::npos) args.replace(at, 4, apptest::tempFile("out"));
   std::string environment = f.environment;
   if (auto at = environment.find("WINDOW"); at != std::string::npos) {
@@ -70,38 +110,15 @@ TEST_P(ProgramFault, SaysSoOnceAndGoesOnOrExitsNonZero) {
   }
   const ProgramRun r = apptest::runProgram(args + " --verbose", environment);
   EXPECT_EQ(r.status, f.status) << r.output;
-  EXPECT_EQ(occurrences(r.output, f.message), 1) << "expected once: " << f.message << "\n" << r.output;
+  EXPECT_EQ(occurrences(r.output, message), 1) << "expected once: " << message << "\n" << r.output;
   EXPECT_EQ(occurrences(r.output, "ran 5 frames"), f.ranOn ? 1 : 0) << r.output;
   if (f.saidFirst) {
-    EXPECT_EQ(r.output.rfind(f.message, 0), 0u) << r.output;
+    EXPECT_EQ(r.output.rfind(message, 0), 0u) << r.output;
   }
   std::filesystem::remove(apptest::tempFile("out"));
 }
 
 const std::string kBadFont = std::string(BR_SOURCE_DIR) + "/content/project.json";
-
-// Two links naming each other, made once.
-std::string linkLoop() {
-  const fs::path a = apptest::removedAtExit(testing::TempDir() + "br-fault-loop-a-" + std::to_string(::getpid()));
-  const fs::path b = apptest::removedAtExit(testing::TempDir() + "br-fault-loop-b-" + std::to_string(::getpid()));
-  std::error_code ignored;
-  fs::remove(a, ignored);
-  fs::remove(b, ignored);
-  fs::create_symlink(b, a);
-  fs::create_symlink(a, b);
-  return a.string();
-}
-
-// The shipped font with the location of 'A''s outline (glyph 36) far past the glyph table.
-std::string damagedFont() {
-  const fs::path path = apptest::removedAtExit(testing::TempDir() + "br-fault-damaged-" + std::to_string(::getpid()) + ".ttf");
-  std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
-  std::string data((std::istreambuf_iterator<char>(in)), {});
-  const std::size_t loca = 655612;  // the table's offset in this font
-  data[loca + 4 * 37] = 0x7F;
-  std::ofstream(path, std::ios::binary) << data;
-  return path.string();
-}
 
 std::vector<Fault> faults() {
   std::vector<Fault> all{
@@ -121,12 +138,12 @@ std::vector<Fault> faults() {
             "bumper-rush: --content: no directory '/nonexistent/content'\n", false},
       Fault{"ContentFolderWithoutProject", "--headless --frames 5 --content /", "", "", 2,
             "bumper-rush: --content: '/' holds no project.json\n", false},
-      Fault{"ContentFolderInALinkLoop", "--headless --frames 5 --content " + linkLoop(), "", "", 2,
-            "bumper-rush: --content: '" + linkLoop() + "': Too many levels of symbolic links\n", false},
+      Fault{"ContentFolderInALinkLoop", "--headless --frames 5 --content @LOOP@", "", "", 2,
+            "bumper-rush: --content: '@LOOP@': Too many levels of symbolic links\n", false},
       Fault{"ContentPathComponentTooLong", "--headless --frames 5 --content /tmp/" + std::string(300, 'x'), "", "", 2,
             "bumper-rush: --content: '/tmp/" + std::string(300, 'x') + "': File name too long\n", false},
-      Fault{"DamagedFont", "--headless --frames 5 --content CONTENT", damagedFont(), "", 0,
-            "[error] " + damagedFont() + ": not a usable font: glyph 36 lies outside the glyph table (texts stay empty)\n", true},
+      Fault{"DamagedFont", "--headless --frames 5 --content CONTENT", "@DAMAGED_FONT@", "", 0,
+            "[error] @DAMAGED_FONT@: not a usable font: glyph 36 lies outside the glyph table (texts stay empty)\n", true},
       Fault{"MissingFont", "--headless --frames 5 --content CONTENT", "/nonexistent/font.ttf", "", 0,
             "[error] /nonexistent/font.ttf: cannot open font file: no such file (texts stay empty)\n", true},
       Fault{"CorruptFont", "--headless --frames 5 --content CONTENT", kBadFont, "", 0,
