@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/RoadAhead.h"
 #include "app/TrafficCars.h"
 #include "game/play/Manager.h"
 #include "platform/core/World.h"
@@ -24,17 +25,6 @@ int carNumber(const engine::SceneObject& root) {
   int n = 0;
   if (underscore != std::string_view::npos) std::from_chars(name.data() + underscore + 1, name.data() + name.size(), n);
   return n;
-}
-
-// Distance from the player forward to `distance` along the road, the short way round a loop
-// of `loopLength` (none when zero).
-float aheadOf(float distance, float player, float loopLength) {
-  float ahead = distance - player;
-  if (loopLength != 0.0f) {
-    if (ahead < -0.5f * loopLength) ahead += loopLength;
-    else if (ahead > 0.5f * loopLength) ahead -= loopLength;
-  }
-  return ahead;
 }
 
 // The loop the player's road makes, asked once a frame rather than once a car.

@@ -105,6 +105,7 @@ TEST(Obb, FromAMatrixKeepsTheBitsOfTheComponentWiseForm) {
     if (i % 11 == 3) m[1] = m[0] * 2.0f;
     if (i % 13 == 4) m[2] = m[0] + m[1];
     if (i % 17 == 5) m[0] = Vec4(1e-7f, 0.0f, 0.0f, 0.0f);
+    if (i % 19 == 6) m[i % 3] = Vec4(0.0f, 1e-12f, 0.0f, 0.0f);  // exactly as long as a column that counts
     const Vec3 center(unit(random), unit(random), unit(random));
     const Vec3 half(unit(random) * 3.0f, unit(random), unit(random) * 5.0f);
     ASSERT_TRUE(sameBox(makeObb(m, center, half), componentWiseBox(m, center, half))) << "case " << i;
