@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/RoadAhead.h"
 #include "app/TrafficCars.h"
 #include "game/play/Manager.h"
 #include "platform/core/World.h"
@@ -26,16 +27,10 @@ int carNumber(const engine::SceneObject& root) {
   return n;
 }
 
-// Distance from the player forward to `distance` along the road, the short way round a loop.
-float aheadOf(float distance, float player, const engine::PathFollower& follower) {
-  float ahead = distance - player;
+// The loop the player's road makes, asked once a frame rather than once a car.
+float loopLengthOf(const engine::PathFollower& follower) {
   const engine::Path* path = follower.path.get();
-  if (follower.loops() && path) {
-    const float length = path->length();
-    if (ahead < -0.5f * length) ahead += length;
-    else if (ahead > 0.5f * length) ahead -= length;
-  }
-  return ahead;
+  return follower.loops() && path ? path->length() : 0.0f;
 }
 
 }  // namespace
@@ -60,9 +55,10 @@ float Autopilot::steeringTarget(const Manager& m) {
   // The nearest car ahead that is still on the road.
   const OtherCar3* target = nullptr;
   float nearest = kLookAhead;
+  const float loopLength = loopLengthOf(*player);
   forEachTrafficCar(m, [&](const OtherCar3& car) {
     if (car.isCrashed || !car.follower) return;
-    const float ahead = aheadOf(car.follower->distance(), player->distance(), *player);
+    const float ahead = aheadOf(car.follower->distance(), player->distance(), loopLength);
     if (ahead > 0.0f && ahead < nearest) {
       nearest = ahead;
       target = &car;

@@ -32,8 +32,9 @@ void CarSensor::release() {
 void CarSensor::onFrame() {
   engine::Collider* latched = lastCollisionCollider.get();
   if (!latched) {
-    // Nothing latched, or the latched collider is gone.
-    release();
+    // The latched collider is gone; with nothing latched there is nothing to free, and the lock
+    // would cost more than the rest of the frame's check.
+    if (isCollision) release();
     return;
   }
   const engine::Transform& own = transform();

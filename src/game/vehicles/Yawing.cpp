@@ -25,7 +25,7 @@ void Yawing::onFrame() {
   apply();
 }
 
-void Yawing::apply() { transform().setLocalRotation(engine::angleAxis(currentAngle, engine::kForward)); }
+void Yawing::apply() { transform().setLocalAngleAxis(currentAngle, engine::kForward); }
 
 ENGINE_REGISTER_COMPONENT(Yawing, [](engine::Fields<Yawing>& f) {
   f.field("maxAngle", &Yawing::maxAngle);

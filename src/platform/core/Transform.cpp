@@ -90,6 +90,7 @@ void Transform::refreshWorld() const {
 
 void Transform::refreshRotation() const {
   if (!rotationStale_) return;
+  if (rotationPending_) settleRotation();
   if (parent_) {
     if (parent_->rotationStale_) parent_->refreshRotation();
     worldRotation_ = parent_->worldRotation_ * localRotation_;
@@ -109,7 +110,13 @@ void Transform::setRotation(const Quat& world) {
   setLocalRotation(parent_ ? glm::conjugate(parent_->rotation()) * world : world);
 }
 
+void Transform::settleRotation() const {
+  localRotation_ = glm::normalize(angleAxis(pendingDegrees_, pendingAxis_));
+  rotationPending_ = false;
+}
+
 void Transform::refreshLocal() const {
+  if (rotationPending_) settleRotation();
   local_ = glm::mat4_cast(localRotation_);
   local_[0] *= localScale_.x;
   local_[1] *= localScale_.y;

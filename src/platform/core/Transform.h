@@ -33,7 +33,10 @@ class Transform {
   Transform& root();
 
   const Vec3& localPosition() const { return localPosition_; }
-  const Quat& localRotation() const { return localRotation_; }
+  const Quat& localRotation() const {
+    if (rotationPending_) settleRotation();
+    return localRotation_;
+  }
   const Vec3& localScale() const { return localScale_; }
   // Setting the value it has, bit for bit, leaves the world values as they are (the screen UI
   // is placed again every frame, mostly where it was).
@@ -44,6 +47,15 @@ class Transform {
   }
   void setLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
+    rotationPending_ = false;
+    markDirty();
+  }
+  // setLocalRotation(angleAxis(degrees, axis)), made once something reads the transform: a sway
+  // that turns every frame costs nothing while nothing looks at it (a headless run draws nothing).
+  void setLocalAngleAxis(float degrees, const Vec3& axis) {
+    pendingDegrees_ = degrees;
+    pendingAxis_ = axis;
+    rotationPending_ = true;
     markDirty();
   }
   void setLocalScale(const Vec3& s) {
@@ -51,10 +63,11 @@ class Transform {
     localScale_ = s;
     markDirty();
   }
-  Vec3 localAngles() const { return toEuler(localRotation_); }
+  Vec3 localAngles() const { return toEuler(localRotation()); }
   // fromEuler builds a unit quaternion: it is stored as it is.
   void setLocalAngles(const Vec3& degrees) {
     localRotation_ = fromEuler(degrees);
+    rotationPending_ = false;
     markDirty();
   }
 
@@ -74,6 +87,7 @@ class Transform {
       setRotation(fromEuler(degrees));
     } else {
       fromEuler(degrees, localRotation_);  // already unit
+      rotationPending_ = false;
       markDirty();
     }
   }
@@ -127,6 +141,7 @@ class Transform {
   void refreshLocal() const;
   void refreshInverse() const;
   void refreshRotation() const;
+  void settleRotation() const;
 
   // What marking and a refresh read first, together.
   SceneObject* owner_;
@@ -135,15 +150,18 @@ class Transform {
   mutable bool rotationStale_ = true;  // worldRotation_ and worldScale_
   mutable bool inverseStale_ = true;
   mutable bool localStale_ = true;
+  mutable bool rotationPending_ = false;  // localRotation_ is still to be made from the angle and axis below
   ChildList children_;
   mutable Mat4 world_{1.0f};
   mutable Mat4 local_{1.0f};
   Vec3 localPosition_{0.0f};
-  Quat localRotation_ = identityRotation();
+  mutable Quat localRotation_ = identityRotation();
   Vec3 localScale_{1.0f};
   mutable Quat worldRotation_ = identityRotation();
   mutable Vec3 worldScale_{1.0f};
   mutable Mat4 inverseWorld_{1.0f};
+  float pendingDegrees_ = 0.0f;
+  Vec3 pendingAxis_{0.0f};
 };
 
 }  // namespace engine

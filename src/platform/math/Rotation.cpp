@@ -18,7 +18,8 @@ Quat radiansAboutUnitAxis(float radians, const Vec3& n) {
 }  // namespace
 
 Quat angleAxis(float degrees, const Vec3& axis) {
-  const Vec3 n = normalizedOrZero(axis);
+  // Axes are mostly the unit constants, which normalising divides by a root of one: the same bits.
+  const Vec3 n = glm::dot(axis, axis) == 1.0f ? axis : normalizedOrZero(axis);
   if (n == Vec3(0.0f)) return identityRotation();
   return radiansAboutUnitAxis(glm::radians(degrees), n);
 }

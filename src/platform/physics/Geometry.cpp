@@ -36,6 +36,15 @@ constexpr float kCenterMargin = 1e-5f;
 // Per component without a branch (glm::abs branches on the sign, which a rotation makes random).
 Vec3 magnitudes(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
+// m * (p, 1), summed as the matrix product sums.
+Lanes placedPoint(const Mat4& m, const Vec3& p) {
+  return (lanes(m[0]) * splat(p.x) + lanes(m[1]) * splat(p.y)) + (lanes(m[2]) * splat(p.z) + lanes(m[3]) * splat(1.0f));
+}
+
+// glm::dot's sum and glm::length of the first three lanes.
+float sumOfFirstThree(Lanes v) { return v[0] + v[1] + v[2]; }
+float lengthOf(Lanes v) { return std::sqrt(sumOfFirstThree(v * v)); }
+
 }  // namespace
 
 Obb makeObb(const Vec3& center, const Vec3& halfExtents, const Quat& rotation) {
@@ -49,27 +58,31 @@ Obb makeObb(const Vec3& center, const Vec3& halfExtents, const Quat& rotation) {
   return box;
 }
 
+// The plain form's arithmetic, a vector's three components side by side: glm::dot sums the
+// products as (x + y) + z, and a vector divided by a number divides each component.
 Obb makeObb(const Mat4& m, const Vec3& localCenter, const Vec3& localHalfExtents) {
   Obb box;
-  box.center = Vec3(m * Vec4(localCenter, 1.0f));
-  Vec3 column[3] = {Vec3(m[0]), Vec3(m[1]), Vec3(m[2])};
-  float length[3];
-  for (int i = 0; i < 3; ++i) {
-    length[i] = glm::length(column[i]);
-    box.halfExtents[i] = std::fabs(localHalfExtents[i]) * length[i];
-  }
+  box.center = firstThree(placedPoint(m, localCenter));
+  const Lanes column[3] = {lanes(m[0]), lanes(m[1]), lanes(m[2])};
   // Orthonormal axes from the columns (Gram-Schmidt); a column scaled to nothing borrows a
   // direction, since its extent is zero anyway.
-  const Vec3 fallback[3] = {kRight, kUp, kForward};
+  const Lanes fallback[3] = {Lanes{1.0f, 0.0f, 0.0f, 0.0f}, Lanes{0.0f, 1.0f, 0.0f, 0.0f}, Lanes{0.0f, 0.0f, 1.0f, 0.0f}};
+  Lanes axis[3] = {fallback[0], fallback[1], fallback[2]};  // the box's own defaults, as a fallback reads them
   for (int i = 0; i < 3; ++i) {
-    Vec3 a = length[i] > 1e-12f ? column[i] : fallback[i];
-    for (int k = 0; k < i; ++k) a -= box.axis[k] * glm::dot(a, box.axis[k]);
-    float len = glm::length(a);
+    const float length = lengthOf(column[i]);
+    box.halfExtents[i] = std::fabs(localHalfExtents[i]) * length;
+    const bool own = length > 1e-12f;
+    Lanes a = own ? column[i] : fallback[i];
+    for (int k = 0; k < i; ++k) a -= axis[k] * splat(sumOfFirstThree(a * axis[k]));
+    float len = own && i == 0 ? length : lengthOf(a);
     if (len < 1e-6f) {  // parallel to an earlier axis: take any perpendicular direction
-      a = i == 2 ? glm::cross(box.axis[0], box.axis[1]) : glm::cross(box.axis[0], std::fabs(box.axis[0].x) < 0.9f ? kRight : kUp);
-      len = glm::length(a);
+      const Vec3 first = firstThree(axis[0]);
+      const Vec3 v = i == 2 ? glm::cross(first, firstThree(axis[1])) : glm::cross(first, std::fabs(first.x) < 0.9f ? kRight : kUp);
+      a = lanes(Vec4(v, 0.0f));
+      len = glm::length(v);
     }
-    box.axis[i] = a / len;
+    axis[i] = a / splat(len);
+    box.axis[i] = firstThree(axis[i]);
   }
   return box;
 }
@@ -104,9 +117,7 @@ std::optional<Aabb> enclosingBounds(const Mat4& m, const Vec3& localCenter, cons
   const bool sound =
       (h.x <= kMaxHalfExtent) & (h.y <= kMaxHalfExtent) & (h.z <= kMaxHalfExtent) & ((columns[0] & columns[1] & columns[2]) != 0);
   if (!sound) return std::nullopt;
-  // m * (localCenter, 1), summed as the matrix product sums.
-  const Lanes center =
-      (c0 * splat(localCenter.x) + c1 * splat(localCenter.y)) + (c2 * splat(localCenter.z) + lanes(m[3]) * splat(1.0f));
+  const Lanes center = placedPoint(m, localCenter);
   const Lanes r = magnitudes(c0) * splat(h.x) + magnitudes(c1) * splat(h.y) + magnitudes(c2) * splat(h.z);
   // The sum of r is that of every column's magnitudes times its extent: at least the box's size.
   const Lanes c = magnitudes(center);

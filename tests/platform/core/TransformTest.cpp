@@ -1,7 +1,10 @@
 // Hierarchy, world and local values, and conversions between the two spaces.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "TestComponents.h"
+#include "platform/math/Bits.h"
 
 namespace engine::test {
 namespace {
@@ -57,6 +60,64 @@ TEST(Transform, EveryWorldValueFollowsAChangeWhicheverWasReadBefore) {
   parent.setLocalPosition({0, 0, 0});
   expectNear(child.worldAngles(), {0, 180, 0}, "rotation after the parent moved");
   expectNear(child.transformPoint({0, 0, 0}), {3, 1, 0}, "position after the parent moved");
+}
+
+// A rig whose parent sways by an angle-axis rotation, set one way or the other.
+struct SwayRig : Rig {
+  void sway(float degrees, bool deferred) {
+    if (deferred) parent.transform().setLocalAngleAxis(degrees, kForward);
+    else parent.transform().setLocalRotation(angleAxis(degrees, kForward));
+  }
+};
+
+// What each reader sees of a sway, for a rig swayed through `angles` with reads in between.
+std::vector<Mat4> readSway(bool deferred, const std::vector<float>& angles) {
+  SwayRig r;
+  std::vector<Mat4> seen;
+  for (std::size_t i = 0; i < angles.size(); ++i) {
+    r.sway(angles[i], deferred);
+    const Transform& p = r.parent.transform();
+    const Transform& c = r.child.transform();
+    // Each time another reader comes first, so every path that makes the rotation is taken.
+    switch (i % 5) {
+      case 0: seen.push_back(c.worldMatrix()); break;
+      case 1: seen.push_back(Mat4(glm::mat4_cast(c.rotation()))); break;
+      case 2: seen.push_back(Mat4(Vec4(p.localAngles(), 0.0f), Vec4(0.0f), Vec4(0.0f), Vec4(0.0f))); break;
+      case 3: seen.push_back(Mat4(glm::mat4_cast(p.localRotation()))); break;
+      default: break;  // not read before the next sway
+    }
+    seen.push_back(p.worldMatrix());
+    seen.push_back(c.worldMatrix());
+    seen.push_back(c.worldToLocalMatrix());
+  }
+  return seen;
+}
+
+TEST(Transform, AnAngleAxisSwayReadsAsTheRotationSetAtOnce) {
+  const std::vector<float> angles = {0.0f, 3.5f, -7.25f, 12.0f, 12.0f, -0.5f, 90.0f, 33.3f, -45.0f, 1e-3f, 270.0f};
+  const auto atOnce = readSway(false, angles);
+  const auto deferred = readSway(true, angles);
+  ASSERT_EQ(atOnce.size(), deferred.size());
+  for (std::size_t i = 0; i < atOnce.size(); ++i) EXPECT_TRUE(sameBits(atOnce[i], deferred[i])) << "read " << i;
+}
+
+TEST(Transform, ARotationSetAfterASwayReplacesIt) {
+  const struct {
+    const char* how;
+    void (*set)(Transform&);
+  } cases[] = {
+      {"local rotation", [](Transform& t) { t.setLocalRotation(fromEuler(0, 30, 0)); }},
+      {"local angles", [](Transform& t) { t.setLocalAngles({0, 30, 0}); }},
+      {"world angles", [](Transform& t) { t.setWorldAngles({0, 30, 0}); }},
+      {"world rotation", [](Transform& t) { t.setRotation(fromEuler(0, 30, 0)); }},
+  };
+  for (const auto& c : cases) {
+    SwayRig r;
+    r.sway(20.0f, true);
+    c.set(r.parent.transform());
+    expectNear(r.parent.transform().worldAngles(), {0, 30, 0}, c.how);
+    expectNear(r.child.transform().worldAngles(), {0, 120, 0}, c.how);
+  }
 }
 
 TEST(Transform, PointAndDirectionConversions) {

@@ -6,6 +6,7 @@
 
 #include "CaseName.h"
 #include "Placement.h"
+#include "platform/math/Bits.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/Geometry.h"
 
@@ -56,6 +57,58 @@ TEST(Obb, FromAMatrixTakesScaleIntoTheExtentsAndStaysOrthonormal) {
       EXPECT_NEAR(glm::length(box.axis[i]), 1.0f, 1e-5f);
       EXPECT_NEAR(glm::dot(box.axis[i], box.axis[(i + 1) % 3]), 0.0f, 1e-5f);
     }
+  }
+}
+
+// The box from a matrix written out on glm's vectors, one component at a time: contacts are
+// decided on the made box, so it must keep these bits however it is computed.
+Obb componentWiseBox(const Mat4& m, const Vec3& localCenter, const Vec3& localHalfExtents) {
+  Obb box;
+  box.center = Vec3(m * Vec4(localCenter, 1.0f));
+  const Vec3 column[3] = {Vec3(m[0]), Vec3(m[1]), Vec3(m[2])};
+  float length[3];
+  for (int i = 0; i < 3; ++i) {
+    length[i] = glm::length(column[i]);
+    box.halfExtents[i] = std::fabs(localHalfExtents[i]) * length[i];
+  }
+  const Vec3 fallback[3] = {kRight, kUp, kForward};
+  for (int i = 0; i < 3; ++i) {
+    Vec3 a = length[i] > 1e-12f ? column[i] : fallback[i];
+    for (int k = 0; k < i; ++k) a -= box.axis[k] * glm::dot(a, box.axis[k]);
+    float len = glm::length(a);
+    if (len < 1e-6f) {
+      a = i == 2 ? glm::cross(box.axis[0], box.axis[1]) : glm::cross(box.axis[0], std::fabs(box.axis[0].x) < 0.9f ? kRight : kUp);
+      len = glm::length(a);
+    }
+    box.axis[i] = a / len;
+  }
+  return box;
+}
+
+bool sameBox(const Obb& a, const Obb& b) {
+  return sameBits(a.center, b.center) && sameBits(a.halfExtents, b.halfExtents) && sameBits(a.axis[0], b.axis[0]) &&
+         sameBits(a.axis[1], b.axis[1]) && sameBits(a.axis[2], b.axis[2]);
+}
+
+TEST(Obb, FromAMatrixKeepsTheBitsOfTheComponentWiseForm) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> angle(0.0f, 360.0f);
+  std::uniform_real_distribution<float> logScale(-3.0f, 3.0f);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  for (int i = 0; i < 20000; ++i) {
+    const Vec3 scale(std::pow(10.0f, logScale(random)) * (unit(random) < 0 ? -1.0f : 1.0f), std::pow(10.0f, logScale(random)),
+                     std::pow(10.0f, logScale(random)));
+    Mat4 m = test::placement({angle(random), angle(random), angle(random)}, scale, Vec3(unit(random), unit(random), unit(random)) * 1e4f);
+    // Skewed by a parent's uneven scale, or columns scaled to nothing or made parallel.
+    if (i % 4 == 1) m = test::placement({angle(random), 0.0f, angle(random)}, Vec3(1.0f, 3.0f, 0.5f), Vec3(0.0f)) * m;
+    if (i % 7 == 2) m[i % 3] = Vec4(0.0f);
+    if (i % 11 == 3) m[1] = m[0] * 2.0f;
+    if (i % 13 == 4) m[2] = m[0] + m[1];
+    if (i % 17 == 5) m[0] = Vec4(1e-7f, 0.0f, 0.0f, 0.0f);
+    if (i % 19 == 6) m[i % 3] = Vec4(0.0f, 1e-12f, 0.0f, 0.0f);  // exactly as long as a column that counts
+    const Vec3 center(unit(random), unit(random), unit(random));
+    const Vec3 half(unit(random) * 3.0f, unit(random), unit(random) * 5.0f);
+    ASSERT_TRUE(sameBox(makeObb(m, center, half), componentWiseBox(m, center, half))) << "case " << i;
   }
 }
 
