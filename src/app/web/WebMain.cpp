@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CheckedContent.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/web/PageState.h"
@@ -125,7 +126,8 @@ void loadFont() {
 
 void loadContent() {
   try {
-    startUp->content = app::loadCheckedContent(startUp->options);
+    // The build checked the shipped content (app/CheckedContent.h); other content is checked here.
+    startUp->content = app::loadCheckedContent(startUp->options, app::readCheckedContent("/checked-content"));
   } catch (const std::exception& e) {
     cannotStart(e);
     return;
