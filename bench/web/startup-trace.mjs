@@ -1,0 +1,58 @@
+// One page start-up at 4x CPU (phone), traced: the renderer main thread's tasks up to the first
+// frame, the longest events inside them by name, and the game's marks. For finding what the
+// parts of the start-up are made of.
+//   node bench/web/startup-trace.mjs SITE_FOLDER [OUT.json]
+import fs from 'node:fs';
+import { gameUrl, phone, waitForState } from '../../tests/web/lib/gamePage.js';
+import { launchBrowser } from '../../tests/web/lib/browser.js';
+import { startServer } from '../../tests/web/lib/server.js';
+
+const [folder, out] = process.argv.slice(2);
+const throttle = Number(process.env.BR_FIGURE_THROTTLE ?? 4);
+const browser = await launchBrowser();
+const server = await startServer(folder);
+let events;
+let marks;
+try {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(phone);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  await page.tracing.start({ categories: ['devtools.timeline', 'v8', 'v8.wasm', 'blink', 'gpu', 'disabled-by-default-devtools.timeline', 'toplevel', 'loading', 'blink.user_timing'] });
+  await page.goto(gameUrl(server.origin));
+  await waitForState(page, 'running', 180_000);
+  marks = await page.evaluate(() => performance.getEntriesByType('mark').map((m) => [m.name, m.startTime]));
+  const buffer = await page.tracing.stop();
+  events = JSON.parse(Buffer.from(buffer).toString()).traceEvents;
+  if (out) fs.writeFileSync(out, buffer);
+} finally {
+  await browser.close();
+  await server.close();
+}
+// The renderer's main thread: the one with the page's script evaluation.
+const named = events.filter((e) => e.name === 'thread_name');
+const mains = named.filter((e) => e.args?.name === 'CrRendererMain').map((e) => `${e.pid}:${e.tid}`);
+const eval_ = events.find((e) => e.name === 'EvaluateScript' && mains.includes(`${e.pid}:${e.tid}`));
+const key = `${eval_.pid}:${eval_.tid}`;
+const nav = events.find((e) => e.name === 'navigationStart' && `${e.pid}:${e.tid}` === key) ?? events.find((e) => e.name === 'navigationStart');
+const t0 = nav.ts;
+const onMain = events.filter((e) => `${e.pid}:${e.tid}` === key && e.ph === 'X');
+const ms = (us) => (us / 1000).toFixed(1);
+console.log('marks', marks.map(([n, t]) => `${n.replace('bumper-rush: ', '')}@${t.toFixed(0)}`).join(' '));
+const tasks = onMain.filter((e) => e.name === 'RunTask' || e.name === 'ThreadControllerImpl::RunTask').filter((e) => e.dur > 3000);
+for (const t of tasks) {
+  const inside = onMain.filter((e) => e !== t && e.ts >= t.ts && e.ts + e.dur <= t.ts + t.dur && e.dur > 2000 && e.name !== 'RunTask');
+  const top = inside.sort((a, b) => b.dur - a.dur).slice(0, 6).map((e) => `${e.name}${e.args?.data?.url ? '(' + e.args.data.url.split('/').pop().slice(0, 30) + ')' : ''}${e.args?.data?.functionName ? '(' + e.args.data.functionName + ')' : ''} ${ms(e.dur)}`);
+  console.log(`@${ms(t.ts - t0)} ${ms(t.dur)} ms: ${top.join(', ')}`);
+}
+// Other threads' work between navigation and the first frame (compile threads, GPU).
+const end = t0 + 1000 * Math.max(...marks.map(([, t]) => t));
+const byThread = new Map();
+for (const e of events) {
+  if (e.ph !== 'X' || e.ts < t0 || e.ts > end || `${e.pid}:${e.tid}` === key) continue;
+  const thread = named.find((n) => n.pid === e.pid && n.tid === e.tid)?.args?.name ?? `${e.pid}:${e.tid}`;
+  const k = `${thread} ${e.name}`;
+  byThread.set(k, (byThread.get(k) ?? 0) + e.dur);
+}
+console.log([...byThread].sort((a, b) => b[1] - a[1]).slice(0, 25).map(([k, d]) => `${k} ${ms(d)}`).join('\n'));
