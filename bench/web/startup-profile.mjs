@@ -1,6 +1,7 @@
 // The page's start-up at 4x CPU (phone) under the sampling profiler, up to the first frame: each
-// function's inclusive and self time, over the whole start-up and per part between the game's
-// marks. A site built with --profiling-funcs names the WebAssembly functions.
+// function's inclusive and self time over the whole start-up (TOP of each), and with
+// BR_PROFILE_FOCUS the callee tree of the functions named. A site built with --profiling-funcs
+// names the WebAssembly functions (the profiler itself slows the page: compare shares, not ms).
 //   node bench/web/startup-profile.mjs SITE_FOLDER [TOP]
 import { gameUrl, phone, waitForState } from '../../tests/web/lib/gamePage.js';
 import { launchBrowser } from '../../tests/web/lib/browser.js';
