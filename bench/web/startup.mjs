@@ -91,12 +91,15 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const ms = (x) => `${x.toFixed(0)} ms`;
 const load_ = (await import('node:fs')).readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
 console.log(`# Page start-up, first visit, ${throttle}x CPU, ${rounds} interleaved rounds, medians (load average ${load_})`);
-console.log('| site | files in | runtime up | first frame | runtime up - files in | first frame - runtime up | longest task | 2nd | long tasks |');
-console.log('|---|---|---|---|---|---|---|---|---|');
+console.log('| site | files in | runtime up | first frame | first frame against the first site (median of the rounds\' ratios, range) | runtime up - files in | first frame - runtime up | longest task | 2nd | long tasks |');
+console.log('|---|---|---|---|---|---|---|---|---|---|');
 for (const s of sites) {
   const m = (k) => median(s.runs.map((r) => r[k]));
   const d = (a, b) => median(s.runs.map((r) => r[a] - r[b]));
-  console.log(`| ${s.name} | ${ms(m('download'))} | ${ms(m('runtime'))} | ${ms(m('firstFrame'))} | ${ms(d('runtime', 'download'))} | ` +
+  // Each round's loads came one after the other: their ratio shares the moment's load.
+  const ratios = s.runs.map((r, i) => r.firstFrame / sites[0].runs[i].firstFrame).sort((a, b) => a - b);
+  const ratio = `${median(ratios).toFixed(2)} (${ratios[0].toFixed(2)} to ${ratios.at(-1).toFixed(2)})`;
+  console.log(`| ${s.name} | ${ms(m('download'))} | ${ms(m('runtime'))} | ${ms(m('firstFrame'))} | ${ratio} | ${ms(d('runtime', 'download'))} | ` +
               `${ms(d('firstFrame', 'runtime'))} | ${ms(m('longest'))} | ${ms(m('second'))} | ${ms(m('longTotal'))} |`);
 }
 
