@@ -25,6 +25,9 @@ int checkContent(const std::filesystem::path& directory, const std::filesystem::
   } catch (const engine::ContentErrors& e) {
     for (const auto& err : e.errors()) errors << err.format() << "\n";
     return 1;
+  } catch (const std::exception& e) {
+    errors << e.what() << "\n";
+    return 1;
   }
   char text[kDigits + 2];
   std::snprintf(text, sizeof text, "%016" PRIx64 "\n", hash);

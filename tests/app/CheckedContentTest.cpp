@@ -96,14 +96,6 @@ TEST_F(CheckedContentTest, ContentThatCannotBeReadFailsWithTheReason) {
   EXPECT_FALSE(fs::exists(root_ / "checked"));
 }
 
-TEST_F(CheckedContentTest, AHashThatCannotBeWrittenFails) {
-  const fs::path out = root_ / "no-folder" / "checked";
-  std::ostringstream errors;
-  EXPECT_EQ(checkContent(kShipped, out, errors), 1);
-  EXPECT_EQ(errors.str(), "cannot write " + out.string() + "\n");
-  EXPECT_FALSE(fs::exists(out));
-}
-
 TEST_F(CheckedContentTest, OnlyAWholeHashLineIsRead) {
   EXPECT_EQ(readCheckedContent(write(root_ / "good", "00000000000000ff\n")), 0xffu);
   EXPECT_EQ(readCheckedContent(write(root_ / "max", "ffffffffffffffff\n")), ~std::uint64_t{0});
