@@ -1,30 +1,13 @@
 # The game for the browser: bumper-rush.js and bumper-rush.wasm, with the content and the font
 # preloaded into the virtual file system (bumper-rush.data). The page (web/) is our own: emscripten's
 # HTML shell step needs the network.
-
-# The shipped content is checked here, once, by the game's own code under node: the build fails on
-# content errors, and the page skips the check for content with the hash written (CheckedContent.h).
-add_executable(br-check-content src/app/CheckContentMain.cpp)
-br_link_all(br-check-content)
-target_link_libraries(br-check-content PRIVATE br_warnings)
-target_link_options(br-check-content PRIVATE -fwasm-exceptions -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
-file(GLOB_RECURSE BR_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-set(BR_CHECKED_CONTENT ${CMAKE_BINARY_DIR}/checked-content)
-add_custom_command(OUTPUT ${BR_CHECKED_CONTENT}
-  # (node's fetch cannot load a local .wasm)
-  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --no-experimental-fetch $<TARGET_FILE:br-check-content> ${CMAKE_SOURCE_DIR}/content ${BR_CHECKED_CONTENT}
-  DEPENDS br-check-content ${BR_CONTENT_FILES}
-  COMMENT "Checking the shipped content")
-add_custom_target(br_checked_content DEPENDS ${BR_CHECKED_CONTENT})
-
 file(GLOB_RECURSE BR_WEB_APP_SOURCES CONFIGURE_DEPENDS src/app/web/*.cpp)
 add_executable(bumper-rush ${BR_WEB_APP_SOURCES})
 br_link_all(bumper-rush)
 target_link_libraries(bumper-rush PRIVATE br_warnings)
 
-# The shipped font (cmake/FontSubset.cmake) goes where project.json says the font is; the checked
-# content's hash goes beside the content.
-add_dependencies(bumper-rush br_font br_checked_content)
+# The shipped font (cmake/FontSubset.cmake) goes where project.json says the font is.
+add_dependencies(bumper-rush br_font)
 
 # Components register themselves from static initialisers and throw content errors; both need
 # exceptions caught (emscripten's default is to abort on any throw). WebAssembly's own exceptions
@@ -39,9 +22,8 @@ target_link_options(bumper-rush PRIVATE
   -sINVOKE_RUN=0
   "-sEXPORTED_RUNTIME_METHODS=[callMain,FS]"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-  "SHELL:--preload-file ${BR_SHIPPED_FONT}@${BR_FONT}"
-  "SHELL:--preload-file ${BR_CHECKED_CONTENT}@/checked-content")
-set_property(TARGET bumper-rush APPEND PROPERTY LINK_DEPENDS ${BR_SHIPPED_FONT} ${BR_CHECKED_CONTENT})
+  "SHELL:--preload-file ${BR_SHIPPED_FONT}@${BR_FONT}")
+set_property(TARGET bumper-rush APPEND PROPERTY LINK_DEPENDS ${BR_SHIPPED_FONT})
 
 # The headless game under node, to compare WebAssembly's speed with the native build's:
 #   node --no-experimental-fetch build/web/bumper-rush-node.js --headless --frames 3600

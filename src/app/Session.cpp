@@ -25,9 +25,8 @@ std::string contentDirectory(const Options& options) {
   return options.contentDir.empty() ? std::string(BR_DEFAULT_CONTENT_DIR) : options.contentDir;
 }
 
-std::shared_ptr<engine::ContentLibrary> loadCheckedContent(const Options& options, std::optional<std::uint64_t> checked) {
+std::shared_ptr<engine::ContentLibrary> loadCheckedContent(const Options& options) {
   auto content = engine::ContentLibrary::load(contentDirectory(options));
-  if (checked && *checked == content->contentHash()) return content;
   auto errors = content->validate();
   if (!errors.empty()) throw engine::ContentErrors(std::move(errors));
   return content;

@@ -1,7 +1,5 @@
 #pragma once
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/Options.h"
@@ -56,9 +54,7 @@ class Session {
 // The content directory: the option, else the source tree's content folder.
 std::string contentDirectory(const Options& options);
 // The options' content, loaded and checked. Throws engine::ContentErrors when it is broken.
-// Content whose hash is `checked`, content the build found clean (app/CheckedContent.h), is
-// loaded without building it again to check it; any other content is checked.
-std::shared_ptr<engine::ContentLibrary> loadCheckedContent(const Options& options, std::optional<std::uint64_t> checked = {});
+std::shared_ptr<engine::ContentLibrary> loadCheckedContent(const Options& options);
 
 // The end of a run of a set number of frames: logs how many frames ran, then closes the
 // recording and the trace (throws like Session::finish). The headless loop and the web page end

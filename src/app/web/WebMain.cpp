@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/CheckedContent.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/web/PageState.h"
@@ -126,8 +125,7 @@ void loadFont() {
 
 void loadContent() {
   try {
-    // The build checked the shipped content (app/CheckedContent.h); other content is checked here.
-    startUp->content = app::loadCheckedContent(startUp->options, app::readCheckedContent("/checked-content"));
+    startUp->content = app::loadCheckedContent(startUp->options);
   } catch (const std::exception& e) {
     cannotStart(e);
     return;
