@@ -3,36 +3,19 @@
 // BR_PROFILE_FOCUS the callee tree of the functions named. A site built with --profiling-funcs
 // names the WebAssembly functions (the profiler itself slows the page: compare shares, not ms).
 //   node bench/web/startup-profile.mjs SITE_FOLDER [TOP]
-import { gameUrl, phone, waitForState } from '../../tests/web/lib/gamePage.js';
-import { launchBrowser } from '../../tests/web/lib/browser.js';
-import { startServer } from '../../tests/web/lib/server.js';
+import { throttledStart } from './throttledStart.mjs';
 
 const [folder, topArg] = process.argv.slice(2);
 const top = Number(topArg ?? 25);
-const browser = await launchBrowser();
-const server = await startServer(folder);
-let profile;
-let marks;
-try {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport(phone);
-  const cdp = await page.createCDPSession();
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: Number(process.env.BR_FIGURE_THROTTLE ?? 4) });
+const { profile, marks } = await throttledStart(folder, async (page, cdp) => {
   await cdp.send('Profiler.enable');
   await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
   await cdp.send('Profiler.start');
-  await page.goto(gameUrl(server.origin));
-  await waitForState(page, 'running', 180_000);
-  marks = await page.evaluate(() => [['start', 0], ...performance.getEntriesByType('mark').filter((m) => m.name.startsWith('bumper-rush: '))
+}, async (page, cdp) => {
+  const marks = await page.evaluate(() => [['start', 0], ...performance.getEntriesByType('mark').filter((m) => m.name.startsWith('bumper-rush: '))
     .map((m) => [m.name.slice('bumper-rush: '.length), m.startTime])]);
-  marks.push(['navigation', await page.evaluate(() => performance.timeOrigin)]);
-  ({ profile } = await cdp.send('Profiler.stop'));
-} finally {
-  await browser.close();
-  await server.close();
-}
-marks.pop();
+  return { profile: (await cdp.send('Profiler.stop')).profile, marks };
+});
 const byId = new Map(profile.nodes.map((n) => [n.id, n]));
 for (const n of profile.nodes) for (const c of n.children ?? []) byId.get(c).parent = n.id;
 const name = (n) => (n.callFrame.functionName || '(anon)').replace(/std::__2::/g, '').replace(/\(anonymous namespace\)/g, 'anon').replace(/\(.*$/, '').slice(0, 90);

@@ -1,35 +1,20 @@
 // One page start-up at 4x CPU (phone), traced: the renderer main thread's tasks up to the first
-// frame, the longest events inside them by name, and the game's marks. For finding what the
-// parts of the start-up are made of.
+// frame, the longest events inside them by name, the other threads' work, and a table of the
+// game's parts (between its marks) with what of each went into compiling WebAssembly functions
+// on their first call and into waiting for the GPU process. For finding what the parts are made of.
 //   node bench/web/startup-trace.mjs SITE_FOLDER [OUT.json]
 import fs from 'node:fs';
-import { gameUrl, phone, waitForState } from '../../tests/web/lib/gamePage.js';
-import { launchBrowser } from '../../tests/web/lib/browser.js';
-import { startServer } from '../../tests/web/lib/server.js';
+import { throttledStart } from './throttledStart.mjs';
 
 const [folder, out] = process.argv.slice(2);
-const throttle = Number(process.env.BR_FIGURE_THROTTLE ?? 4);
-const browser = await launchBrowser();
-const server = await startServer(folder);
-let events;
-let marks;
-try {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport(phone);
-  const cdp = await page.createCDPSession();
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+const { events, marks } = await throttledStart(folder, async (page) => {
   await page.tracing.start({ categories: ['devtools.timeline', 'v8', 'v8.wasm', 'blink', 'gpu', 'disabled-by-default-devtools.timeline', 'toplevel', 'loading', 'blink.user_timing'] });
-  await page.goto(gameUrl(server.origin));
-  await waitForState(page, 'running', 180_000);
-  marks = await page.evaluate(() => performance.getEntriesByType('mark').map((m) => [m.name, m.startTime]));
+}, async (page) => {
+  const marks = await page.evaluate(() => performance.getEntriesByType('mark').map((m) => [m.name, m.startTime]));
   const buffer = await page.tracing.stop();
-  events = JSON.parse(Buffer.from(buffer).toString()).traceEvents;
   if (out) fs.writeFileSync(out, buffer);
-} finally {
-  await browser.close();
-  await server.close();
-}
+  return { events: JSON.parse(Buffer.from(buffer).toString()).traceEvents, marks };
+});
 // The renderer's main thread: the one with the page's script evaluation.
 const named = events.filter((e) => e.name === 'thread_name');
 const mains = named.filter((e) => e.args?.name === 'CrRendererMain').map((e) => `${e.pid}:${e.tid}`);
@@ -56,3 +41,20 @@ for (const e of events) {
   byThread.set(k, (byThread.get(k) ?? 0) + e.dur);
 }
 console.log([...byThread].sort((a, b) => b[1] - a[1]).slice(0, 25).map(([k, d]) => `${k} ${ms(d)}`).join('\n'));
+
+// Each part of the start-up (between the game's marks): how long it took, and how much of that
+// the page's thread spent compiling WebAssembly functions on their first call and waiting for
+// the GPU process.
+const userMarks = events.filter((e) => e.cat?.includes('blink.user_timing') && e.name.startsWith('bumper-rush: '))
+  .map((e) => [e.name.slice('bumper-rush: '.length), e.ts]).filter((m, i, all) => all.findIndex((x) => x[0] === m[0]) === i)
+  .sort((a, b) => a[1] - b[1]);
+const bounds = [['navigation', t0], ...userMarks];
+const within = (list, a, b) => list.reduce((sum, e) => sum + Math.max(0, Math.min(e.ts + e.dur, b) - Math.max(e.ts, a)), 0);
+const lazy = onMain.filter((e) => e.name === 'wasm.CompileLazy');
+const gpuWaits = onMain.filter((e) => e.name === 'CommandBufferProxyImpl::WaitForGetOffset' || e.name === 'CommandBufferProxyImpl::Initialize');
+console.log('\n| part | ms | of which compiling WebAssembly on first call | waiting for the GPU process |');
+console.log('|---|---|---|---|');
+for (let i = 1; i < bounds.length; ++i) {
+  const [a, b] = [bounds[i - 1][1], bounds[i][1]];
+  console.log(`| ${bounds[i - 1][0]} to ${bounds[i][0]} | ${ms(b - a)} | ${ms(within(lazy, a, b))} | ${ms(within(gpuWaits, a, b))} |`);
+}
