@@ -6,13 +6,15 @@
 // start-up (performance.mark "bumper-rush: PART"), a second table gives each part's time from
 // the one before. Medians of the rounds.
 //   node bench/web/startup.mjs NAME=SITE_FOLDER ...
-// BR_FIGURE_ROUNDS (default 5), BR_FIGURE_THROTTLE (default 4).
+// BR_FIGURE_ROUNDS (default 5), BR_FIGURE_THROTTLE (default 4), BR_FIGURE_WARM (see below).
 import { gameUrl, phone, waitForState } from '../../tests/web/lib/gamePage.js';
 import { launchBrowser } from '../../tests/web/lib/browser.js';
 import { startServer } from '../../tests/web/lib/server.js';
 
 const rounds = Number(process.env.BR_FIGURE_ROUNDS ?? 5);
 const throttle = Number(process.env.BR_FIGURE_THROTTLE ?? 4);
+// BR_FIGURE_WARM=MS: measure the visit MS after a first one instead of the first.
+const warm = Number(process.env.BR_FIGURE_WARM ?? 0);
 const sites = process.argv.slice(2).map((arg) => {
   const [name, folder] = arg.split(/=(.*)/s);
   return { name, folder, runs: [] };
@@ -58,6 +60,13 @@ async function load(browser, site) {
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
     await page.goto(gameUrl(site.server.origin));
     await waitForState(page, 'running', 180_000);
+    if (warm) {
+      // A player's next visit: the same browser profile a while later, the files and compiled code
+      // kept by the browser and the service worker.
+      await new Promise((resolve) => setTimeout(resolve, warm));
+      await page.reload();
+      await waitForState(page, 'running', 180_000);
+    }
     return await page.evaluate(() => {
       const files = performance.getEntriesByType('resource').filter((e) => /bumper-rush\.([0-9a-f]+\.)?(js|wasm|data)$/.test(e.name));
       const tasks = [...window.startup.tasks].sort((a, b) => b - a);
@@ -90,13 +99,16 @@ try {
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const ms = (x) => `${x.toFixed(0)} ms`;
 const load_ = (await import('node:fs')).readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
-console.log(`# Page start-up, first visit, ${throttle}x CPU, ${rounds} interleaved rounds, medians (load average ${load_})`);
-console.log('| site | files in | runtime up | first frame | runtime up - files in | first frame - runtime up | longest task | 2nd | long tasks |');
-console.log('|---|---|---|---|---|---|---|---|---|');
+console.log(`# Page start-up, ${warm ? `a visit ${warm} ms after the first` : 'first visit'}, ${throttle}x CPU, ${rounds} interleaved rounds, medians (load average ${load_})`);
+console.log('| site | files in | runtime up | first frame | first frame against the first site (median of the rounds\' ratios, range) | runtime up - files in | first frame - runtime up | longest task | 2nd | long tasks |');
+console.log('|---|---|---|---|---|---|---|---|---|---|');
 for (const s of sites) {
   const m = (k) => median(s.runs.map((r) => r[k]));
   const d = (a, b) => median(s.runs.map((r) => r[a] - r[b]));
-  console.log(`| ${s.name} | ${ms(m('download'))} | ${ms(m('runtime'))} | ${ms(m('firstFrame'))} | ${ms(d('runtime', 'download'))} | ` +
+  // Each round's loads came one after the other: their ratio shares the moment's load.
+  const ratios = s.runs.map((r, i) => r.firstFrame / sites[0].runs[i].firstFrame).sort((a, b) => a - b);
+  const ratio = `${median(ratios).toFixed(2)} (${ratios[0].toFixed(2)} to ${ratios.at(-1).toFixed(2)})`;
+  console.log(`| ${s.name} | ${ms(m('download'))} | ${ms(m('runtime'))} | ${ms(m('firstFrame'))} | ${ratio} | ${ms(d('runtime', 'download'))} | ` +
               `${ms(d('firstFrame', 'runtime'))} | ${ms(m('longest'))} | ${ms(m('second'))} | ${ms(m('longTotal'))} |`);
 }
 

@@ -15,6 +15,8 @@ WebGame::WebGame(std::unique_ptr<engine::Window> window, const Options& options,
       plannedFrames_(game_.session().plannedFrames()),
       // The page keeps the canvas portrait; a set screen (deterministic runs) is the game's whole.
       step_(game_, *window_, run.fixedStep, !run.fixedScreen) {
+  // The sound device opens after the first frame, so the sounds that frame starts are made then.
+  game_.audio().mixer().holdMaking();
   engine::vibrateInBrowser(game_.session().services(), [this] { return vibration(); });
   contextGeneration_ = window_->contextGeneration();
   window_->onVisibilityChange([this](bool visible) { hold(Hold::Hidden, !visible); });

@@ -10,7 +10,10 @@ WindowFrame::WindowFrame(WindowGame& game, engine::Window& window, bool fixedSte
   clock_.restart(now_());
 }
 
-void WindowFrame::openSound() { sound_ = engine::openAudioOutput(game_.audio().mixer(), soundError_); }
+void WindowFrame::openSound() {
+  game_.audio().mixer().makeHeldClips();  // the device mixes from now on
+  sound_ = engine::openAudioOutput(game_.audio().mixer(), soundError_);
+}
 
 WindowFrame::Pass WindowFrame::begin() {
   if (advanced_) game_.audio().prepareSound();

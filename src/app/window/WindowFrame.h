@@ -27,8 +27,9 @@ class WindowFrame {
   // Without `letterbox` the whole window is the game's screen. The sound waits for `openSound`.
   WindowFrame(WindowGame& game, engine::Window& window, bool fixedStep, bool letterbox = true);
 
-  // Opens the sound output; `soundError` says why there is none. The page opens it once the
-  // first frame shows, so the first frame waits for no sound device.
+  // Makes the sounds asked for while the mixer held making, then opens the sound output;
+  // `soundError` says why there is none. The page opens it once the first frame shows, so the
+  // first frame waits for no sound device and no sound.
   void openSound();
 
   // Lays the game out, hands it the window's events and, unless the player's pause holds, tops

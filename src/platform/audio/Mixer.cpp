@@ -44,6 +44,17 @@ void Mixer::make(int clip) {
   makers_[clip] = nullptr;
 }
 
+void Mixer::makeOrHold(int clip) {
+  if (holding_) held_.push_back(clip);
+  else make(clip);
+}
+
+void Mixer::makeHeldClips() {
+  holding_ = false;
+  for (const int clip : held_) make(clip);
+  held_.clear();
+}
+
 bool Mixer::makeNextClip() {
   const auto pending = std::find_if(makers_.begin(), makers_.end(), [](const auto& m) { return static_cast<bool>(m); });
   if (pending == makers_.end()) return false;
@@ -55,11 +66,11 @@ void Mixer::play(int clip, float gain, float pitch) {
   // Dropped here, not when the audio thread comes to it: a knock asked while muted stays unheard
   // even when the sound is switched back on before the audio thread runs.
   if (muted()) return;
-  make(clip);
+  makeOrHold(clip);
   push({Command::Kind::Play, clip, gain, pitch});
 }
 void Mixer::setLoop(int clip, float gain, float pitch) {
-  make(clip);
+  makeOrHold(clip);
   push({Command::Kind::Loop, clip, gain, pitch});
 }
 

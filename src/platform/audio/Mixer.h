@@ -31,6 +31,12 @@ class Mixer final : public SoundSink {
   int addClip(std::function<SoundClip()> make);
   // Makes the first clip not made yet, for a moment the game can spare; false when all are made.
   bool makeNextClip();
+  // Until makeHeldClips, clips played or looped are not made on the spot, so a first frame that
+  // starts the engine's loop does not wait for it; only while nothing mixes yet (the page opens
+  // its device after its first frame).
+  void holdMaking() { holding_ = true; }
+  // Makes the clips asked for while held and makes them on the spot again; before anything mixes.
+  void makeHeldClips();
   void setOutputRate(int rate) { outputRate_ = rate; }
   int outputRate() const { return outputRate_; }
 
@@ -67,6 +73,7 @@ class Mixer final : public SoundSink {
   static constexpr std::uint32_t kRing = 256;
 
   void make(int clip);
+  void makeOrHold(int clip);
   void push(const Command& c);
   void drain();
   void start(const Command& c);
@@ -75,6 +82,8 @@ class Mixer final : public SoundSink {
   int outputRate_;
   std::vector<SoundClip> clips_;
   std::vector<std::function<SoundClip()>> makers_;  // per clip; empty once made
+  bool holding_ = false;
+  std::vector<int> held_;  // asked for while holding
   std::array<Command, kRing> ring_{};
   std::atomic<std::uint32_t> head_{0};  // written by the game thread
   std::atomic<std::uint32_t> tail_{0};  // written by the audio thread

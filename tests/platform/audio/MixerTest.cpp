@@ -120,6 +120,42 @@ TEST(Mixer, ClipsMadeWhenFirstPlayedMixTheSameAsClipsGivenMade) {
   }
 }
 
+// The page's first frame starts the engine's loop before its device opens: the clips asked for
+// meanwhile are made when making resumes, and mix as clips made on the spot do.
+TEST(Mixer, ClipsAskedWhileMakingIsHeldAreMadeOnceBeforeTheyMix) {
+  const auto commands = [](Mixer& mixer) {
+    mixer.setLoop(2, 0.5f, 1.0f);
+    mixer.play(0, 0.8f, 1.5f);
+    mixer.play(0, 0.4f, 1.0f);
+  };
+  Mixer made(1000);
+  for (int i = 0; i < 4; ++i) made.addClip(ramp(40 + 30 * i));
+  commands(made);
+  std::vector<float> expected = render(made, 200);
+  made.play(3, 1.0f, 1.0f);
+  const std::vector<float> after = render(made, 100);
+  expected.insert(expected.end(), after.begin(), after.end());
+
+  Mixer held(1000);
+  std::vector<int> makes(4, 0);
+  for (int i = 0; i < 4; ++i)
+    held.addClip([&, i] {
+      ++makes[i];
+      return ramp(40 + 30 * i);
+    });
+  held.holdMaking();
+  commands(held);
+  EXPECT_EQ(makes, (std::vector<int>{0, 0, 0, 0})) << "nothing made while held";
+  held.makeHeldClips();
+  EXPECT_EQ(makes, (std::vector<int>{1, 0, 1, 0})) << "the clips asked for, once each";
+  std::vector<float> out = render(held, 200);
+  held.play(3, 1.0f, 1.0f);
+  EXPECT_EQ(makes, (std::vector<int>{1, 0, 1, 1})) << "made on the spot again";
+  const std::vector<float> later = render(held, 100);
+  out.insert(out.end(), later.begin(), later.end());
+  EXPECT_EQ(out, expected);
+}
+
 TEST(Mixer, AFullCommandRingDropsInsteadOfBlocking) {
   Mixer mixer(1000);
   const int clip = mixer.addClip(ramp(10));

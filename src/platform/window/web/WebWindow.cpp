@@ -169,6 +169,20 @@ EM_BOOL onContextRestored(int, const void*, void* user) {
 struct Window::Handles : Canvas {};
 
 std::unique_ptr<Window> Window::open(const Settings& settings, std::string& error) {
+  std::unique_ptr<Window> w(new Window());
+  w->handles_ = std::make_unique<Handles>();
+  Canvas* h = w->handles_.get();
+  // The drawable gets its size before the context is made: resized after, the browser makes the
+  // context's buffers twice.
+  h->fixedSize = settings.fixedSize;
+  if (settings.fixedSize) {
+    h->width = settings.width;
+    h->height = settings.height;
+    emscripten_set_canvas_element_size(kCanvas, h->width, h->height);
+  } else {
+    h->followCanvas();
+  }
+
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -185,22 +199,11 @@ std::unique_ptr<Window> Window::open(const Settings& settings, std::string& erro
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
   if (context <= 0) {
     error = "this browser has no WebGL2";
+    w->handles_.reset();  // no context to let go of
     return nullptr;
   }
   emscripten_webgl_make_context_current(context);
-
-  std::unique_ptr<Window> w(new Window());
-  w->handles_ = std::make_unique<Handles>();
-  Canvas* h = w->handles_.get();
   h->context = context;
-  h->fixedSize = settings.fixedSize;
-  if (settings.fixedSize) {
-    h->width = settings.width;
-    h->height = settings.height;
-    emscripten_set_canvas_element_size(kCanvas, h->width, h->height);
-  } else {
-    h->followCanvas();
-  }
   if (!settings.title.empty()) emscripten_set_window_title(settings.title.c_str());
 
   emscripten_set_touchstart_callback(kCanvas, h, EM_FALSE, onTouch);
