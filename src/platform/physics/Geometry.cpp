@@ -77,7 +77,8 @@ Obb makeObb(const Mat4& m, const Vec3& localCenter, const Vec3& localHalfExtents
     float len = own && i == 0 ? length : lengthOf(a);
     if (len < 1e-6f) {  // parallel to an earlier axis: take any perpendicular direction
       const Vec3 first = firstThree(axis[0]);
-      const Vec3 v = i == 2 ? glm::cross(first, firstThree(axis[1])) : glm::cross(first, std::fabs(first.x) < 0.9f ? kRight : kUp);
+      const Vec3 v =
+          i == 2 ? glm::cross(first, firstThree(axis[1])) : glm::cross(first, std::fabs(first.x) < 0.9f ? kRight : kUp);
       a = lanes(Vec4(v, 0.0f));
       len = glm::length(v);
     }

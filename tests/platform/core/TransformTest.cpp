@@ -107,8 +107,14 @@ TEST(Transform, ARotationSetAfterASwayReplacesIt) {
     void (*set)(Transform&);
   } cases[] = {
       {"local rotation", [](Transform& t) { t.setLocalRotation(fromEuler(0, 30, 0)); }},
-      {"local angles", [](Transform& t) { t.setLocalAngles({0, 30, 0}); }},
-      {"world angles", [](Transform& t) { t.setWorldAngles({0, 30, 0}); }},
+      {"local angles",
+       [](Transform& t) {
+         t.setLocalAngles({0, 30, 0});
+       }},
+      {"world angles",
+       [](Transform& t) {
+         t.setWorldAngles({0, 30, 0});
+       }},
       {"world rotation", [](Transform& t) { t.setRotation(fromEuler(0, 30, 0)); }},
   };
   for (const auto& c : cases) {

@@ -201,15 +201,25 @@ TEST(AngleAxis, IsInDegreesAndToleratesAZeroAxis) {
 }
 
 TEST(AngleAxis, GivesTheBitsOfTheNormalisedAxisRotation) {
-  const Vec3 axes[] = {kUp, kForward, kRight, -kUp, -kForward, Vec3(0.6f, 0.8f, 0.0f), Vec3(0.0f, -0.8f, 0.6f), Vec3(0.0f, 3.0f, 0.0f),
-                       Vec3(1.0f, 1.0f, 1.0f), Vec3(0.0f, 1.0f + 1e-7f, 0.0f), Vec3(-0.0f, 1.0f, -0.0f)};
+  const Vec3 axes[] = {kUp,
+                       kForward,
+                       kRight,
+                       -kUp,
+                       -kForward,
+                       Vec3(0.6f, 0.8f, 0.0f),
+                       Vec3(0.0f, -0.8f, 0.6f),
+                       Vec3(0.0f, 3.0f, 0.0f),
+                       Vec3(1.0f, 1.0f, 1.0f),
+                       Vec3(0.0f, 1.0f + 1e-7f, 0.0f),
+                       Vec3(-0.0f, 1.0f, -0.0f)};
   const float angles[] = {0.0f, -0.0f, 1e-4f, 2.5f, -17.0f, 90.0f, 180.0f, 359.9f, -1e4f};
   for (const Vec3& axis : axes)
     for (const float degrees : angles) {
       const Vec3 n = normalizedOrZero(axis);
       float s, c;
       sineAndCosine(glm::radians(degrees) * 0.5f, s, c);
-      ASSERT_TRUE(sameBits(angleAxis(degrees, axis), Quat(c, n * s))) << axis.x << "," << axis.y << "," << axis.z << " " << degrees;
+      ASSERT_TRUE(sameBits(angleAxis(degrees, axis), Quat(c, n * s)))
+          << axis.x << "," << axis.y << "," << axis.z << " " << degrees;
     }
 }
 

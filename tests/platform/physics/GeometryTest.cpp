@@ -98,7 +98,8 @@ TEST(Obb, FromAMatrixKeepsTheBitsOfTheComponentWiseForm) {
   for (int i = 0; i < 20000; ++i) {
     const Vec3 scale(std::pow(10.0f, logScale(random)) * (unit(random) < 0 ? -1.0f : 1.0f), std::pow(10.0f, logScale(random)),
                      std::pow(10.0f, logScale(random)));
-    Mat4 m = test::placement({angle(random), angle(random), angle(random)}, scale, Vec3(unit(random), unit(random), unit(random)) * 1e4f);
+    Mat4 m = test::placement({angle(random), angle(random), angle(random)}, scale,
+                             Vec3(unit(random), unit(random), unit(random)) * 1e4f);
     // Skewed by a parent's uneven scale, or columns scaled to nothing or made parallel.
     if (i % 4 == 1) m = test::placement({angle(random), 0.0f, angle(random)}, Vec3(1.0f, 3.0f, 0.5f), Vec3(0.0f)) * m;
     if (i % 7 == 2) m[i % 3] = Vec4(0.0f);
