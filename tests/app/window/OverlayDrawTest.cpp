@@ -1,10 +1,12 @@
 // What the renderer draws of hand-made lists in a real window on the virtual X display: the
-// overlay's solid quads and glyphs keep their order where they overlap, and a world text partly in
-// view is drawn, hidden where a shape stands before it.
+// overlay's solid quads and glyphs keep their order where they overlap, a world text partly in
+// view is drawn, hidden where a shape stands before it, and a cylinder's top cap shows unless a box
+// around it hides it from a camera outside that box.
 #include <gtest/gtest.h>
 
 #if BR_HAVE_DESKTOP
 #include <glm/gtc/matrix_transform.hpp>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -22,7 +24,7 @@ namespace app {
 namespace {
 
 constexpr int kSize = 64;
-const engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f}, kBlue{0.0f, 0.0f, 1.0f, 1.0f};
+const engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f}, kBlue{0.0f, 0.0f, 1.0f, 1.0f}, kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
 // A quad as two triangles from (x0, y0) to (x1, y1); a glyph one samples a single fully covered
 // texel of the atlas all over, a solid one (uv < 0) samples nothing.
@@ -45,22 +47,32 @@ engine::Vec2 fullTexel(const engine::Font& font) {
   return {0.0f, 0.0f};
 }
 
-// One list per case, each line "case: colour of the window's middle pixel".
-std::string drawCases() {
-  std::string error;
+// A kSize x kSize window, its GL context current; null with `error` set.
+std::unique_ptr<engine::Window> openWindow(std::string& error) {
   engine::Window::Settings settings;
   settings.width = kSize;
   settings.height = kSize;
   settings.vsync = false;
-  auto window = engine::Window::open(settings, error);
+  return engine::Window::open(settings, error);
+}
+
+engine::ScreenFit wholeWindow() {
+  engine::ScreenFit fit;
+  fit.screen = engine::Vec2(kSize);
+  fit.area = {0.0f, 0.0f, kSize, kSize};
+  return fit;
+}
+
+// One list per case, each line "case: colour of the window's middle pixel".
+std::string drawCases() {
+  std::string error;
+  const auto window = openWindow(error);
   if (!window) return "window: " + error + "\n";
   const engine::Font font = engine::Font::loadFile(engine::kDefaultFontPath);
   engine::Renderer renderer;
   renderer.setFont(font);
   const engine::Vec2 glyph = fullTexel(font), solid(-1.0f);
-  engine::ScreenFit fit;
-  fit.screen = engine::Vec2(kSize);
-  fit.area = {0.0f, 0.0f, kSize, kSize};
+  const engine::ScreenFit fit = wholeWindow();
   const float k = kSize;
 
   std::ostringstream out;
@@ -121,6 +133,66 @@ std::string drawCases() {
   return out.str();
 }
 
+engine::Mat4 placed(engine::Vec3 centre, engine::Vec3 size) {
+  return glm::scale(glm::translate(engine::Mat4(1.0f), centre), size);
+}
+
+struct Case {
+  const char* name;
+  engine::Vec3 camera;              // looking straight down from there
+  std::vector<engine::Mat4> boxes;  // blue
+  engine::Mat4 cylinder;            // red, upright
+};
+
+// One line per case: "case: what the window's middle pixel shows" (the red cylinder's cap, a blue
+// box, or the green sky). A cap in a box cannot show (as the wheels' inside the car bodies): a
+// saving on such caps must keep these pictures.
+std::string drawShapeCases() {
+  std::string error;
+  const auto window = openWindow(error);
+  if (!window) return "window: " + error + "\n";
+  engine::Renderer renderer;
+  const engine::ScreenFit fit = wholeWindow();
+  const engine::Vec3 above(0, 5, 0);
+  const Case cases[] = {
+      {"cylinder alone", above, {}, placed({0, 0, 0}, {1, 1, 1})},
+      {"cap above a box's top", above, {placed({0, 0, 0}, {1, 1, 1})}, placed({0, 0.2f, 0}, {0.6f, 1, 0.6f})},
+      {"cap beyond a box's side", above, {placed({-0.6f, 0, 0}, {1, 1, 1})}, placed({0, 0, 0}, {1, 0.8f, 1})},
+      {"cap in a box", above, {placed({0, 0, 0}, {2, 2, 2})}, placed({0, 0, 0}, {1, 1, 1})},
+      {"cap touching a box's sides", above, {placed({0, 0, 0}, {1, 2, 1})}, placed({0, 0, 0}, {1, 1, 1})},
+      {"cap in a box the camera is in", {0, 0.8f, 0}, {placed({0, 0, 0}, {2, 2, 2})}, placed({0, 0, 0}, {1, 1, 1})},
+      {"cap in one of two boxes",
+       above,
+       {placed({3, 0, 0}, {1, 1, 1}), placed({0, 0, 0}, {2, 2, 2})},
+       placed({0, 0, 0}, {1, 1, 1})},
+  };
+  std::ostringstream out;
+  for (const Case& c : cases) {
+    engine::DrawList list;
+    list.hasCamera = true;
+    list.screenSize = engine::Vec2(kSize);
+    list.projection = glm::ortho(-1.0f, 1.0f, -1.0f, 1.0f, 0.05f, 10.0f);
+    list.view = glm::lookAt(c.camera, c.camera - engine::Vec3(0, 1, 0), engine::Vec3(0, 0, -1));
+    list.cameraPosition = c.camera;
+    list.sky = kGreen;
+    list.fogStart = 100.0f;
+    list.fogEnd = 200.0f;
+    for (const engine::Mat4& b : c.boxes) list.instances(engine::PrimitiveShape::box).push_back({b, kBlue});
+    list.instances(engine::PrimitiveShape::cylinder).push_back({c.cylinder, kRed});
+    renderer.render(list, fit);
+    const auto pixels = renderer.readPixels(kSize, kSize);
+    const std::size_t at = (static_cast<std::size_t>(kSize / 2) * kSize + kSize / 2) * 4;
+    const int r = pixels[at], g = pixels[at + 1], b = pixels[at + 2];
+    out << c.name << ": "
+        << (r > 128 && g < 128 && b < 128   ? "cap"
+            : b > 128 && r < 128 && g < 128 ? "box"
+            : g > 128 && r < 128 && b < 128 ? "sky"
+                                            : "?")
+        << "\n";
+  }
+  return out.str();
+}
+
 TEST(OverlayDraw, SolidQuadsAndGlyphsKeepTheirOrderWhereTheyMeetAndAWorldTextPartlyInViewIsDrawnUnlessHidden) {
   REQUIRE_X_SERVER();
   EXPECT_EQ(apptest::reportFromWindowChild(drawCases),
@@ -131,6 +203,18 @@ TEST(OverlayDraw, SolidQuadsAndGlyphsKeepTheirOrderWhereTheyMeetAndAWorldTextPar
             "text from beyond the left: 255 0 0\n"
             "text across the view: 255 0 0\n"
             "text behind a box: hidden\n");
+}
+
+TEST(ShapeDraw, ACylindersTopCapShowsUnlessABoxAroundItHidesItFromACameraOutsideThatBox) {
+  REQUIRE_X_SERVER();
+  EXPECT_EQ(apptest::reportFromWindowChild(drawShapeCases),
+            "cylinder alone: cap\n"
+            "cap above a box's top: cap\n"
+            "cap beyond a box's side: cap\n"
+            "cap in a box: box\n"
+            "cap touching a box's sides: box\n"
+            "cap in a box the camera is in: cap\n"
+            "cap in one of two boxes: box\n");
 }
 
 }  // namespace
