@@ -34,7 +34,7 @@ void ParticleBurst::play(const BurstSettings& settings) {
     velocities_[static_cast<std::size_t>(i)] = burstDirection(i, count) * (settings.speed * speedFactor(i));
   age_ = 0.0f;
   playing_ = settings.lifetime > 0.0f && count > 0;
-  place();
+  placed_ = false;
 }
 
 void ParticleBurst::stop() { playing_ = false; }
@@ -46,10 +46,10 @@ void ParticleBurst::advance(float dt) {
     playing_ = false;
     return;
   }
-  place();
+  placed_ = false;
 }
 
-void ParticleBurst::place() {
+void ParticleBurst::place() const {
   const float t = age_;
   const float fade = settings_.lifetime > 0.0f ? 1.0f - std::clamp(t / settings_.lifetime, 0.0f, 1.0f) : 0.0f;
   const Vec3 fall{0.0f, -0.5f * settings_.gravity * t * t, 0.0f};
@@ -60,10 +60,12 @@ void ParticleBurst::place() {
     particles_[i].color = color;
     particles_[i].size = settings_.size;
   }
+  placed_ = true;
 }
 
 std::span<const Particle> ParticleBurst::particles() const {
   if (!playing_) return {};
+  if (!placed_) place();
   return particles_;
 }
 

@@ -38,15 +38,17 @@ class ParticleBurst {
 
   bool playing() const { return playing_; }
   float age() const { return age_; }
-  // The live particles; empty when stopped or over.
+  // The live particles; empty when stopped or over. Placed for the current age when read: only
+  // the renderer looks, so a frame nobody draws skips the work.
   std::span<const Particle> particles() const;
 
  private:
-  void place();
+  void place() const;
 
   BurstSettings settings_;
   std::vector<Vec3> velocities_;
-  std::vector<Particle> particles_;
+  mutable std::vector<Particle> particles_;
+  mutable bool placed_ = false;  // particles_ are those of age_
   float age_ = 0.0f;
   bool playing_ = false;
 };

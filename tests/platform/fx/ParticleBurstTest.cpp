@@ -67,6 +67,41 @@ TEST(ParticleBurst, PathDoesNotDependOnTheFrameRate) {
   }
 }
 
+// Particles are placed when read: whether or not they were looked at in between, a read shows
+// the burst at its current age, bit for bit.
+TEST(ParticleBurst, AReadShowsTheCurrentAgeWhateverWasReadBefore) {
+  const BurstSettings settings{.count = 12, .lifetime = 2.0f, .speed = 3.0f, .color = {1.0f, 1.0f, 1.0f, 1.0f}, .gravity = 4.0f};
+  ParticleBurst once;
+  once.play(settings);
+  once.advance(0.5f);
+  struct Case {
+    const char* name;
+    bool readAtStart, readBetween;
+  };
+  for (const Case& c : {Case{"never before", false, false}, Case{"at the start", true, false},
+                        Case{"between steps", false, true}, Case{"at every step", true, true}}) {
+    ParticleBurst watched;
+    watched.play(settings);
+    if (c.readAtStart) {
+      ASSERT_EQ(watched.particles()[1].position, Vec3(0.0f)) << c.name;
+    }
+    watched.advance(0.25f);
+    if (c.readBetween) {
+      ASSERT_NE(watched.particles()[1].position, once.particles()[1].position) << c.name;
+    }
+    watched.advance(0.25f);
+    ASSERT_EQ(watched.particles().size(), once.particles().size()) << c.name;
+    for (std::size_t i = 0; i < once.particles().size(); ++i) {
+      EXPECT_EQ(watched.particles()[i].position, once.particles()[i].position) << c.name << " " << i;
+      EXPECT_EQ(watched.particles()[i].color.a, 0.75f) << c.name << " " << i;
+    }
+    // Played again, it is back at the origin even though it was placed further out.
+    watched.play(settings);
+    EXPECT_EQ(watched.particles()[1].position, Vec3(0.0f)) << c.name;
+    EXPECT_EQ(watched.particles()[1].color.a, 1.0f) << c.name;
+  }
+}
+
 TEST(ParticleBurst, PlayingAgainRestartsFromTheOrigin) {
   ParticleBurst burst;
   burst.play({.count = 4, .lifetime = 1.0f});
