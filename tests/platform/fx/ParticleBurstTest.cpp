@@ -78,8 +78,8 @@ TEST(ParticleBurst, AReadShowsTheCurrentAgeWhateverWasReadBefore) {
     const char* name;
     bool readAtStart, readBetween;
   };
-  for (const Case& c : {Case{"never before", false, false}, Case{"at the start", true, false},
-                        Case{"between steps", false, true}, Case{"at every step", true, true}}) {
+  for (const Case& c : {Case{"never before", false, false}, Case{"at the start", true, false}, Case{"between steps", false, true},
+                        Case{"at every step", true, true}}) {
     ParticleBurst watched;
     watched.play(settings);
     if (c.readAtStart) {
