@@ -54,6 +54,8 @@ class Path : public Component {
 
  private:
   void build() const;
+  // The points and the world pose compare equal to those of the last build.
+  bool builtFromCurrent() const;
 
   // The curve is a cache of the scene data, so const readers may fill it.
   mutable Spline spline_;
@@ -61,6 +63,7 @@ class Path : public Component {
   mutable std::vector<Vec3> builtPoints_;
   mutable bool builtClosed_ = false;
   mutable Mat4 builtPose_{1.0f};
+  mutable bool builtComparable_ = false;  // the last build held no NaN
   mutable std::uint64_t buildCount_ = 0;
 };
 

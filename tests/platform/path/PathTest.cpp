@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -61,6 +63,47 @@ TEST_F(PathTest, ChangesAreRebuiltOnTheNextFrame) {
   world.frame(1.0f / 60);
   EXPECT_EQ(path.buildCount(), built + 3);
   EXPECT_NEAR(path.positionAtFraction(0.0f).z, 100.0f, 1e-4f);
+}
+
+// A change is a change of value: edits in place and the smallest moves rebuild, a zero that only
+// changes sign does not, and a NaN never equals itself, so a path holding one rebuilds each frame.
+TEST_F(PathTest, EditsInPlaceAreRebuiltAndOnlyThem) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    void (*edit)(Path&, float nan);
+    int rebuildsOverTwoFrames;
+  };
+  const Case cases[] = {
+      {"a coordinate moved by a hair", [](Path& p, float) { p.points[2].x = std::nextafter(p.points[2].x, 100.0f); }, 1},
+      {"the last point moved", [](Path& p, float) { p.points.back().y += 1.0f; }, 1},
+      {"the points swapped", [](Path& p, float) { std::swap(p.points[1], p.points[2]); }, 1},
+      {"the pose moved by a hair",
+       [](Path& p, float) {
+         p.transform().setPosition({0, std::nextafter(0.0f, 1.0f), 0});
+       },
+       1},
+      {"a zero turned negative", [](Path& p, float) { p.points[0].y = -0.0f; }, 0},
+      {"nothing", [](Path&, float) {}, 0},
+      {"a NaN point", [](Path& p, float n) { p.points[1].y = n; }, 2},
+  };
+  for (const Case& c : cases) {
+    Path& path = makePath(kCurve, false);
+    world.frame(1.0f / 60);
+    const std::uint64_t built = path.buildCount();
+    c.edit(path, nan);
+    world.frame(1.0f / 60);
+    world.frame(1.0f / 60);
+    EXPECT_EQ(path.buildCount(), built + static_cast<std::uint64_t>(c.rebuildsOverTwoFrames)) << c.name;
+    if (c.rebuildsOverTwoFrames == 1) {
+      Spline expected;
+      std::vector<Vec3> placed(path.points.size());
+      for (std::size_t i = 0; i < placed.size(); ++i) placed[i] = path.transform().transformPoint(path.points[i]);
+      expected.build(placed, false);
+      EXPECT_FLOAT_EQ(path.length(), expected.length()) << c.name;
+    }
+    world.destroyImmediate(path.sceneObject());
+  }
 }
 
 TEST_F(PathTest, AnInactivePathAnswersFromItsPoints) {
