@@ -67,5 +67,46 @@ TEST(DebugLines, PointsGoThroughTheDrawingMatrix) {
   EXPECT_EQ(lines.lines()[1].to, Vec3(1, 1, 0));
 }
 
+// Points are placed when read or when the matrix changes; whatever was read before, and whatever
+// expired in between, a read shows each line through the matrix it was drawn with.
+TEST(DebugLines, AReadShowsEveryLineThroughItsOwnMatrixWhateverWasReadBefore) {
+  const Mat4 doubled = glm::scale(glm::translate(Mat4(1.0f), Vec3(5, 0, 0)), Vec3(2.0f));
+  const Mat4 raised = glm::translate(Mat4(1.0f), Vec3(0, 3, 0));
+  for (int reads = 0; reads < 8; ++reads) {
+    const bool readAfterFirst = reads & 1, readAfterFrame = reads & 2, readAfterSecond = reads & 4;
+    DebugLines lines;
+    lines.beginFrame(1.0);
+    lines.setMatrix(doubled);
+    lines.line({0, 0, 0}, {1, 1, 0}, {}, 0.0f);  // shows this frame only
+    lines.line({1, 0, 0}, {1, 0, 1}, {}, 1.0f);
+    if (readAfterFirst) {
+      ASSERT_EQ(lines.lines().size(), 2u);
+    }
+    lines.beginFrame(1.0 + kFrame);  // the one-frame line goes
+    if (readAfterFrame) {
+      ASSERT_EQ(lines.lines().size(), 1u);
+    }
+    lines.line({0, 0, 0}, {0, 1, 0}, {}, 1.0f);
+    if (readAfterSecond) {
+      ASSERT_EQ(lines.lines().size(), 2u);
+    }
+    lines.setMatrix(raised);
+    lines.line({0, 0, 0}, {0, 1, 0}, {}, 1.0f);
+    const auto all = lines.lines();
+    ASSERT_EQ(all.size(), 3u) << reads;
+    EXPECT_EQ(all[0].from, Vec3(7, 0, 0)) << reads;
+    EXPECT_EQ(all[0].to, Vec3(7, 0, 2)) << reads;
+    EXPECT_EQ(all[1].from, Vec3(5, 0, 0)) << reads;
+    EXPECT_EQ(all[1].to, Vec3(5, 2, 0)) << reads;
+    EXPECT_EQ(all[2].from, Vec3(0, 3, 0)) << reads;
+    EXPECT_EQ(all[2].to, Vec3(0, 4, 0)) << reads;
+    // Read again, nothing moves twice.
+    EXPECT_EQ(lines.lines()[0].from, Vec3(7, 0, 0)) << reads;
+    lines.clear();
+    lines.line({1, 1, 1}, {1, 1, 1});
+    EXPECT_EQ(lines.lines()[0].from, Vec3(1, 4, 1)) << reads;
+  }
+}
+
 }  // namespace
 }  // namespace engine
