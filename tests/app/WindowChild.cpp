@@ -33,4 +33,14 @@ std::string reportFromWindowChild(const std::function<std::string()>& part) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text.str() : "the child failed\n";
 }
 
+#if BR_HAVE_DESKTOP
+std::unique_ptr<engine::Window> openTestWindow(int width, int height, std::string& error) {
+  engine::Window::Settings settings;
+  settings.width = width;
+  settings.height = height;
+  settings.vsync = false;
+  return engine::Window::open(settings, error);
+}
+#endif
+
 }  // namespace apptest

@@ -47,15 +47,6 @@ engine::Vec2 fullTexel(const engine::Font& font) {
   return {0.0f, 0.0f};
 }
 
-// A kSize x kSize window, its GL context current; null with `error` set.
-std::unique_ptr<engine::Window> openWindow(std::string& error) {
-  engine::Window::Settings settings;
-  settings.width = kSize;
-  settings.height = kSize;
-  settings.vsync = false;
-  return engine::Window::open(settings, error);
-}
-
 engine::ScreenFit wholeWindow() {
   engine::ScreenFit fit;
   fit.screen = engine::Vec2(kSize);
@@ -66,7 +57,7 @@ engine::ScreenFit wholeWindow() {
 // One list per case, each line "case: colour of the window's middle pixel".
 std::string drawCases() {
   std::string error;
-  const auto window = openWindow(error);
+  const auto window = apptest::openTestWindow(kSize, kSize, error);
   if (!window) return "window: " + error + "\n";
   const engine::Font font = engine::Font::loadFile(engine::kDefaultFontPath);
   engine::Renderer renderer;
@@ -149,7 +140,7 @@ struct Case {
 // saving on such caps must keep these pictures.
 std::string drawShapeCases() {
   std::string error;
-  const auto window = openWindow(error);
+  const auto window = apptest::openTestWindow(kSize, kSize, error);
   if (!window) return "window: " + error + "\n";
   engine::Renderer renderer;
   const engine::ScreenFit fit = wholeWindow();

@@ -68,11 +68,7 @@ std::string inChild(const std::function<std::string(engine::Window&, Options)>& 
   return apptest::reportFromWindowChild([&] {
     gametest::resetProcessState();
     std::string error;
-    engine::Window::Settings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    settings.vsync = false;
-    auto window = engine::Window::open(settings, error);
+    auto window = apptest::openTestWindow(kWidth, kHeight, error);
     Options options;
     options.screenWidth = kWidth;
     options.screenHeight = kHeight;

@@ -62,11 +62,7 @@ void pushMouse(Uint32 type, int x, int y) {
 
 std::string pointerEvents() {
   std::string error;
-  engine::Window::Settings settings;
-  settings.width = kWidth;
-  settings.height = kHeight;
-  settings.vsync = false;
-  auto window = engine::Window::open(settings, error);
+  auto window = apptest::openTestWindow(kWidth, kHeight, error);
   if (!window) return "window: " + error + "\n";
   PointerLog log;
   window->pumpEvents(log);  // what the display says of a new window
