@@ -110,6 +110,18 @@ void Transform::setRotation(const Quat& world) {
   setLocalRotation(parent_ ? glm::conjugate(parent_->rotation()) * world : world);
 }
 
+void Transform::setWorldPose(const Vec3& worldPosition, const Quat& worldRotation) {
+  if (parent_) {
+    localPosition_ = parent_->inverseTransformPoint(worldPosition);
+    localRotation_ = glm::normalize(glm::conjugate(parent_->rotation()) * worldRotation);
+  } else {
+    localPosition_ = worldPosition;
+    localRotation_ = glm::normalize(worldRotation);
+  }
+  rotationPending_ = false;
+  markDirty();
+}
+
 void Transform::settleRotation() const {
   localRotation_ = glm::normalize(angleAxis(pendingDegrees_, pendingAxis_));
   rotationPending_ = false;

@@ -81,6 +81,8 @@ class Transform {
     return worldRotation_;
   }
   void setRotation(const Quat& world);
+  // setPosition then setRotation, in one read of the parent and one mark of the subtree.
+  void setWorldPose(const Vec3& worldPosition, const Quat& worldRotation);
   Vec3 worldAngles() const { return toEuler(rotation()); }
   void setWorldAngles(const Vec3& degrees) {
     if (parent_) {
