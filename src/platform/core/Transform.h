@@ -112,7 +112,7 @@ class Transform {
   }
 
   Vec3 transformPoint(const Vec3& local) const;
-  Vec3 inverseTransformPoint(const Vec3& world) const;
+  Vec3 inverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f)); }
   Vec3 transformDirection(const Vec3& local) const;  // rotation only
   Vec3 inverseTransformDirection(const Vec3& world) const;
 

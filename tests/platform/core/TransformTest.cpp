@@ -1,6 +1,9 @@
 // Hierarchy, world and local values, and conversions between the two spaces.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -188,6 +191,62 @@ TEST(Transform, AWorldPoseSetTogetherHasTheBitsOfPositionThenRotation) {
     ASSERT_EQ(apart.size(), together.size()) << p.name;
     for (std::size_t i = 0; i < apart.size(); ++i) EXPECT_TRUE(sameBits(apart[i], together[i])) << p.name << ", read " << i;
   }
+}
+
+// Rotations worth trying in a product: random ones of every size, and ones with signed zeros,
+// infinities, a NaN and numbers too small for a normal float.
+std::vector<Quat> awkwardRotations() {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -0.7071068f, 3e-39f, -1e-45f, 1e30f, inf, -inf, nan};
+  std::vector<Quat> out;
+  std::mt19937 random(5);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(values) - 1);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::uniform_int_distribution<int> power(-20, 20);
+  for (int i = 0; i < 400; ++i) {
+    Quat q;
+    float* lanes[] = {&q.x, &q.y, &q.z, &q.w};
+    for (float* v : lanes) *v = i % 4 == 0 ? values[pick(random)] : std::ldexp(unit(random), i % 4 == 1 ? 0 : power(random));
+    if (i % 4 == 2) *lanes[i % 3] = (i & 8) ? -0.0f : 0.0f;
+    out.push_back(q);
+  }
+  return out;
+}
+
+// The same bits in every lane, or a NaN in both: the sign of a NaN is not kept by the compiler's
+// own rewriting of the plain product either (it turns a - (-b) into a + b).
+bool sameRotation(const Quat& a, const Quat& b) {
+  const float av[] = {a.x, a.y, a.z, a.w}, bv[] = {b.x, b.y, b.z, b.w};
+  for (int i = 0; i < 4; ++i)
+    if (!(std::isnan(av[i]) && std::isnan(bv[i])) && !sameBits(av[i], bv[i])) return false;
+  return true;
+}
+
+// The world rotation a child reads, and the local rotation a world rotation sets, have the bits
+// of glm's quaternion product taken plainly.
+TEST(Transform, RotationsThroughAParentHaveTheBitsOfThePlainProduct) {
+  const std::vector<Quat> rotations = awkwardRotations();
+  TestWorld world;
+  SceneObject& parent = world.createObject("parent");
+  SceneObject& child = world.createObject("child", &parent.transform());
+  Transform& p = parent.transform();
+  Transform& c = child.transform();
+  int checked = 0;
+  for (std::size_t i = 0; i < rotations.size(); ++i) {
+    const Quat& a = rotations[i];
+    const Quat& b = rotations[(i * 7 + 3) % rotations.size()];
+    p.setLocalRotation(a);
+    const Quat parentWorld = p.rotation();
+    c.setLocalRotation(b);
+    EXPECT_TRUE(sameRotation(c.rotation(), parentWorld * c.localRotation())) << "child of parent " << i;
+    c.setRotation(b);
+    EXPECT_TRUE(sameRotation(c.localRotation(), glm::normalize(glm::conjugate(parentWorld) * b))) << "set " << i;
+    c.setWorldPose({1, 2, 3}, b);
+    EXPECT_TRUE(sameRotation(c.localRotation(), glm::normalize(glm::conjugate(parentWorld) * b))) << "set with a position " << i;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 400);
 }
 
 TEST(Transform, ARotationSetAfterASwayReplacesIt) {
