@@ -6,8 +6,34 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/math/Lanes.h"
+
+#ifdef __clang__
+#pragma clang fp contract(off)  // the lanes below must round each product and sum apart
+#endif
 
 namespace engine {
+namespace {
+
+// glm's quaternion product p * q, four lanes at a time in storage order (x, y, z, w). Each lane
+// adds the same four products in glm's order, ((a + b) + c) - d; where glm subtracts the second
+// or third product, the lane adds it times -1, which is the same subtraction.
+Quat product(const Quat& p, const Quat& q) {
+  const Lanes sign{1.0f, 1.0f, 1.0f, -1.0f};
+  const Lanes a = splat(p.w) * Lanes{q.x, q.y, q.z, q.w};
+  const Lanes b = Lanes{p.x, p.y, p.z, p.x} * Lanes{q.w, q.w, q.w, q.x} * sign;
+  const Lanes c = Lanes{p.y, p.z, p.x, p.y} * Lanes{q.z, q.x, q.y, q.y} * sign;
+  const Lanes d = Lanes{p.z, p.x, p.y, p.z} * Lanes{q.y, q.z, q.x, q.z};
+  const Lanes r = ((a + b) + c) - d;
+  Quat out;
+  out.x = r[0];
+  out.y = r[1];
+  out.z = r[2];
+  out.w = r[3];
+  return out;
+}
+
+}  // namespace
 
 Transform& Transform::root() {
   Transform* t = this;
@@ -93,7 +119,7 @@ void Transform::refreshRotation() const {
   if (rotationPending_) settleRotation();
   if (parent_) {
     if (parent_->rotationStale_) parent_->refreshRotation();
-    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldRotation_ = product(parent_->worldRotation_, localRotation_);
     worldScale_ = parent_->worldScale_ * localScale_;
   } else {
     worldRotation_ = localRotation_;
@@ -107,7 +133,19 @@ void Transform::setPosition(const Vec3& world) { setLocalPosition(parent_ ? pare
 // World rotations are unit quaternions, so the parent's inverse is its conjugate; the product is
 // normalised on the way in all the same.
 void Transform::setRotation(const Quat& world) {
-  setLocalRotation(parent_ ? glm::conjugate(parent_->rotation()) * world : world);
+  setLocalRotation(parent_ ? product(glm::conjugate(parent_->rotation()), world) : world);
+}
+
+void Transform::setWorldPose(const Vec3& worldPosition, const Quat& worldRotation) {
+  if (parent_) {
+    localPosition_ = parent_->inverseTransformPoint(worldPosition);
+    localRotation_ = glm::normalize(product(glm::conjugate(parent_->rotation()), worldRotation));
+  } else {
+    localPosition_ = worldPosition;
+    localRotation_ = glm::normalize(worldRotation);
+  }
+  rotationPending_ = false;
+  markDirty();
 }
 
 void Transform::settleRotation() const {
@@ -135,7 +173,6 @@ void Transform::refreshInverse() const {
 }
 
 Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(worldMatrix() * Vec4(local, 1.0f)); }
-Vec3 Transform::inverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f)); }
 Vec3 Transform::transformDirection(const Vec3& local) const { return rotation() * local; }
 Vec3 Transform::inverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
 

@@ -81,6 +81,8 @@ class Transform {
     return worldRotation_;
   }
   void setRotation(const Quat& world);
+  // setPosition then setRotation, in one read of the parent and one mark of the subtree.
+  void setWorldPose(const Vec3& worldPosition, const Quat& worldRotation);
   Vec3 worldAngles() const { return toEuler(rotation()); }
   void setWorldAngles(const Vec3& degrees) {
     if (parent_) {
@@ -110,7 +112,7 @@ class Transform {
   }
 
   Vec3 transformPoint(const Vec3& local) const;
-  Vec3 inverseTransformPoint(const Vec3& world) const;
+  Vec3 inverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f)); }
   Vec3 transformDirection(const Vec3& local) const;  // rotation only
   Vec3 inverseTransformDirection(const Vec3& world) const;
 

@@ -11,23 +11,17 @@
 #include "platform/core/Trace.h"
 
 namespace engine {
-namespace {
-
-World* currentWorld = nullptr;
-
-}  // namespace
-
 namespace detail {
 std::size_t nextSystemSlot() {
   static std::size_t next = 0;
   return next++;
 }
-std::int64_t currentFrame() { return currentWorld ? currentWorld->time().frameCount : 0; }
-double currentScaledTime() { return currentWorld ? currentWorld->time().time : 0.0; }
-double currentRealTime() { return currentWorld ? currentWorld->time().unscaledTime : 0.0; }
+std::int64_t currentFrame() { return World::hasCurrent() ? World::current().time().frameCount : 0; }
+double currentScaledTime() { return World::hasCurrent() ? World::current().time().time : 0.0; }
+double currentRealTime() { return World::hasCurrent() ? World::current().time().unscaledTime : 0.0; }
 }  // namespace detail
 
-World::World() : previous_(currentWorld) { currentWorld = this; }
+World::World() : previous_(current_) { current_ = this; }
 
 World::~World() {
   // Stopped sequences keep their slot with an empty handle until the next resume pass.
@@ -45,14 +39,10 @@ World::~World() {
   objects_.clear();
   systems_.clear();
   ++systemsVersion_;
-  if (currentWorld == this) currentWorld = previous_;
+  if (current_ == this) current_ = previous_;
 }
 
-World& World::current() {
-  if (!currentWorld) throw std::logic_error("no engine world exists");
-  return *currentWorld;
-}
-bool World::hasCurrent() { return currentWorld != nullptr; }
+void World::throwNoWorld() { throw std::logic_error("no engine world exists"); }
 
 void World::applySettings(const ProjectSettings& settings) {
   settings_ = settings;

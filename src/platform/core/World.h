@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,8 +41,12 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  static World& current();
-  static bool hasCurrent();
+  // Asked by every component's time(), every frame: inline.
+  static World& current() {
+    if (!current_) throwNoWorld();
+    return *current_;
+  }
+  static bool hasCurrent() { return current_ != nullptr; }
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -222,12 +227,16 @@ class World {
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
+  // No delayed destruction is due before this scaled time (infinite with none waiting).
+  double firstDelayedDue_ = std::numeric_limits<double>::infinity();
 
   std::string activeScene_;
   std::string pendingScene_;
   bool scenePending_ = false;
   SceneLoader sceneLoader_;
   World* previous_ = nullptr;
+  static inline World* current_ = nullptr;
+  [[noreturn]] static void throwNoWorld();
 };
 
 template <class F>

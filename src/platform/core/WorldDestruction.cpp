@@ -21,7 +21,9 @@ void World::destroy(Component& component) {
 
 void World::destroy(SceneObject& object, float delaySeconds) {
   if (delaySeconds <= 0.0f) return destroy(object);
-  delayedDestroys_.push_back({Ref<SceneObject>(&object), time_.time + static_cast<double>(delaySeconds)});
+  const double until = time_.time + static_cast<double>(delaySeconds);
+  delayedDestroys_.push_back({Ref<SceneObject>(&object), until});
+  if (until < firstDelayedDue_) firstDelayedDue_ = until;
 }
 
 void World::destroyTree(SceneObject& root) {
@@ -67,12 +69,17 @@ void World::destroyImmediate(SceneObject& object) {
 }
 
 void World::queueDueDestroys() {
-  if (delayedDestroys_.empty()) return;
   const double now = time_.time;
+  // Most frames nothing is due: the list is only walked when something is. (An entry whose
+  // object went early waits there until then; it destroys nothing.)
+  if (!(now >= firstDelayedDue_)) return;
   for (auto& d : delayedDestroys_)
     if (now >= d.until)
       if (SceneObject* o = d.object.get()) destroy(*o);
   std::erase_if(delayedDestroys_, [now](const DelayedDestroy& d) { return now >= d.until || !d.object; });
+  firstDelayedDue_ = std::numeric_limits<double>::infinity();
+  for (const auto& d : delayedDestroys_)
+    if (d.until < firstDelayedDue_) firstDelayedDue_ = d.until;
 }
 
 void World::processDestroyQueue() {

@@ -74,8 +74,9 @@ void PathFollower::applyPose(const Spline& s) {
   if (!applyPosition && !applyRotation) return;
   const PathPose pose = s.poseAtDistance(distance_, hint_);
   Transform& t = transform();
-  if (applyPosition) t.setPosition(pose.position);
-  if (applyRotation) t.setRotation(pose.rotation);
+  if (applyPosition && applyRotation) t.setWorldPose(pose.position, pose.rotation);
+  else if (applyPosition) t.setPosition(pose.position);
+  else t.setRotation(pose.rotation);
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 // Deferred destruction at the end of the frame and destruction after scaled seconds.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "TestComponents.h"
 
 namespace engine::test {
@@ -155,6 +158,45 @@ INSTANTIATE_TEST_SUITE_P(Delays, DelayedDestroy,
                                            DelayCase{"QuarterSecondAtDoubleSpeed", 2.0f, 0.5f, 2},
                                            DelayCase{"NotAMultipleOfTheStep", 1.0f, 0.3f, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Several delays waiting at once, asked for in any order: each object goes in the first frame
+// whose time reaches its own due time, whatever else waits or went early.
+TEST(DelayedDestroy, EachOfSeveralWaitingGoesAtItsOwnTime) {
+  struct Request {
+    int object;
+    int beforeFrame;  // asked for between frames beforeFrame - 1 and beforeFrame (time (beforeFrame - 1) / 8)
+    float delay;      // 0: destroyed at once
+  };
+  const struct {
+    const char* name;
+    std::vector<Request> requests;
+    std::vector<int> goneAfterFrame;  // per object; 0 for never within the run
+  } cases[] = {
+      {"a shorter delay asked after a longer one", {{0, 1, 1.0f}, {1, 3, 0.25f}}, {8, 4}},
+      {"the first due went early by hand", {{0, 1, 0.5f}, {1, 1, 0.75f}, {0, 2, 0.0f}}, {2, 6}},
+      {"two due together", {{0, 1, 0.5f}, {1, 2, 0.375f}}, {4, 4}},
+      {"asked again, sooner", {{0, 1, 1.0f}, {0, 2, 0.25f}}, {3}},
+      {"asked again, later", {{0, 1, 0.25f}, {0, 1, 1.0f}}, {2}},
+      {"one asked after the others went", {{0, 1, 0.25f}, {1, 5, 0.5f}}, {2, 8}},
+      {"beyond the run", {{0, 1, 100.0f}, {1, 1, 0.125f}}, {0, 1}},
+  };
+  constexpr int kFrames = 12;
+  for (const auto& c : cases) {
+    TestWorld world;
+    std::vector<Ref<SceneObject>> objects;
+    for (std::size_t i = 0; i < c.goneAfterFrame.size(); ++i) objects.emplace_back(&world.createObject("o" + std::to_string(i)));
+    std::vector<int> gone(objects.size(), 0);
+    for (int frame = 1; frame <= kFrames; ++frame) {
+      for (const Request& r : c.requests)
+        if (r.beforeFrame == frame)
+          if (SceneObject* o = objects[static_cast<std::size_t>(r.object)].get()) world.destroy(*o, r.delay);
+      world.frame(0.125f);
+      for (std::size_t i = 0; i < objects.size(); ++i)
+        if (!objects[i] && gone[i] == 0) gone[i] = frame;
+    }
+    EXPECT_EQ(gone, c.goneAfterFrame) << c.name;
+  }
+}
 
 TEST(DelayedDestroy, StandsStillAtTimeScaleZero) {
   TestWorld world;

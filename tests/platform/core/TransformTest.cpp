@@ -1,6 +1,10 @@
 // Hierarchy, world and local values, and conversions between the two spaces.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "TestComponents.h"
@@ -99,6 +103,150 @@ TEST(Transform, AnAngleAxisSwayReadsAsTheRotationSetAtOnce) {
   const auto deferred = readSway(true, angles);
   ASSERT_EQ(atOnce.size(), deferred.size());
   for (std::size_t i = 0; i < atOnce.size(); ++i) EXPECT_TRUE(sameBits(atOnce[i], deferred[i])) << "read " << i;
+}
+
+// What a rider and the object it carries read after a run of world poses, set one at a time
+// or together. The rider hangs under `parent` unless `place` takes it away, and `place` places
+// the parent.
+std::vector<Mat4> readRider(bool together, void (*place)(Transform& grand, Transform& parent, Transform& rider),
+                            const std::vector<std::pair<Vec3, Quat>>& poses) {
+  TestWorld world;
+  SceneObject& grand = world.createObject("grand");
+  SceneObject& parent = world.createObject("parent", &grand.transform());
+  SceneObject& rider = world.createObject("rider", &parent.transform());
+  SceneObject& carried = world.createObject("carried", &rider.transform());
+  carried.transform().setLocalPosition({0.5f, 1.0f, -2.0f});
+  carried.transform().setLocalAngles({0, 30, 0});
+  Transform& t = rider.transform();
+  place(grand.transform(), parent.transform(), t);
+  t.setLocalAngleAxis(17.0f, kForward);  // a rotation still to be made, replaced by the first pose
+  std::vector<Mat4> seen;
+  for (std::size_t i = 0; i < poses.size(); ++i) {
+    const auto& [position, rotation] = poses[i];
+    if (together) {
+      t.setWorldPose(position, rotation);
+    } else {
+      t.setPosition(position);
+      t.setRotation(rotation);
+    }
+    // Read in turn through the carried object first, the rider first, or not at all.
+    if (i % 3 == 0) seen.push_back(carried.transform().worldMatrix());
+    if (i % 3 == 1) seen.push_back(Mat4(glm::mat4_cast(t.rotation())));
+    seen.push_back(Mat4(Vec4(t.localPosition(), 0.0f),
+                        Vec4(t.localRotation().x, t.localRotation().y, t.localRotation().z, t.localRotation().w),
+                        Vec4(t.position(), 0.0f), Vec4(0.0f)));
+    seen.push_back(t.worldMatrix());
+    seen.push_back(carried.transform().worldMatrix());
+    seen.push_back(carried.transform().worldToLocalMatrix());
+  }
+  return seen;
+}
+
+TEST(Transform, AWorldPoseSetTogetherHasTheBitsOfPositionThenRotation) {
+  const struct {
+    const char* name;
+    void (*place)(Transform&, Transform&, Transform&);
+  } parents[] = {
+      {"at the root", [](Transform&, Transform&, Transform& r) { r.setParent(nullptr, false); }},
+      {"identity parent", [](Transform&, Transform&, Transform&) {}},
+      {"moved parent",
+       [](Transform&, Transform& p, Transform&) {
+         p.setLocalPosition({0, -1000, 0});
+       }},
+      {"turned parent",
+       [](Transform&, Transform& p, Transform&) {
+         p.setLocalPosition({3, 4, 5});
+         p.setLocalAngles({10, 80, -5});
+       }},
+      {"scaled unevenly, mirrored",
+       [](Transform&, Transform& p, Transform&) {
+         p.setLocalAngles({0, 45, 0});
+         p.setLocalScale({2, -0.5f, 3});
+       }},
+      {"skewed by a turned grandparent",
+       [](Transform& g, Transform& p, Transform&) {
+         g.setLocalScale({1, 4, 0.25f});
+         p.setLocalAngles({30, 60, 90});
+         p.setLocalPosition({-7, 0.1f, 2});
+       }},
+      {"squashed flat",
+       [](Transform&, Transform& p, Transform&) {
+         p.setLocalScale({1, 0, 1});
+       }},
+  };
+  const Vec3 along{12.5f, -0.0f, 300.25f};
+  const std::vector<std::pair<Vec3, Quat>> poses = {
+      {{0, 0, 0}, identityRotation()},
+      {along, fromEuler(0, 91, 0)},
+      {along, fromEuler(0, 91.5f, 0)},  // the same position again
+      {{-0.0f, 1e-20f, -5e6f}, Quat(0.5f, -0.5f, 0.5f, -0.5f)},
+      {{1, 2, 3}, Quat(2.0f, 0.0f, -0.0f, 0.0f)},     // not unit
+      {{1, 2, 3}, Quat(0.0f, 0.0f, 0.0f, 0.0f)},      // no rotation at all
+      {{4, 5, 6}, Quat(1e-30f, 1e-30f, 0.0f, 0.0f)},  // tiny
+      {{4, 5, 6}, fromEuler(-30, 200, 10)},
+  };
+  for (const auto& p : parents) {
+    const auto apart = readRider(false, p.place, poses);
+    const auto together = readRider(true, p.place, poses);
+    ASSERT_EQ(apart.size(), together.size()) << p.name;
+    for (std::size_t i = 0; i < apart.size(); ++i) EXPECT_TRUE(sameBits(apart[i], together[i])) << p.name << ", read " << i;
+  }
+}
+
+// Rotations worth trying in a product: random ones of every size, and ones with signed zeros,
+// infinities, a NaN and numbers too small for a normal float.
+std::vector<Quat> awkwardRotations() {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -0.7071068f, 3e-39f, -1e-45f, 1e30f, inf, -inf, nan};
+  std::vector<Quat> out;
+  std::mt19937 random(5);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(values) - 1);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::uniform_int_distribution<int> power(-20, 20);
+  for (int i = 0; i < 400; ++i) {
+    Quat q;
+    float* lanes[] = {&q.x, &q.y, &q.z, &q.w};
+    for (float* v : lanes) *v = i % 4 == 0 ? values[pick(random)] : std::ldexp(unit(random), i % 4 == 1 ? 0 : power(random));
+    if (i % 4 == 2) *lanes[i % 3] = (i & 8) ? -0.0f : 0.0f;
+    out.push_back(q);
+  }
+  return out;
+}
+
+// The same bits in every lane, or a NaN in both: the sign of a NaN is not kept by the compiler's
+// own rewriting of the plain product either (it turns a - (-b) into a + b).
+bool sameRotation(const Quat& a, const Quat& b) {
+  const float av[] = {a.x, a.y, a.z, a.w}, bv[] = {b.x, b.y, b.z, b.w};
+  for (int i = 0; i < 4; ++i)
+    if (!(std::isnan(av[i]) && std::isnan(bv[i])) && !sameBits(av[i], bv[i])) return false;
+  return true;
+}
+
+// The world rotation a child reads, and the local rotation a world rotation sets, have the bits
+// of glm's quaternion product taken plainly.
+TEST(Transform, RotationsThroughAParentHaveTheBitsOfThePlainProduct) {
+  const std::vector<Quat> rotations = awkwardRotations();
+  TestWorld world;
+  SceneObject& parent = world.createObject("parent");
+  SceneObject& child = world.createObject("child", &parent.transform());
+  Transform& p = parent.transform();
+  Transform& c = child.transform();
+  int checked = 0;
+  for (std::size_t i = 0; i < rotations.size(); ++i) {
+    const Quat& a = rotations[i];
+    const Quat& b = rotations[(i * 7 + 3) % rotations.size()];
+    p.setLocalRotation(a);
+    const Quat parentWorld = p.rotation();
+    c.setLocalRotation(b);
+    EXPECT_TRUE(sameRotation(c.rotation(), parentWorld * c.localRotation())) << "child of parent " << i;
+    c.setRotation(b);
+    EXPECT_TRUE(sameRotation(c.localRotation(), glm::normalize(glm::conjugate(parentWorld) * b))) << "set " << i;
+    c.setWorldPose({1, 2, 3}, b);
+    EXPECT_TRUE(sameRotation(c.localRotation(), glm::normalize(glm::conjugate(parentWorld) * b))) << "set with a position " << i;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 400);
 }
 
 TEST(Transform, ARotationSetAfterASwayReplacesIt) {
