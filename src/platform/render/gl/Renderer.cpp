@@ -36,6 +36,8 @@ Renderer::Renderer()
       pixelLit_(makePixelLitShader()),
       quad_(makeQuadShader()),
       solidQuad_(makeSolidQuadShader()) {
+  // The driver compiles the shaders while the meshes are built; their results are asked last.
+  glFlush();
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {
     auto& p = primitives_[s];
     glGenBuffers(1, &p.instances);
@@ -108,6 +110,7 @@ Renderer::Renderer()
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   pageScales_.assign(kMaxAtlasPages, Vec2(1.0f));
+  for (const Shader* shader : {vertexLit_.get(), pixelLit_.get(), quad_.get(), solidQuad_.get()}) shader->check();
 }
 
 Renderer::~Renderer() {
