@@ -31,11 +31,38 @@ void refillBuffer(GLuint buffer, std::size_t& capacity, const void* data, std::s
   glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+namespace {
+
+// The shaders prepareShaders set going, until a renderer takes them. Never destroyed: a set no
+// renderer took would outlive its context.
+struct PreparedShaders {
+  std::unique_ptr<Shader> vertexLit, pixelLit, quad, solidQuad;
+};
+PreparedShaders& prepared() {
+  static auto* shaders = new PreparedShaders;
+  return *shaders;
+}
+
+std::unique_ptr<Shader> takeOrMake(std::unique_ptr<Shader>& held, std::unique_ptr<Shader> (*make)()) {
+  return held ? std::move(held) : make();
+}
+
+}  // namespace
+
+void Renderer::prepareShaders() {
+  PreparedShaders& p = prepared();
+  p.vertexLit = takeOrMake(p.vertexLit, makeVertexLitShader);
+  p.pixelLit = takeOrMake(p.pixelLit, makePixelLitShader);
+  p.quad = takeOrMake(p.quad, makeQuadShader);
+  p.solidQuad = takeOrMake(p.solidQuad, makeSolidQuadShader);
+  glFlush();
+}
+
 Renderer::Renderer()
-    : vertexLit_(makeVertexLitShader()),
-      pixelLit_(makePixelLitShader()),
-      quad_(makeQuadShader()),
-      solidQuad_(makeSolidQuadShader()) {
+    : vertexLit_(takeOrMake(prepared().vertexLit, makeVertexLitShader)),
+      pixelLit_(takeOrMake(prepared().pixelLit, makePixelLitShader)),
+      quad_(takeOrMake(prepared().quad, makeQuadShader)),
+      solidQuad_(takeOrMake(prepared().solidQuad, makeSolidQuadShader)) {
   // The driver compiles the shaders while the meshes are built; their results are asked last.
   glFlush();
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {
