@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -33,36 +34,36 @@ void refillBuffer(GLuint buffer, std::size_t& capacity, const void* data, std::s
 
 namespace {
 
-// The shaders prepareShaders set going, until a renderer takes them. Never destroyed: a set no
-// renderer took would outlive its context.
-struct PreparedShaders {
+struct ShaderSet {
   std::unique_ptr<Shader> vertexLit, pixelLit, quad, solidQuad;
 };
-PreparedShaders& prepared() {
-  static auto* shaders = new PreparedShaders;
-  return *shaders;
-}
 
-std::unique_ptr<Shader> takeOrMake(std::unique_ptr<Shader>& held, std::unique_ptr<Shader> (*make)()) {
-  return held ? std::move(held) : make();
+ShaderSet makeShaders() { return {makeVertexLitShader(), makePixelLitShader(), makeQuadShader(), makeSolidQuadShader()}; }
+
+// The shaders prepareShaders set going, until a renderer takes them. Never destroyed: a set no
+// renderer took would outlive its context.
+std::optional<ShaderSet>& prepared() {
+  static auto* shaders = new std::optional<ShaderSet>;
+  return *shaders;
 }
 
 }  // namespace
 
 void Renderer::prepareShaders() {
-  PreparedShaders& p = prepared();
-  p.vertexLit = takeOrMake(p.vertexLit, makeVertexLitShader);
-  p.pixelLit = takeOrMake(p.pixelLit, makePixelLitShader);
-  p.quad = takeOrMake(p.quad, makeQuadShader);
-  p.solidQuad = takeOrMake(p.solidQuad, makeSolidQuadShader);
+  if (!prepared()) prepared() = makeShaders();
   glFlush();
 }
 
-Renderer::Renderer()
-    : vertexLit_(takeOrMake(prepared().vertexLit, makeVertexLitShader)),
-      pixelLit_(takeOrMake(prepared().pixelLit, makePixelLitShader)),
-      quad_(takeOrMake(prepared().quad, makeQuadShader)),
-      solidQuad_(takeOrMake(prepared().solidQuad, makeSolidQuadShader)) {
+Renderer::Renderer() {
+  const auto install = [this](ShaderSet set) {
+    vertexLit_ = std::move(set.vertexLit);
+    pixelLit_ = std::move(set.pixelLit);
+    quad_ = std::move(set.quad);
+    solidQuad_ = std::move(set.solidQuad);
+  };
+  const bool tookPrepared = prepared().has_value();
+  install(tookPrepared ? std::move(*prepared()) : makeShaders());
+  prepared().reset();
   // The driver compiles the shaders while the meshes are built; their results are asked last.
   glFlush();
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {
@@ -137,7 +138,19 @@ Renderer::Renderer()
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   pageScales_.assign(kMaxAtlasPages, Vec2(1.0f));
-  for (const Shader* shader : {vertexLit_.get(), pixelLit_.get(), quad_.get(), solidQuad_.get()}) shader->check();
+  const auto check = [this] {
+    for (const Shader* shader : {vertexLit_.get(), pixelLit_.get(), quad_.get(), solidQuad_.get()}) shader->check();
+  };
+  try {
+    check();
+  } catch (const std::runtime_error&) {
+    if (!tookPrepared) throw;
+    // Prepared in a context lost since: their names mean nothing here, or another object, so they
+    // are let go without deleting and made again in this one (a real fault fails again).
+    for (Shader* shader : {vertexLit_.get(), pixelLit_.get(), quad_.get(), solidQuad_.get()}) shader->abandon();
+    install(makeShaders());
+    check();
+  }
 }
 
 Renderer::~Renderer() {

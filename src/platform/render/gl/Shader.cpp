@@ -23,10 +23,11 @@ GLuint compile(GLenum kind, const char* source) {
   return s;
 }
 
-void checkCompiled(GLuint shader, const char* kind) {
+// The compiler's complaint about a shader, or nothing when it compiled.
+std::string compileError(GLuint shader, const char* kind) {
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) throw std::runtime_error(std::string(kind) + " shader: " + infoLog(shader, glGetShaderiv, glGetShaderInfoLog));
+  return ok ? std::string() : std::string(kind) + " shader: " + infoLog(shader, glGetShaderiv, glGetShaderInfoLog);
 }
 
 }  // namespace
@@ -46,14 +47,11 @@ void Shader::check() const {
   GLint linked = 0;
   glGetProgramiv(program_, GL_LINK_STATUS, &linked);
   if (!linked) {
-    try {
-      checkCompiled(vertex_, "vertex");
-      checkCompiled(fragment_, "fragment");
-      throw std::runtime_error("shader link: " + infoLog(program_, glGetProgramiv, glGetProgramInfoLog));
-    } catch (...) {
-      forgetShaders();
-      throw;
-    }
+    std::string error = compileError(vertex_, "vertex");
+    if (error.empty()) error = compileError(fragment_, "fragment");
+    if (error.empty()) error = "shader link: " + infoLog(program_, glGetProgramiv, glGetProgramInfoLog);
+    forgetShaders();
+    throw std::runtime_error(error);
   }
   forgetShaders();
 }

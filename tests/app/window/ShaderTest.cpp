@@ -1,5 +1,6 @@
 // A shader that does not compile or link stops the renderer with the part that failed and the
-// driver's words, whether its result is asked at once or at its first use; good ones draw.
+// driver's words, whether its result is asked at once or at its first use; good ones draw. Shaders
+// prepared ahead are drawn with, also when the context they were prepared in is gone.
 #include <gtest/gtest.h>
 
 #if BR_HAVE_DESKTOP
@@ -9,6 +10,9 @@
 
 #include "app/WindowChild.h"
 #include "app/XServer.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/ScreenFit.h"
+#include "platform/render/gl/Renderer.h"
 #include "platform/render/gl/Shader.h"
 #include "platform/window/Window.h"
 
@@ -61,6 +65,50 @@ TEST(ShaderError, ABrokenShaderStopsWithThePartThatFailedWhetherAskedAtOnceOrAtI
             "used broken vertex: vertex shader\n"
             "used broken fragment: fragment shader\n"
             "used mismatched: shader link\n");
+}
+
+// The middle pixel of a blue panel over a window, drawn by a renderer made after shaders were
+// prepared in the same window or in one closed since.
+std::string preparedCases() {
+  std::ostringstream out;
+  for (bool sameWindow : {true, false}) {
+    std::string error;
+    auto window = apptest::openTestWindow(16, 16, error);
+    if (!window) return "window: " + error + "\n";
+    engine::Renderer::prepareShaders();
+    if (!sameWindow) {
+      window.reset();
+      window = apptest::openTestWindow(16, 16, error);
+      if (!window) return "window: " + error + "\n";
+    }
+    try {
+      engine::Renderer renderer;
+      engine::DrawList list;
+      list.screenSize = engine::Vec2(16.0f);
+      const engine::Color blue{0.0f, 0.0f, 1.0f, 1.0f};
+      for (const engine::Vec2 corner : {engine::Vec2(0, 0), engine::Vec2(0, 16), engine::Vec2(16, 16), engine::Vec2(0, 0),
+                                        engine::Vec2(16, 16), engine::Vec2(16, 0)})
+        list.ui.push_back({engine::Vec3(corner, 0.0f), engine::Vec2(-1.0f), blue, 0.0f});
+      engine::ScreenFit fit;
+      fit.screen = engine::Vec2(16.0f);
+      fit.area = {0.0f, 0.0f, 16.0f, 16.0f};
+      renderer.render(list, fit);
+      const auto pixels = renderer.readPixels(16, 16);
+      const std::size_t at = (8 * 16 + 8) * 4;
+      out << (sameWindow ? "same window: " : "window closed since: ") << int{pixels[at]} << " " << int{pixels[at + 1]} << " "
+          << int{pixels[at + 2]} << "\n";
+    } catch (const std::runtime_error& e) {
+      out << (sameWindow ? "same window: " : "window closed since: ") << e.what() << "\n";
+    }
+  }
+  return out.str();
+}
+
+TEST(PreparedShaders, ARendererDrawsWithShadersPreparedInItsWindowOrMakesThemAgainWhenThatWindowIsGone) {
+  REQUIRE_X_SERVER();
+  EXPECT_EQ(apptest::reportFromWindowChild(preparedCases),
+            "same window: 0 0 255\n"
+            "window closed since: 0 0 255\n");
 }
 
 }  // namespace
