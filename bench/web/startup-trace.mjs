@@ -3,7 +3,10 @@
 // game's parts (between its marks) with what of each went into compiling WebAssembly functions
 // on their first call and into waiting for the GPU process. For finding what the parts are made of.
 //   node bench/web/startup-trace.mjs SITE_FOLDER [OUT.json]
+// BR_TRACE_FUNCTIONS=N: also the N functions whose first-call compiling took longest, with their
+// code size and part, and the total code compiled (names need a site linked with --profiling-funcs).
 import fs from 'node:fs';
+import path from 'node:path';
 import { throttledStart } from './throttledStart.mjs';
 
 const [folder, out] = process.argv.slice(2);
@@ -57,4 +60,60 @@ console.log('|---|---|---|---|');
 for (let i = 1; i < bounds.length; ++i) {
   const [a, b] = [bounds[i - 1][1], bounds[i][1]];
   console.log(`| ${bounds[i - 1][0]} to ${bounds[i][0]} | ${ms(b - a)} | ${ms(within(lazy, a, b))} | ${ms(within(gpuWaits, a, b))} |`);
+}
+
+if (process.env.BR_TRACE_FUNCTIONS) {
+  const { names, sizes } = wasmFunctions(fs.readFileSync(path.join(folder, fs.readdirSync(folder).find((f) => f.endsWith('.wasm')))));
+  const partOf = (ts) => (userMarks.find(([, t]) => ts < t) ?? ['after the first frame'])[0];
+  const compiled = lazy.map((e) => ({ ms: e.dur / 1000, bytes: sizes[e.args.func_index] ?? 0, part: partOf(e.ts),
+    name: (names.get(e.args.func_index) ?? `function ${e.args.func_index}`).replace(/std::__2::/g, '') }));
+  const bytes = compiled.reduce((sum, f) => sum + f.bytes, 0);
+  console.log(`\nfirst-call compiling: ${compiled.length} functions, ${ms(1000 * compiled.reduce((sum, f) => sum + f.ms, 0))} ms, ` +
+    `${bytes} of the module's ${sizes.reduce((sum, b) => sum + (b ?? 0), 0)} bytes of code`);
+  for (const f of compiled.sort((a, b) => b.ms - a.ms).slice(0, Number(process.env.BR_TRACE_FUNCTIONS)))
+    console.log(`${f.ms.toFixed(2)} ms ${f.bytes} B (${f.part}) ${f.name.slice(0, 140)}`);
+}
+
+// Each function's body size by index (imports first, as the trace counts them) and, where the
+// module has a name section, its name.
+function wasmFunctions(b) {
+  let p = 8;
+  const uint = () => {
+    let r = 0, shift = 0, x;
+    do { x = b[p++]; r |= (x & 0x7f) << shift; shift += 7; } while (x & 0x80);
+    return r >>> 0;
+  };
+  const skip = () => { const length = uint(); p += length; };
+  const names = new Map();
+  const sizes = [];
+  let imports = 0;
+  while (p < b.length) {
+    const id = b[p++];
+    const end = uint() + p;
+    if (id === 2) {
+      for (let n = uint(); n > 0; --n) {
+        skip(); skip();
+        const kind = b[p++];
+        if (kind === 0) { uint(); ++imports; }
+        else if (kind === 1) { p++; if (b[p++] & 1) { uint(); } uint(); }
+        else if (kind === 2) { if (b[p++] & 1) { uint(); } uint(); }
+        else if (kind === 3) p += 2;
+        else if (kind === 4) { p++; uint(); }
+      }
+    } else if (id === 10) {
+      for (let n = uint(), i = 0; i < n; ++i) { const size = uint(); sizes[imports + i] = size; p += size; }
+    } else if (id === 0) {
+      const length = uint();
+      const section = b.subarray(p, p + length).toString();
+      p += length;
+      while (section === 'name' && p < end) {
+        const sub = b[p++];
+        const subEnd = uint() + p;
+        if (sub === 1) for (let n = uint(); n > 0; --n) { const index = uint(); const l = uint(); names.set(index, b.subarray(p, p + l).toString()); p += l; }
+        p = subEnd;
+      }
+    }
+    p = end;
+  }
+  return { names, sizes };
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iostream>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLineFiles.h"
@@ -118,9 +119,19 @@ std::vector<std::string> splitEmptyValues(int argc, char** argv) {
   return words;
 }
 
+// The values read, the files checked: nothing more to say, or the usage error.
+std::optional<int> finish(const TypedValues& typed, Options& options, std::vector<std::string> errors) {
+  readValues(typed, options, errors);
+  if (!errors.empty()) return usageError(errors);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
+  // With no words to parse (a player's page, a plain start) the option table is not built: on
+  // the page, its code is compiled on first use, a good share of the start-up's.
+  if (argc <= 1) return finish(TypedValues{}, options, {});
   CLI::App cli{"Bumper Rush: knock traffic off the road before the countdown runs out.", "bumper-rush"};
   cli.allow_extras();
   cli.get_formatter()->column_width(24);
@@ -206,9 +217,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
   std::vector<std::string> errors = describeExtras(cli.remaining(), names);
   refuseEmptyValues(cli, errors);
-  readValues(typed, options, errors);
-  if (!errors.empty()) return usageError(errors);
-  return std::nullopt;
+  return finish(typed, options, std::move(errors));
 }
 
 }  // namespace app

@@ -20,6 +20,7 @@
 #include "app/web/WebGame.h"
 #include "platform/content/ContentError.h"
 #include "platform/core/Log.h"
+#include "platform/render/gl/Renderer.h"
 #include "platform/text/FontService.h"
 
 namespace {
@@ -170,6 +171,8 @@ int main(int argc, char** argv) {
   }
   options.screenWidth = startUp->window->width();
   options.screenHeight = startUp->window->height();
+  // The browser's GPU process compiles them while the content is read.
+  engine::Renderer::prepareShaders();
   app::markStartUp("window");
   next(loadContent);
   return 0;

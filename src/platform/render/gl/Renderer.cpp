@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -31,11 +32,40 @@ void refillBuffer(GLuint buffer, std::size_t& capacity, const void* data, std::s
   glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-Renderer::Renderer()
-    : vertexLit_(makeVertexLitShader()),
-      pixelLit_(makePixelLitShader()),
-      quad_(makeQuadShader()),
-      solidQuad_(makeSolidQuadShader()) {
+namespace {
+
+struct ShaderSet {
+  std::unique_ptr<Shader> vertexLit, pixelLit, quad, solidQuad;
+};
+
+ShaderSet makeShaders() { return {makeVertexLitShader(), makePixelLitShader(), makeQuadShader(), makeSolidQuadShader()}; }
+
+// The shaders prepareShaders set going, until a renderer takes them. Never destroyed: a set no
+// renderer took would outlive its context.
+std::optional<ShaderSet>& prepared() {
+  static auto* shaders = new std::optional<ShaderSet>;
+  return *shaders;
+}
+
+}  // namespace
+
+void Renderer::prepareShaders() {
+  if (!prepared()) prepared() = makeShaders();
+  glFlush();
+}
+
+Renderer::Renderer() {
+  const auto install = [this](ShaderSet set) {
+    vertexLit_ = std::move(set.vertexLit);
+    pixelLit_ = std::move(set.pixelLit);
+    quad_ = std::move(set.quad);
+    solidQuad_ = std::move(set.solidQuad);
+  };
+  const bool tookPrepared = prepared().has_value();
+  install(tookPrepared ? std::move(*prepared()) : makeShaders());
+  prepared().reset();
+  // The driver compiles the shaders while the meshes are built; their results are asked last.
+  glFlush();
   for (std::size_t s = 0; s < kPrimitiveShapeCount; ++s) {
     auto& p = primitives_[s];
     glGenBuffers(1, &p.instances);
@@ -108,6 +138,19 @@ Renderer::Renderer()
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   pageScales_.assign(kMaxAtlasPages, Vec2(1.0f));
+  const auto check = [this] {
+    for (const Shader* shader : {vertexLit_.get(), pixelLit_.get(), quad_.get(), solidQuad_.get()}) shader->check();
+  };
+  try {
+    check();
+  } catch (const std::runtime_error&) {
+    if (!tookPrepared) throw;
+    // Prepared in a context lost since: their names mean nothing here, or another object, so they
+    // are let go without deleting and made again in this one (a real fault fails again).
+    for (Shader* shader : {vertexLit_.get(), pixelLit_.get(), quad_.get(), solidQuad_.get()}) shader->abandon();
+    install(makeShaders());
+    check();
+  }
 }
 
 Renderer::~Renderer() {

@@ -26,6 +26,9 @@ class Renderer {
  public:
   Renderer();
   ~Renderer();
+  // Sets the shaders compiling in the current context now, for the next renderer made to take:
+  // the driver works on them while the caller loads what the renderer will draw.
+  static void prepareShaders();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 

@@ -20,36 +20,51 @@ GLuint compile(GLenum kind, const char* source) {
   const GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    const std::string log = infoLog(s, glGetShaderiv, glGetShaderInfoLog);
-    glDeleteShader(s);
-    throw std::runtime_error(std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log);
-  }
   return s;
+}
+
+// The compiler's complaint about a shader, or nothing when it compiled.
+std::string compileError(GLuint shader, const char* kind) {
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  return ok ? std::string() : std::string(kind) + " shader: " + infoLog(shader, glGetShaderiv, glGetShaderInfoLog);
 }
 
 }  // namespace
 
-Shader::Shader(const char* vertexSource, const char* fragmentSource) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
+Shader::Shader(const char* vertexSource, const char* fragmentSource)
+    : program_(glCreateProgram()),
+      vertex_(compile(GL_VERTEX_SHADER, vertexSource)),
+      fragment_(compile(GL_FRAGMENT_SHADER, fragmentSource)) {
+  glAttachShader(program_, vertex_);
+  glAttachShader(program_, fragment_);
   glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    const std::string log = infoLog(program_, glGetProgramiv, glGetProgramInfoLog);
-    glDeleteProgram(program_);
-    throw std::runtime_error("shader link: " + log);
-  }
 }
 
-Shader::~Shader() { glDeleteProgram(program_); }
+void Shader::check() const {
+  if (!vertex_) return;
+  // Asking waits for the driver; a failed shader fails the link, so its status is asked only then.
+  GLint linked = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    std::string error = compileError(vertex_, "vertex");
+    if (error.empty()) error = compileError(fragment_, "fragment");
+    if (error.empty()) error = "shader link: " + infoLog(program_, glGetProgramiv, glGetProgramInfoLog);
+    forgetShaders();
+    throw std::runtime_error(error);
+  }
+  forgetShaders();
+}
+
+void Shader::forgetShaders() const {
+  glDeleteShader(vertex_);
+  glDeleteShader(fragment_);
+  vertex_ = fragment_ = 0;
+}
+
+Shader::~Shader() {
+  forgetShaders();
+  glDeleteProgram(program_);
+}
 
 }  // namespace engine
