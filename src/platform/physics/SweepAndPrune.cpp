@@ -22,7 +22,10 @@ void SweepAndPrune::insert(Id id, const Aabb& box, Group group) {
     if (at == occupied_.end() || *at != group) occupied_.insert(at, group);
   }
   position_[id] = {group, static_cast<std::uint32_t>(members.entries.size())};
-  members.entries.push_back({box, id});
+  Entry e{};
+  e.set(box);
+  e.id = id;
+  members.entries.push_back(e);
   ++members.inserted;
   ++size_;
 }
@@ -30,7 +33,7 @@ void SweepAndPrune::insert(Id id, const Aabb& box, Group group) {
 void SweepAndPrune::setGroup(Id id, Group group) {
   if (!contains(id) || position_[id].group == group) return;
   const Slot s = position_[id];
-  const Aabb box = groups_[s.group].entries[s.index].box;
+  const Aabb box = groups_[s.group].entries[s.index].box();
   remove(id);
   insert(id, box, group);
 }
@@ -73,7 +76,7 @@ void SweepAndPrune::chooseAxis() {
   Vec3 sumSq(0.0f);
   for (const Group g : occupied_)
     for (const Entry& e : groups_[g].entries) {
-      const Vec3 c = e.box.min + e.box.max;  // twice the centre; the factor cancels below
+      const Vec3 c(e.min[0] + e.max[0], e.min[1] + e.max[1], e.min[2] + e.max[2]);  // twice the centre; the factor cancels below
       sum += c;
       sumSq += c * c;
     }
@@ -92,10 +95,10 @@ bool SweepAndPrune::insertionSort(Group group, std::size_t budget) {
   const int ax = axis_;
   std::size_t moves = 0;
   for (std::size_t i = 1; i < list.size(); ++i) {
-    if (list[i - 1].box.min[ax] <= list[i].box.min[ax]) continue;
+    if (list[i - 1].min[ax] <= list[i].min[ax]) continue;
     const Entry e = list[i];
     std::size_t j = i;
-    while (j > 0 && list[j - 1].box.min[ax] > e.box.min[ax]) {
+    while (j > 0 && list[j - 1].min[ax] > e.min[ax]) {
       list[j] = list[j - 1];
       position_[list[j].id].index = static_cast<std::uint32_t>(j);
       --j;
@@ -114,7 +117,7 @@ bool SweepAndPrune::insertionSort(Group group, std::size_t budget) {
 
 void SweepAndPrune::fullSort(std::vector<Entry>& list) {
   const int ax = axis_;
-  std::sort(list.begin(), list.end(), [ax](const Entry& a, const Entry& b) { return a.box.min[ax] < b.box.min[ax]; });
+  std::sort(list.begin(), list.end(), [ax](const Entry& a, const Entry& b) { return a.min[ax] < b.min[ax]; });
 }
 
 void SweepAndPrune::reindex(Group group) {
