@@ -86,17 +86,37 @@ void PhysicsSystem::fixedStep(World& world, float) {
   }
 }
 
+namespace {
+
+std::uint8_t stepOf(ContactPhase phase) {
+  switch (phase) {
+    case ContactPhase::begin: return kTriggerBegin;
+    case ContactPhase::stay: return kTriggerContinue;
+    case ContactPhase::end: return kTriggerEnd;
+  }
+  return kAllTriggerSteps;
+}
+
+}  // namespace
+
 void PhysicsSystem::deliver(World& world, const Party& self, const Party& other, ContactPhase phase) {
   if (!self.current() || !other.current()) return;
   SceneObject& object = self.collider->sceneObject();
   Collider& otherCollider = *other.collider;
+  const std::uint8_t step = stepOf(phase);
   // Components added by a callback wait for the next step.
   const std::size_t count = object.components().size();
+  // Only a callback can disable or destroy either collider or remove components, so the check
+  // is made again only after one ran. A component whose class lacks the step would do nothing.
+  bool calledSinceCheck = false;
   for (std::size_t i = 0; i < count; ++i) {
-    // A callback may have disabled or destroyed either collider, or removed components.
-    if (!self.current() || !other.current() || i >= object.components().size()) return;
+    if (calledSinceCheck) {
+      if (!self.current() || !other.current() || i >= object.components().size()) return;
+      calledSinceCheck = false;
+    }
     Component& c = *object.components()[i];
-    if (!c.isActiveAndEnabled()) continue;
+    if ((c.triggerSteps() & step) == 0 || !c.isActiveAndEnabled()) continue;
+    calledSinceCheck = true;
     switch (phase) {
       case ContactPhase::begin: world.guarded(c, "onTriggerBegin", [&] { c.onTriggerBegin(otherCollider); }); break;
       case ContactPhase::stay: world.guarded(c, "onTriggerContinue", [&] { c.onTriggerContinue(otherCollider); }); break;
