@@ -14,7 +14,13 @@ namespace engine {
 using Lanes = float __attribute__((vector_size(16)));
 using LaneBits = std::int32_t __attribute__((vector_size(16)));
 
-inline Lanes lanes(const Vec4& v) { return Lanes{v.x, v.y, v.z, v.w}; }
+// Loaded as one vector, so that shuffles of it stay shuffles rather than loads of each lane.
+inline Lanes lanes(const Vec4& v) {
+  static_assert(sizeof(Vec4) == sizeof(Lanes));
+  Lanes l;
+  std::memcpy(&l, &v, sizeof l);
+  return l;
+}
 inline Lanes splat(float s) { return Lanes{s, s, s, s}; }
 inline Vec3 firstThree(Lanes v) { return {v[0], v[1], v[2]}; }
 
