@@ -60,11 +60,12 @@ void PhysicsSystem::syncColliders() {
       c->bodyId_ = body ? body->handleSlot() + 1 : 0;
       c->bodyKnown_ = true;
     }
+    const SceneObject& object = c->sceneObject();
     Vec3 center;
     Vec3 size;
-    if (c->localBox(center, size)) contacts_.place(c->proxy_, c->transform().worldMatrix(), center, size * 0.5f);
+    if (c->localBox(center, size)) contacts_.place(c->proxy_, object.transform().worldMatrix(), center, size * 0.5f);
     else contacts_.setPose(c->proxy_, unplaced());
-    contacts_.setFilter(c->proxy_, ProxyFilter{c->sceneObject().layer(), c->isTrigger, c->bodyId_});
+    contacts_.setFilter(c->proxy_, ProxyFilter{object.layer(), c->isTrigger, c->bodyId_});
   }
 }
 
