@@ -116,10 +116,15 @@ class SweepAndPrune {
           if (crosses(a[i], b[k], ax)) f(a[i].id, b[k].id);
         ++i;
       } else {
-        const float reach = b[j].max[ax.x];
-        for (std::size_t k = i; k < na && a[k].min[ax.x] <= reach; ++k)
-          if (crosses(a[k], b[j], ax)) f(a[k].id, b[j].id);
-        ++j;
+        // The run of b's boxes that start before a[i]: most also end before it and meet nothing.
+        const float start = a[i].min[ax.x];
+        do {
+          const float reach = b[j].max[ax.x];
+          if (start <= reach)
+            for (std::size_t k = i; k < na && a[k].min[ax.x] <= reach; ++k)
+              if (crosses(a[k], b[j], ax)) f(a[k].id, b[j].id);
+          ++j;
+        } while (j < nb && b[j].min[ax.x] < start);
       }
     }
   }
