@@ -21,6 +21,12 @@ inline Lanes lanes(const Vec4& v) {
   std::memcpy(&l, &v, sizeof l);
   return l;
 }
+// The four floats from `p` on, all of which must be readable.
+inline Lanes lanesAt(const float* p) {
+  Lanes l;
+  std::memcpy(&l, p, sizeof l);
+  return l;
+}
 inline Lanes splat(float s) { return Lanes{s, s, s, s}; }
 inline Vec3 firstThree(Lanes v) { return {v[0], v[1], v[2]}; }
 
@@ -32,6 +38,16 @@ inline Lanes magnitudes(Lanes v) {
   Lanes signless;
   std::memcpy(&signless, &bits, sizeof signless);
   return signless;
+}
+
+// The first three lanes, and zero in the fourth.
+inline Lanes firstThreeOnly(Lanes v) {
+  LaneBits bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  bits &= LaneBits{-1, -1, -1, 0};
+  Lanes kept;
+  std::memcpy(&kept, &bits, sizeof kept);
+  return kept;
 }
 
 // Neither a NaN nor an infinity in the first three lanes.

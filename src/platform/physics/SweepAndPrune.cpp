@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/math/Lanes.h"
+
+// The lanes' products and sums stay two roundings each, as the scalar form's are.
+#ifdef __clang__
+#pragma clang fp contract(off)
+#endif
+
 namespace engine {
 
 namespace {
@@ -72,15 +79,17 @@ void SweepAndPrune::prepare() {
 
 void SweepAndPrune::chooseAxis() {
   if (size_ < 2) return;
-  Vec3 sum(0.0f);
-  Vec3 sumSq(0.0f);
+  // Three lanes for the three axes, each summed as a float would be; the fourth stays zero.
+  Lanes sum = splat(0.0f);
+  Lanes sumSq = splat(0.0f);
   for (const Group g : occupied_)
     for (const Entry& e : groups_[g].entries) {
-      const Vec3 c(e.min[0] + e.max[0], e.min[1] + e.max[1], e.min[2] + e.max[2]);  // twice the centre; the factor cancels below
+      const Lanes c = firstThreeOnly(lanesAt(e.min)) + firstThreeOnly(lanesAt(e.max));  // twice the centre; the factor cancels below
       sum += c;
       sumSq += c * c;
     }
-  const Vec3 spread = sumSq - sum * sum / static_cast<float>(size_);
+  const Vec3 s = firstThree(sum);
+  const Vec3 spread = firstThree(sumSq) - s * s / static_cast<float>(size_);
   int best = axis_;
   for (int i = 0; i < 3; ++i)
     if (spread[i] > spread[best] * kAxisHysteresis) best = i;
