@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -44,6 +45,23 @@ Lanes placedPoint(const Mat4& m, const Vec3& p) {
 // glm::dot's sum and glm::length of the first three lanes.
 float sumOfFirstThree(Lanes v) { return v[0] + v[1] + v[2]; }
 float lengthOf(Lanes v) { return std::sqrt(sumOfFirstThree(v * v)); }
+
+// glm::abs of each lane, without its branch: x >= 0 ? x : -x, so a -0 stays -0 and a NaN has
+// its sign turned.
+Lanes signlessAsGlm(Lanes v) {
+  const LaneBits keep = v >= splat(0.0f);
+  const Lanes turned = -v;
+  LaneBits kept;
+  LaneBits negated;
+  std::memcpy(&kept, &v, sizeof kept);
+  std::memcpy(&negated, &turned, sizeof negated);
+  const LaneBits bits = (kept & keep) | (negated & ~keep);
+  Lanes result;
+  std::memcpy(&result, &bits, sizeof result);
+  return result;
+}
+
+Lanes lanesOf(const Vec3& v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
 
 }  // namespace
 
@@ -88,10 +106,13 @@ Obb makeObb(const Mat4& m, const Vec3& localCenter, const Vec3& localHalfExtents
   return box;
 }
 
+// glm's sums per component, (x-axis term + y-axis term) + z-axis term, three lanes at a time.
 Aabb boundsOf(const Obb& box) {
   const Vec3& h = box.halfExtents;
-  const Vec3 r = glm::abs(box.axis[0]) * h.x + glm::abs(box.axis[1]) * h.y + glm::abs(box.axis[2]) * h.z;
-  return {box.center - r, box.center + r};
+  const Lanes r = signlessAsGlm(lanesOf(box.axis[0])) * splat(h.x) + signlessAsGlm(lanesOf(box.axis[1])) * splat(h.y) +
+                  signlessAsGlm(lanesOf(box.axis[2])) * splat(h.z);
+  const Lanes c = lanesOf(box.center);
+  return {firstThree(c - r), firstThree(c + r)};
 }
 
 // The scalar sums and products of the plain form, the three columns side by side: x of the
