@@ -20,6 +20,7 @@ struct ProxyFilter {
   // The rigid body the collider belongs to (on its object or an ancestor): 0 for none, else
   // any number that is the same for every collider of that body.
   std::uint32_t body = 0;
+  bool operator==(const ProxyFilter&) const = default;
 };
 
 class CollisionWorld {
@@ -56,8 +57,7 @@ class CollisionWorld {
   // Set on every step: the unchanged filter is told apart here, without a call.
   void setFilter(ProxyId id, const ProxyFilter& filter) {
     if (!isAlive(id)) return;
-    const ProxyFilter& f = proxies_[id].filter;
-    if (f.layer != filter.layer || f.isTrigger != filter.isTrigger || f.body != filter.body) changeFilter(id, filter);
+    if (proxies_[id].filter != filter) changeFilter(id, filter);
   }
 
   bool isAlive(ProxyId id) const { return id < proxies_.size() && proxies_[id].alive; }

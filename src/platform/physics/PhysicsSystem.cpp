@@ -20,7 +20,7 @@ Obb unplaced() {
 
 void PhysicsSystem::add(Collider& c) {
   if (c.proxy_ != Collider::kNoProxy) return;
-  c.proxy_ = contacts_.create(unplaced(), ProxyFilter{}, c.creationIndex());
+  c.proxy_ = contacts_.create(unplaced(), c.filter_, c.creationIndex());
   if (c.proxy_ >= owners_.size()) owners_.resize(c.proxy_ + 1, nullptr);
   owners_[c.proxy_] = &c;
   c.slot_ = static_cast<std::uint32_t>(colliders_.size());
@@ -65,7 +65,11 @@ void PhysicsSystem::syncColliders() {
     Vec3 size;
     if (c->localBox(center, size)) contacts_.place(c->proxy_, object.transform().worldMatrix(), center, size * 0.5f);
     else contacts_.setPose(c->proxy_, unplaced());
-    contacts_.setFilter(c->proxy_, ProxyFilter{object.layer(), c->isTrigger, c->bodyId_});
+    const ProxyFilter filter{object.layer(), c->isTrigger, c->bodyId_};
+    if (filter != c->filter_) {
+      contacts_.setFilter(c->proxy_, filter);
+      c->filter_ = filter;
+    }
   }
 }
 

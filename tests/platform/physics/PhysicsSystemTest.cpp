@@ -274,6 +274,24 @@ TEST_F(PhysicsScene, ALayerChangeCountsWhateverTheNextColliderHas) {
   EXPECT_EQ(step(), kBegins);
 }
 
+// Enabled again, a collider starts afresh in the system: its layer, trigger flag and body count
+// as they did, although nothing about them changed meanwhile.
+TEST_F(PhysicsScene, AColliderEnabledAgainPairsByItsLayerTriggerFlagAndBody) {
+  BoxCollider& trigger = box("Trigger", 0, true, true);
+  box("Other", 0.5f, false, false);
+  world.settings().setLayersCollide(0, 0, false);
+  trigger.sceneObject().setLayer(18);
+  EXPECT_EQ(step(), kBegins);
+  trigger.setEnabled(false);
+  EXPECT_EQ(step(), Log{});
+  trigger.setEnabled(true);
+  EXPECT_EQ(step(), kBegins);
+  trigger.sceneObject().setActive(false);
+  EXPECT_EQ(step(), Log{});
+  trigger.sceneObject().setActive(true);
+  EXPECT_EQ(step(), kBegins);
+}
+
 TEST_F(PhysicsScene, DeliversPairsInCreationOrderAndTheEarlierObjectFirst) {
   BoxCollider& late = box("Early", 20, false, false);  // created first, moved in last
   box("Trigger", 0, true, true);
