@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 #include "platform/math/Vector.h"
 
@@ -48,12 +47,6 @@ inline Lanes firstThreeOnly(Lanes v) {
   Lanes kept;
   std::memcpy(&kept, &bits, sizeof kept);
   return kept;
-}
-
-// Neither a NaN nor an infinity in the first three lanes.
-inline bool firstThreeFinite(Lanes v) {
-  const LaneBits finite = magnitudes(v) <= splat(std::numeric_limits<float>::max());
-  return (finite[0] & finite[1] & finite[2]) != 0;
 }
 
 }  // namespace engine
