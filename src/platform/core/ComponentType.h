@@ -51,17 +51,17 @@ constexpr std::uint8_t ownTriggerSteps() {
 
 // Declares the identity of a component class; put it first in the class body.
 // A step the class does not override is found in Component itself.
-#define ENGINE_COMPONENT(Class, Order)                                                            \
- public:                                                                                          \
-  static const ::engine::ComponentType& staticType() {                                            \
-    using Step = void (::engine::Component::*)();                                                 \
-    static const ::engine::ComponentType t{#Class,                                                \
-                                           Order,                                                 \
-                                           ::engine::detail::nextComponentTypeId(),               \
-                                           &typeid(Class),                                        \
-                                           !std::is_same_v<decltype(&Class::onFrame), Step>,      \
-                                           !std::is_same_v<decltype(&Class::onLateFrame), Step>,  \
-                                           ::engine::detail::ownTriggerSteps<Class>()};           \
-    return t;                                                                                     \
-  }                                                                                               \
+#define ENGINE_COMPONENT(Class, Order)                                                           \
+ public:                                                                                         \
+  static const ::engine::ComponentType& staticType() {                                           \
+    using Step = void (::engine::Component::*)();                                                \
+    static const ::engine::ComponentType t{#Class,                                               \
+                                           Order,                                                \
+                                           ::engine::detail::nextComponentTypeId(),              \
+                                           &typeid(Class),                                       \
+                                           !std::is_same_v<decltype(&Class::onFrame), Step>,     \
+                                           !std::is_same_v<decltype(&Class::onLateFrame), Step>, \
+                                           ::engine::detail::ownTriggerSteps<Class>()};          \
+    return t;                                                                                    \
+  }                                                                                              \
   const ::engine::ComponentType& type() const override { return staticType(); }

@@ -84,7 +84,8 @@ void SweepAndPrune::chooseAxis() {
   Lanes sumSq = splat(0.0f);
   for (const Group g : occupied_)
     for (const Entry& e : groups_[g].entries) {
-      const Lanes c = firstThreeOnly(lanesAt(e.min)) + firstThreeOnly(lanesAt(e.max));  // twice the centre; the factor cancels below
+      // Twice the centre; the factor cancels below.
+      const Lanes c = firstThreeOnly(lanesAt(e.min)) + firstThreeOnly(lanesAt(e.max));
       sum += c;
       sumSq += c * c;
     }

@@ -127,7 +127,8 @@ TEST(Obb, BoundsKeepTheBitsOfTheComponentWiseForm) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float odd[] = {0.0f, -0.0f, nan, -nan, kInf, -kInf, 1e-45f, -1e-45f, 3e38f};
   for (int i = 0; i < 20000; ++i) {
-    Obb box = makeObb(test::placement({angle(random), angle(random), angle(random)}, Vec3(1), Vec3(unit(random), unit(random), unit(random)) * 1e5f),
+    Obb box = makeObb(test::placement({angle(random), angle(random), angle(random)}, Vec3(1),
+                                      Vec3(unit(random), unit(random), unit(random)) * 1e5f),
                       Vec3(0), Vec3(unit(random), unit(random), unit(random)) * 10.0f);
     // Components the arithmetic treats apart: signed zeros (glm keeps -0 as its magnitude),
     // NaNs of either sign, infinities, the smallest and the largest floats.
@@ -140,7 +141,8 @@ TEST(Obb, BoundsKeepTheBitsOfTheComponentWiseForm) {
     // Which of two NaNs a sum passes on is the compiler's choice (it may swap the terms), so a
     // NaN matches any NaN; every other value must keep its bits, the sign of a zero too.
     const auto same = [](float a, float b) { return sameBits(a, b) || (std::isnan(a) && std::isnan(b)); };
-    for (int k = 0; k < 3; ++k) ASSERT_TRUE(same(got.min[k], want.min[k]) && same(got.max[k], want.max[k])) << "case " << i << " axis " << k;
+    for (int k = 0; k < 3; ++k)
+      ASSERT_TRUE(same(got.min[k], want.min[k]) && same(got.max[k], want.max[k])) << "case " << i << " axis " << k;
   }
 }
 

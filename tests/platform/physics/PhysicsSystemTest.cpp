@@ -472,7 +472,9 @@ class SilentButListening : public Silent {
   void onTriggerEnd(Collider& other) override { write("end", other); }
 
  private:
-  void write(const char* what, Collider& other) { log->push_back(std::string("Listening ") + what + " " + other.sceneObject().name()); }
+  void write(const char* what, Collider& other) {
+    log->push_back(std::string("Listening ") + what + " " + other.sceneObject().name());
+  }
 };
 // Does something to the scene from its begin.
 class Meddler : public Component {
@@ -515,11 +517,14 @@ struct MeddleCase {
 };
 
 const MeddleCase kMeddleCases[] = {
-    {"Nothing", [](World&, BoxCollider&, BoxCollider&, Recorder&) {},
+    {"Nothing",
+     [](World&, BoxCollider&, BoxCollider&, Recorder&) {},
      {"First begin Other", "Last begin Other", "Other begin Trigger"}},
-    {"DisablesTheOtherCollider", [](World&, BoxCollider&, BoxCollider& other, Recorder&) { other.setEnabled(false); },
+    {"DisablesTheOtherCollider",
+     [](World&, BoxCollider&, BoxCollider& other, Recorder&) { other.setEnabled(false); },
      {"First begin Other"}},
-    {"DisablesItsOwnCollider", [](World&, BoxCollider& trigger, BoxCollider&, Recorder&) { trigger.setEnabled(false); },
+    {"DisablesItsOwnCollider",
+     [](World&, BoxCollider& trigger, BoxCollider&, Recorder&) { trigger.setEnabled(false); },
      {"First begin Other"}},
     {"DeactivatesTheOtherObject",
      [](World&, BoxCollider&, BoxCollider& other, Recorder&) { other.sceneObject().setActive(false); },
@@ -527,7 +532,8 @@ const MeddleCase kMeddleCases[] = {
     {"DestroysTheOtherObjectNow",
      [](World& w, BoxCollider&, BoxCollider& other, Recorder&) { w.destroyImmediate(other.sceneObject()); },
      {"First begin Other"}},
-    {"DisablesALaterRecorder", [](World&, BoxCollider&, BoxCollider&, Recorder& last) { last.setEnabled(false); },
+    {"DisablesALaterRecorder",
+     [](World&, BoxCollider&, BoxCollider&, Recorder& last) { last.setEnabled(false); },
      {"First begin Other", "Other begin Trigger"}},
 };
 
