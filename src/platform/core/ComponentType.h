@@ -20,6 +20,9 @@ enum TriggerSteps : std::uint8_t {
   kTriggerEnd = 4,
   kAllTriggerSteps = kTriggerBegin | kTriggerContinue | kTriggerEnd,
 };
+static_assert(kTriggerBegin + kTriggerContinue + kTriggerEnd == kAllTriggerSteps && (kTriggerBegin & (kTriggerBegin - 1)) == 0 &&
+                  (kTriggerContinue & (kTriggerContinue - 1)) == 0 && (kTriggerEnd & (kTriggerEnd - 1)) == 0,
+              "each trigger step is a bit of its own");
 
 // Identity of a component class: its name, the execution order of its steps (lower runs first;
 // ties run in creation order), a small id that indexes per-class tables, and whether the class
