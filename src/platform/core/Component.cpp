@@ -22,6 +22,11 @@ Transform& Component::transform() const { return object_->transform(); }
 World& Component::world() const { return object_->world(); }
 const std::string& Component::name() const { return object_->name(); }
 
+std::uint8_t Component::lookUpTriggerSteps() const {
+  const ComponentType& t = type();
+  return t.exact && typeid(*this) == *t.exact ? t.triggerSteps : static_cast<std::uint8_t>(kAllTriggerSteps);
+}
+
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -35,6 +35,13 @@ class Component : public Object {
   bool started() const { return started_; }
   // Order of creation across the process; breaks execution-order ties.
   std::uint64_t creationIndex() const { return creationIndex_; }
+  // The trigger steps (TriggerSteps bits) this component's class has of its own: all of them
+  // when its exact class has no identity of its own. Looked up once; the physics step calls
+  // only these.
+  std::uint8_t triggerSteps() const {
+    if (triggerSteps_ == kTriggerStepsUnknown) triggerSteps_ = lookUpTriggerSteps();
+    return triggerSteps_;
+  }
 
   // Runs the sequence at once up to its first wait; it then belongs to this component and
   // ends when this component's object is deactivated or destroyed.
@@ -61,6 +68,9 @@ class Component : public Object {
   friend class SceneObject;
   friend class World;
 
+  static constexpr std::uint8_t kTriggerStepsUnknown = 0xFF;
+  std::uint8_t lookUpTriggerSteps() const;
+
   SceneObject* object_ = nullptr;
   std::uint64_t creationIndex_;
   bool enabled_ = true;
@@ -71,6 +81,7 @@ class Component : public Object {
   bool startQueued_ = false;
   bool inUpdatables_ = false;
   bool pendingCreation_ = false;  // waiting for a DeferredCreation to close
+  mutable std::uint8_t triggerSteps_ = kTriggerStepsUnknown;
 };
 
 }  // namespace engine

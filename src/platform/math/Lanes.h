@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 #include "platform/math/Vector.h"
 
@@ -14,7 +13,19 @@ namespace engine {
 using Lanes = float __attribute__((vector_size(16)));
 using LaneBits = std::int32_t __attribute__((vector_size(16)));
 
-inline Lanes lanes(const Vec4& v) { return Lanes{v.x, v.y, v.z, v.w}; }
+// Loaded as one vector, so that shuffles of it stay shuffles rather than loads of each lane.
+inline Lanes lanes(const Vec4& v) {
+  static_assert(sizeof(Vec4) == sizeof(Lanes));
+  Lanes l;
+  std::memcpy(&l, &v, sizeof l);
+  return l;
+}
+// The four floats from `p` on, all of which must be readable.
+inline Lanes lanesAt(const float* p) {
+  Lanes l;
+  std::memcpy(&l, p, sizeof l);
+  return l;
+}
 inline Lanes splat(float s) { return Lanes{s, s, s, s}; }
 inline Vec3 firstThree(Lanes v) { return {v[0], v[1], v[2]}; }
 
@@ -28,10 +39,14 @@ inline Lanes magnitudes(Lanes v) {
   return signless;
 }
 
-// Neither a NaN nor an infinity in the first three lanes.
-inline bool firstThreeFinite(Lanes v) {
-  const LaneBits finite = magnitudes(v) <= splat(std::numeric_limits<float>::max());
-  return (finite[0] & finite[1] & finite[2]) != 0;
+// The first three lanes, and zero in the fourth.
+inline Lanes firstThreeOnly(Lanes v) {
+  LaneBits bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  bits &= LaneBits{-1, -1, -1, 0};
+  Lanes kept;
+  std::memcpy(&kept, &bits, sizeof kept);
+  return kept;
 }
 
 }  // namespace engine

@@ -58,6 +58,7 @@ class Collider : public Component {
   std::uint32_t slot_ = 0;          // index in the system's collider list
   std::uint32_t registration_ = 0;  // bumped each time the collider joins the system
   std::uint32_t bodyId_ = 0;        // cached attached body: 0 none, else its handle slot + 1
+  ProxyFilter filter_;              // the proxy's, so an unchanged one is told apart without reading it
   bool bodyKnown_ = false;          // false: look the body up again at the next step
 };
 

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/math/Bits.h"
-
 namespace engine {
 
 CollisionWorld::ProxyId CollisionWorld::create(const Obb& pose, const ProxyFilter& filter, std::uint64_t order) {
@@ -59,31 +57,6 @@ void CollisionWorld::setPose(ProxyId id, const Obb& pose) {
   p.broadBounds = p.poseBounds;
   p.placed = false;
   p.poseMade = true;
-  syncBroadPhase(id);
-}
-
-void CollisionWorld::place(ProxyId id, const Mat4& localToWorld, const Vec3& localCenter, const Vec3& localHalfExtents) {
-  if (!isAlive(id)) return;
-  Proxy& p = proxies_[id];
-  if (p.placed && sameBits(p.localToWorld, localToWorld) && sameBits(p.localCenter, localCenter) &&
-      sameBits(p.localHalfExtents, localHalfExtents))
-    return;
-  p.localToWorld = localToWorld;
-  p.localCenter = localCenter;
-  p.localHalfExtents = localHalfExtents;
-  p.placed = true;
-  p.poseMade = false;
-  if (const auto around = enclosingBounds(localToWorld, localCenter, localHalfExtents)) {
-    p.broadBounds = *around;
-    // Finite already: a proxy that stays in the broad phase only needs its box moved.
-    if (p.inBroadPhase && p.enabled) {
-      broadPhase_.update(id, p.broadBounds);
-      return;
-    }
-  } else {
-    made(id);
-    p.broadBounds = p.poseBounds;
-  }
   syncBroadPhase(id);
 }
 

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/math/Bits.h"
 #include "platform/physics/Geometry.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/SweepAndPrune.h"
@@ -20,6 +21,7 @@ struct ProxyFilter {
   // The rigid body the collider belongs to (on its object or an ancestor): 0 for none, else
   // any number that is the same for every collider of that body.
   std::uint32_t body = 0;
+  bool operator==(const ProxyFilter&) const = default;
 };
 
 class CollisionWorld {
@@ -56,8 +58,7 @@ class CollisionWorld {
   // Set on every step: the unchanged filter is told apart here, without a call.
   void setFilter(ProxyId id, const ProxyFilter& filter) {
     if (!isAlive(id)) return;
-    const ProxyFilter& f = proxies_[id].filter;
-    if (f.layer != filter.layer || f.isTrigger != filter.isTrigger || f.body != filter.body) changeFilter(id, filter);
+    if (proxies_[id].filter != filter) changeFilter(id, filter);
   }
 
   bool isAlive(ProxyId id) const { return id < proxies_.size() && proxies_[id].alive; }
@@ -129,5 +130,32 @@ class CollisionWorld {
   mutable bool forgotten_ = false;  // previous_ may hold pairs of forgotten contacts
   std::vector<ContactEvent> events_;
 };
+
+// Called for every collider at every step; inline, so the collider sync makes no call for it
+// beyond the bounds.
+inline void CollisionWorld::place(ProxyId id, const Mat4& localToWorld, const Vec3& localCenter, const Vec3& localHalfExtents) {
+  if (!isAlive(id)) return;
+  Proxy& p = proxies_[id];
+  if (p.placed && sameBits(p.localToWorld, localToWorld) && sameBits(p.localCenter, localCenter) &&
+      sameBits(p.localHalfExtents, localHalfExtents))
+    return;
+  p.localToWorld = localToWorld;
+  p.localCenter = localCenter;
+  p.localHalfExtents = localHalfExtents;
+  p.placed = true;
+  p.poseMade = false;
+  if (const auto around = enclosingBounds(localToWorld, localCenter, localHalfExtents)) {
+    p.broadBounds = *around;
+    // Finite already: a proxy that stays in the broad phase only needs its box moved.
+    if (p.inBroadPhase && p.enabled) {
+      broadPhase_.update(id, p.broadBounds);
+      return;
+    }
+  } else {
+    made(id);
+    p.broadBounds = p.poseBounds;
+  }
+  syncBroadPhase(id);
+}
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -33,9 +34,6 @@ constexpr float kMaxHalfExtent = 1e12f;
 constexpr float kAxisMargin = 1e-2f;
 constexpr float kCenterMargin = 1e-5f;
 
-// Per component without a branch (glm::abs branches on the sign, which a rotation makes random).
-Vec3 magnitudes(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-
 // m * (p, 1), summed as the matrix product sums.
 Lanes placedPoint(const Mat4& m, const Vec3& p) {
   return (lanes(m[0]) * splat(p.x) + lanes(m[1]) * splat(p.y)) + (lanes(m[2]) * splat(p.z) + lanes(m[3]) * splat(1.0f));
@@ -44,6 +42,23 @@ Lanes placedPoint(const Mat4& m, const Vec3& p) {
 // glm::dot's sum and glm::length of the first three lanes.
 float sumOfFirstThree(Lanes v) { return v[0] + v[1] + v[2]; }
 float lengthOf(Lanes v) { return std::sqrt(sumOfFirstThree(v * v)); }
+
+// glm::abs of each lane, without its branch: x >= 0 ? x : -x, so a -0 stays -0 and a NaN has
+// its sign turned.
+Lanes signlessAsGlm(Lanes v) {
+  const LaneBits keep = v >= splat(0.0f);
+  const Lanes turned = -v;
+  LaneBits kept;
+  LaneBits negated;
+  std::memcpy(&kept, &v, sizeof kept);
+  std::memcpy(&negated, &turned, sizeof negated);
+  const LaneBits bits = (kept & keep) | (negated & ~keep);
+  Lanes result;
+  std::memcpy(&result, &bits, sizeof result);
+  return result;
+}
+
+Lanes lanesOf(const Vec3& v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
 
 }  // namespace
 
@@ -88,17 +103,20 @@ Obb makeObb(const Mat4& m, const Vec3& localCenter, const Vec3& localHalfExtents
   return box;
 }
 
+// glm's sums per component, (x-axis term + y-axis term) + z-axis term, three lanes at a time.
 Aabb boundsOf(const Obb& box) {
   const Vec3& h = box.halfExtents;
-  const Vec3 r = glm::abs(box.axis[0]) * h.x + glm::abs(box.axis[1]) * h.y + glm::abs(box.axis[2]) * h.z;
-  return {box.center - r, box.center + r};
+  const Lanes r = signlessAsGlm(lanesOf(box.axis[0])) * splat(h.x) + signlessAsGlm(lanesOf(box.axis[1])) * splat(h.y) +
+                  signlessAsGlm(lanesOf(box.axis[2])) * splat(h.z);
+  const Lanes c = lanesOf(box.center);
+  return {firstThree(c - r), firstThree(c + r)};
 }
 
 // The scalar sums and products of the plain form, the three columns side by side: x of the
 // columns in one set of lanes, y and z in two more, so each lane does one column's (or one
 // pair's) arithmetic in the same order.
 std::optional<Aabb> enclosingBounds(const Mat4& m, const Vec3& localCenter, const Vec3& localHalfExtents) {
-  const Vec3 h = magnitudes(localHalfExtents);
+  const Lanes h = magnitudes(Lanes{localHalfExtents.x, localHalfExtents.y, localHalfExtents.z, 0.0f});
   const Lanes c0 = lanes(m[0]);
   const Lanes c1 = lanes(m[1]);
   const Lanes c2 = lanes(m[2]);
@@ -112,20 +130,22 @@ std::optional<Aabb> enclosingBounds(const Mat4& m, const Vec3& localCenter, cons
   const Lanes dots = xs * __builtin_shufflevector(xs, xs, 1, 2, 0, 3) + ys * __builtin_shufflevector(ys, ys, 1, 2, 0, 3) +
                      zs * __builtin_shufflevector(zs, zs, 1, 2, 0, 3);
   const Lanes nextLengths = __builtin_shufflevector(lengths, lengths, 1, 2, 0, 3);
-  // All tests at once, without branching on each; written so that a NaN fails them.
-  const LaneBits columns = (lengths >= splat(kMinColumnLengthSq)) & (lengths <= splat(kMaxColumnLengthSq)) &
-                           (dots * dots <= splat(kSkewCosineSq) * lengths * nextLengths);
-  const bool sound =
-      (h.x <= kMaxHalfExtent) & (h.y <= kMaxHalfExtent) & (h.z <= kMaxHalfExtent) & ((columns[0] & columns[1] & columns[2]) != 0);
-  if (!sound) return std::nullopt;
+  // All tests at once, a lane for each column and its extent, without branching on each;
+  // written so that a NaN fails them.
+  const LaneBits sound = (lengths >= splat(kMinColumnLengthSq)) & (lengths <= splat(kMaxColumnLengthSq)) &
+                         (dots * dots <= splat(kSkewCosineSq) * lengths * nextLengths) & (h <= splat(kMaxHalfExtent));
+  if ((sound[0] & sound[1] & sound[2]) == 0) return std::nullopt;
   const Lanes center = placedPoint(m, localCenter);
-  const Lanes r = magnitudes(c0) * splat(h.x) + magnitudes(c1) * splat(h.y) + magnitudes(c2) * splat(h.z);
+  const Lanes r = magnitudes(c0) * splat(h[0]) + magnitudes(c1) * splat(h[1]) + magnitudes(c2) * splat(h[2]);
   // The sum of r is that of every column's magnitudes times its extent: at least the box's size.
   const Lanes c = magnitudes(center);
   const float margin = kAxisMargin * (r[0] + r[1] + r[2]) + kCenterMargin * (c[0] + c[1] + c[2]);
   const Lanes low = center - (r + splat(margin));
   const Lanes high = center + (r + splat(margin));
-  if (!firstThreeFinite(low) || !firstThreeFinite(high)) return std::nullopt;
+  // Both finite, tested together (a NaN fails).
+  const Lanes largest = splat(std::numeric_limits<float>::max());
+  const LaneBits finite = (magnitudes(low) <= largest) & (magnitudes(high) <= largest);
+  if ((finite[0] & finite[1] & finite[2]) == 0) return std::nullopt;
   return Aabb{firstThree(low), firstThree(high)};
 }
 

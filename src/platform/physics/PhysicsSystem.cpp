@@ -20,7 +20,7 @@ Obb unplaced() {
 
 void PhysicsSystem::add(Collider& c) {
   if (c.proxy_ != Collider::kNoProxy) return;
-  c.proxy_ = contacts_.create(unplaced(), ProxyFilter{}, c.creationIndex());
+  c.proxy_ = contacts_.create(unplaced(), c.filter_, c.creationIndex());
   if (c.proxy_ >= owners_.size()) owners_.resize(c.proxy_ + 1, nullptr);
   owners_[c.proxy_] = &c;
   c.slot_ = static_cast<std::uint32_t>(colliders_.size());
@@ -60,11 +60,16 @@ void PhysicsSystem::syncColliders() {
       c->bodyId_ = body ? body->handleSlot() + 1 : 0;
       c->bodyKnown_ = true;
     }
+    const SceneObject& object = c->sceneObject();
     Vec3 center;
     Vec3 size;
-    if (c->localBox(center, size)) contacts_.place(c->proxy_, c->transform().worldMatrix(), center, size * 0.5f);
+    if (c->localBox(center, size)) contacts_.place(c->proxy_, object.transform().worldMatrix(), center, size * 0.5f);
     else contacts_.setPose(c->proxy_, unplaced());
-    contacts_.setFilter(c->proxy_, ProxyFilter{c->sceneObject().layer(), c->isTrigger, c->bodyId_});
+    const ProxyFilter filter{object.layer(), c->isTrigger, c->bodyId_};
+    if (filter != c->filter_) {
+      contacts_.setFilter(c->proxy_, filter);
+      c->filter_ = filter;
+    }
   }
 }
 
@@ -86,17 +91,37 @@ void PhysicsSystem::fixedStep(World& world, float) {
   }
 }
 
+namespace {
+
+std::uint8_t stepOf(ContactPhase phase) {
+  switch (phase) {
+    case ContactPhase::begin: return kTriggerBegin;
+    case ContactPhase::stay: return kTriggerContinue;
+    case ContactPhase::end: return kTriggerEnd;
+  }
+  return kAllTriggerSteps;
+}
+
+}  // namespace
+
 void PhysicsSystem::deliver(World& world, const Party& self, const Party& other, ContactPhase phase) {
   if (!self.current() || !other.current()) return;
   SceneObject& object = self.collider->sceneObject();
   Collider& otherCollider = *other.collider;
+  const std::uint8_t step = stepOf(phase);
   // Components added by a callback wait for the next step.
   const std::size_t count = object.components().size();
+  // Only a callback can disable or destroy either collider or remove components, so the check
+  // is made again only after one ran. A component whose class lacks the step would do nothing.
+  bool calledSinceCheck = false;
   for (std::size_t i = 0; i < count; ++i) {
-    // A callback may have disabled or destroyed either collider, or removed components.
-    if (!self.current() || !other.current() || i >= object.components().size()) return;
+    if (calledSinceCheck) {
+      if (!self.current() || !other.current() || i >= object.components().size()) return;
+      calledSinceCheck = false;
+    }
     Component& c = *object.components()[i];
-    if (!c.isActiveAndEnabled()) continue;
+    if ((c.triggerSteps() & step) == 0 || !c.isActiveAndEnabled()) continue;
+    calledSinceCheck = true;
     switch (phase) {
       case ContactPhase::begin: world.guarded(c, "onTriggerBegin", [&] { c.onTriggerBegin(otherCollider); }); break;
       case ContactPhase::stay: world.guarded(c, "onTriggerContinue", [&] { c.onTriggerContinue(otherCollider); }); break;

@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/math/Lanes.h"
+
+// The lanes' products and sums stay two roundings each, as the scalar form's are.
+#ifdef __clang__
+#pragma clang fp contract(off)
+#endif
+
 namespace engine {
 
 namespace {
@@ -22,7 +29,10 @@ void SweepAndPrune::insert(Id id, const Aabb& box, Group group) {
     if (at == occupied_.end() || *at != group) occupied_.insert(at, group);
   }
   position_[id] = {group, static_cast<std::uint32_t>(members.entries.size())};
-  members.entries.push_back({box, id});
+  Entry e{};
+  e.set(box);
+  e.id = id;
+  members.entries.push_back(e);
   ++members.inserted;
   ++size_;
 }
@@ -30,7 +40,7 @@ void SweepAndPrune::insert(Id id, const Aabb& box, Group group) {
 void SweepAndPrune::setGroup(Id id, Group group) {
   if (!contains(id) || position_[id].group == group) return;
   const Slot s = position_[id];
-  const Aabb box = groups_[s.group].entries[s.index].box;
+  const Aabb box = groups_[s.group].entries[s.index].box();
   remove(id);
   insert(id, box, group);
 }
@@ -69,15 +79,18 @@ void SweepAndPrune::prepare() {
 
 void SweepAndPrune::chooseAxis() {
   if (size_ < 2) return;
-  Vec3 sum(0.0f);
-  Vec3 sumSq(0.0f);
+  // Three lanes for the three axes, each summed as a float would be; the fourth stays zero.
+  Lanes sum = splat(0.0f);
+  Lanes sumSq = splat(0.0f);
   for (const Group g : occupied_)
     for (const Entry& e : groups_[g].entries) {
-      const Vec3 c = e.box.min + e.box.max;  // twice the centre; the factor cancels below
+      // Twice the centre; the factor cancels below.
+      const Lanes c = firstThreeOnly(lanesAt(e.min)) + firstThreeOnly(lanesAt(e.max));
       sum += c;
       sumSq += c * c;
     }
-  const Vec3 spread = sumSq - sum * sum / static_cast<float>(size_);
+  const Vec3 s = firstThree(sum);
+  const Vec3 spread = firstThree(sumSq) - s * s / static_cast<float>(size_);
   int best = axis_;
   for (int i = 0; i < 3; ++i)
     if (spread[i] > spread[best] * kAxisHysteresis) best = i;
@@ -92,10 +105,10 @@ bool SweepAndPrune::insertionSort(Group group, std::size_t budget) {
   const int ax = axis_;
   std::size_t moves = 0;
   for (std::size_t i = 1; i < list.size(); ++i) {
-    if (list[i - 1].box.min[ax] <= list[i].box.min[ax]) continue;
+    if (list[i - 1].min[ax] <= list[i].min[ax]) continue;
     const Entry e = list[i];
     std::size_t j = i;
-    while (j > 0 && list[j - 1].box.min[ax] > e.box.min[ax]) {
+    while (j > 0 && list[j - 1].min[ax] > e.min[ax]) {
       list[j] = list[j - 1];
       position_[list[j].id].index = static_cast<std::uint32_t>(j);
       --j;
@@ -114,7 +127,7 @@ bool SweepAndPrune::insertionSort(Group group, std::size_t budget) {
 
 void SweepAndPrune::fullSort(std::vector<Entry>& list) {
   const int ax = axis_;
-  std::sort(list.begin(), list.end(), [ax](const Entry& a, const Entry& b) { return a.box.min[ax] < b.box.min[ax]; });
+  std::sort(list.begin(), list.end(), [ax](const Entry& a, const Entry& b) { return a.min[ax] < b.min[ax]; });
 }
 
 void SweepAndPrune::reindex(Group group) {

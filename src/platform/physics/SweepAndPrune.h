@@ -25,7 +25,7 @@ class SweepAndPrune {
   void update(Id id, const Aabb& box) {
     if (!contains(id)) return;
     const Slot s = position_[id];
-    groups_[s.group].entries[s.index].box = box;
+    groups_[s.group].entries[s.index].set(box);
   }
   void setGroup(Id id, Group group);
   void remove(Id id);
@@ -54,9 +54,18 @@ class SweepAndPrune {
 
  private:
   static constexpr std::uint32_t kAbsent = 0xFFFFFFFFu;
+  // The bounds as arrays, so the sweep picks its axes by index without glm's switch.
   struct Entry {
-    Aabb box;
+    float min[3];
+    float max[3];
     Id id;
+    void set(const Aabb& box) {
+      for (int i = 0; i < 3; ++i) {
+        min[i] = box.min[i];
+        max[i] = box.max[i];
+      }
+    }
+    Aabb box() const { return {{min[0], min[1], min[2]}, {max[0], max[1], max[2]}}; }
   };
   struct Slot {
     Group group = kAbsent;
@@ -68,40 +77,54 @@ class SweepAndPrune {
     std::size_t inserted = 0;  // entries appended since the last sort
   };
 
-  bool crosses(const Aabb& a, const Aabb& b) const {
-    const int ay = (axis_ + 1) % 3;
-    const int az = (axis_ + 2) % 3;
-    return a.min[ay] <= b.max[ay] && b.min[ay] <= a.max[ay] && a.min[az] <= b.max[az] && b.min[az] <= a.max[az];
+  // The sweep axis and the two others, looked up once a sweep.
+  struct Axes {
+    int x;
+    int y;
+    int z;
+  };
+  Axes axes() const { return {axis_, (axis_ + 1) % 3, (axis_ + 2) % 3}; }
+  static bool crosses(const Entry& a, const Entry& b, Axes ax) {
+    return a.min[ax.y] <= b.max[ax.y] && b.min[ax.y] <= a.max[ax.y] && a.min[ax.z] <= b.max[ax.z] && b.min[ax.z] <= a.max[ax.z];
   }
   template <typename F>
   void sweep(const std::vector<Entry>& list, F& f) const {
-    const int ax = axis_;
+    const Axes ax = axes();
+    const Entry* e = list.data();
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-      const Aabb& a = list[i].box;
-      const float reach = a.max[ax];
-      for (std::size_t j = i + 1; j < n && list[j].box.min[ax] <= reach; ++j)
-        if (crosses(a, list[j].box)) f(list[i].id, list[j].id);
+      const float reach = e[i].max[ax.x];
+      for (std::size_t j = i + 1; j < n && e[j].min[ax.x] <= reach; ++j)
+        if (crosses(e[i], e[j], ax)) f(e[i].id, e[j].id);
     }
   }
   // Two sorted lists at once: whichever box starts first meets the other list's boxes that
   // start before it ends, so every pair is seen once, by its earlier-starting box.
   template <typename F>
-  void sweep(const std::vector<Entry>& a, const std::vector<Entry>& b, F& f) const {
-    const int ax = axis_;
+  void sweep(const std::vector<Entry>& listA, const std::vector<Entry>& listB, F& f) const {
+    const Axes ax = axes();
+    const Entry* a = listA.data();
+    const Entry* b = listB.data();
+    const std::size_t na = listA.size();
+    const std::size_t nb = listB.size();
     std::size_t i = 0;
     std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-      if (a[i].box.min[ax] <= b[j].box.min[ax]) {
-        const float reach = a[i].box.max[ax];
-        for (std::size_t k = j; k < b.size() && b[k].box.min[ax] <= reach; ++k)
-          if (crosses(a[i].box, b[k].box)) f(a[i].id, b[k].id);
+    while (i < na && j < nb) {
+      if (a[i].min[ax.x] <= b[j].min[ax.x]) {
+        const float reach = a[i].max[ax.x];
+        for (std::size_t k = j; k < nb && b[k].min[ax.x] <= reach; ++k)
+          if (crosses(a[i], b[k], ax)) f(a[i].id, b[k].id);
         ++i;
       } else {
-        const float reach = b[j].box.max[ax];
-        for (std::size_t k = i; k < a.size() && a[k].box.min[ax] <= reach; ++k)
-          if (crosses(a[k].box, b[j].box)) f(a[k].id, b[j].id);
-        ++j;
+        // The run of b's boxes that start before a[i]: most also end before it and meet nothing.
+        const float start = a[i].min[ax.x];
+        do {
+          const float reach = b[j].max[ax.x];
+          if (start <= reach)
+            for (std::size_t k = i; k < na && a[k].min[ax.x] <= reach; ++k)
+              if (crosses(a[k], b[j], ax)) f(a[k].id, b[j].id);
+          ++j;
+        } while (j < nb && b[j].min[ax.x] < start);
       }
     }
   }

@@ -113,6 +113,39 @@ TEST(Obb, FromAMatrixKeepsTheBitsOfTheComponentWiseForm) {
   }
 }
 
+// The bounds written out on glm's vectors: the contact pre-check and ray casts read them.
+Aabb componentWiseBounds(const Obb& box) {
+  const Vec3& h = box.halfExtents;
+  const Vec3 r = glm::abs(box.axis[0]) * h.x + glm::abs(box.axis[1]) * h.y + glm::abs(box.axis[2]) * h.z;
+  return {box.center - r, box.center + r};
+}
+
+TEST(Obb, BoundsKeepTheBitsOfTheComponentWiseForm) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> angle(0.0f, 360.0f);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float odd[] = {0.0f, -0.0f, nan, -nan, kInf, -kInf, 1e-45f, -1e-45f, 3e38f};
+  for (int i = 0; i < 20000; ++i) {
+    Obb box = makeObb(test::placement({angle(random), angle(random), angle(random)}, Vec3(1),
+                                      Vec3(unit(random), unit(random), unit(random)) * 1e5f),
+                      Vec3(0), Vec3(unit(random), unit(random), unit(random)) * 10.0f);
+    // Components the arithmetic treats apart: signed zeros (glm keeps -0 as its magnitude),
+    // NaNs of either sign, infinities, the smallest and the largest floats.
+    if (i % 3 == 1) box.axis[i % 9 / 3][i % 3] = odd[i % 9];
+    if (i % 5 == 2) box.center[i % 3] = odd[(i / 5) % 9];
+    if (i % 7 == 3) box.halfExtents[i % 3] = odd[(i / 7) % 9];
+    if (i % 11 == 4) box.axis[0] = box.axis[1] = box.axis[2] = Vec3(-0.0f);
+    const Aabb got = boundsOf(box);
+    const Aabb want = componentWiseBounds(box);
+    // Which of two NaNs a sum passes on is the compiler's choice (it may swap the terms), so a
+    // NaN matches any NaN; every other value must keep its bits, the sign of a zero too.
+    const auto same = [](float a, float b) { return sameBits(a, b) || (std::isnan(a) && std::isnan(b)); };
+    for (int k = 0; k < 3; ++k)
+      ASSERT_TRUE(same(got.min[k], want.min[k]) && same(got.max[k], want.max[k])) << "case " << i << " axis " << k;
+  }
+}
+
 bool encloses(const Aabb& outer, const Aabb& inner) {
   return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z && outer.max.x >= inner.max.x &&
          outer.max.y >= inner.max.y && outer.max.z >= inner.max.z;

@@ -274,6 +274,24 @@ TEST_F(PhysicsScene, ALayerChangeCountsWhateverTheNextColliderHas) {
   EXPECT_EQ(step(), kBegins);
 }
 
+// Enabled again, a collider starts afresh in the system: its layer, trigger flag and body count
+// as they did, although nothing about them changed meanwhile.
+TEST_F(PhysicsScene, AColliderEnabledAgainPairsByItsLayerTriggerFlagAndBody) {
+  BoxCollider& trigger = box("Trigger", 0, true, true);
+  box("Other", 0.5f, false, false);
+  world.settings().setLayersCollide(0, 0, false);
+  trigger.sceneObject().setLayer(18);
+  EXPECT_EQ(step(), kBegins);
+  trigger.setEnabled(false);
+  EXPECT_EQ(step(), Log{});
+  trigger.setEnabled(true);
+  EXPECT_EQ(step(), kBegins);
+  trigger.sceneObject().setActive(false);
+  EXPECT_EQ(step(), Log{});
+  trigger.sceneObject().setActive(true);
+  EXPECT_EQ(step(), kBegins);
+}
+
 TEST_F(PhysicsScene, DeliversPairsInCreationOrderAndTheEarlierObjectFirst) {
   BoxCollider& late = box("Early", 20, false, false);  // created first, moved in last
   box("Trigger", 0, true, true);
@@ -433,6 +451,115 @@ TEST_F(PhysicsScene, AThrowingCallbackDoesNotStopTheOthers) {
   box("Other", 0.5f, false, false);
   EXPECT_EQ(step(), (Log{"Trigger begin Other", "Other begin Trigger"}));
 }
+
+// Components whose class has no trigger steps of its own sit between those that do.
+class Silent : public Component {
+  ENGINE_COMPONENT(Silent, 0)
+};
+// Hears only continues, under an identity of its own.
+class ContinueOnly : public Component {
+  ENGINE_COMPONENT(ContinueOnly, 0)
+ public:
+  Log* log = nullptr;
+  void onTriggerContinue(Collider& other) override { log->push_back("ContinueOnly continue " + other.sceneObject().name()); }
+};
+// Shares Silent's identity, which says Silent has no trigger steps, and adds every one.
+class SilentButListening : public Silent {
+ public:
+  Log* log = nullptr;
+  void onTriggerBegin(Collider& other) override { write("begin", other); }
+  void onTriggerContinue(Collider& other) override { write("continue", other); }
+  void onTriggerEnd(Collider& other) override { write("end", other); }
+
+ private:
+  void write(const char* what, Collider& other) {
+    log->push_back(std::string("Listening ") + what + " " + other.sceneObject().name());
+  }
+};
+// Does something to the scene from its begin.
+class Meddler : public Component {
+  ENGINE_COMPONENT(Meddler, 0)
+ public:
+  std::function<void()> act;
+  void onTriggerBegin(Collider&) override { act(); }
+};
+
+TEST_F(PhysicsScene, ComponentsWithoutTriggerStepsChangeNothingAboutWhoHearsWhat) {
+  SceneObject& t = world.createObject("Trigger");
+  auto& first = t.addComponent<Recorder>();
+  first.log = &log;
+  first.tag = "First";
+  t.addComponent<Silent>();
+  t.addComponent<ContinueOnly>().log = &log;
+  t.addComponent<BoxCollider>().isTrigger = true;
+  t.addComponent<RigidBody>();
+  t.addComponent<SilentButListening>().log = &log;
+  t.addComponent<Silent>();
+  auto& last = t.addComponent<Recorder>();
+  last.log = &log;
+  last.tag = "Last";
+  BoxCollider& other = box("Other", 0.5f, false, false);
+  EXPECT_EQ(step(), (Log{"First begin Other", "Listening begin Other", "Last begin Other", "Other begin Trigger"}));
+  EXPECT_EQ(step(), (Log{"First continue Other", "ContinueOnly continue Other", "Listening continue Other", "Last continue Other",
+                         "Other continue Trigger"}));
+  moveTo(other, 5);
+  EXPECT_EQ(step(), (Log{"First end Other", "Listening end Other", "Last end Other", "Other end Trigger"}));
+  EXPECT_EQ(Silent::staticType().triggerSteps, 0);
+  EXPECT_EQ(ContinueOnly::staticType().triggerSteps, kTriggerContinue);
+  EXPECT_EQ(Recorder::staticType().triggerSteps, kAllTriggerSteps);
+}
+
+struct MeddleCase {
+  const char* name;
+  // What the trigger's meddler does, given the trigger and the other collider.
+  std::function<void(World&, BoxCollider& trigger, BoxCollider& other, Recorder& last)> act;
+  Log expected;
+};
+
+const MeddleCase kMeddleCases[] = {
+    {"Nothing",
+     [](World&, BoxCollider&, BoxCollider&, Recorder&) {},
+     {"First begin Other", "Last begin Other", "Other begin Trigger"}},
+    {"DisablesTheOtherCollider",
+     [](World&, BoxCollider&, BoxCollider& other, Recorder&) { other.setEnabled(false); },
+     {"First begin Other"}},
+    {"DisablesItsOwnCollider",
+     [](World&, BoxCollider& trigger, BoxCollider&, Recorder&) { trigger.setEnabled(false); },
+     {"First begin Other"}},
+    {"DeactivatesTheOtherObject",
+     [](World&, BoxCollider&, BoxCollider& other, Recorder&) { other.sceneObject().setActive(false); },
+     {"First begin Other"}},
+    {"DestroysTheOtherObjectNow",
+     [](World& w, BoxCollider&, BoxCollider& other, Recorder&) { w.destroyImmediate(other.sceneObject()); },
+     {"First begin Other"}},
+    {"DisablesALaterRecorder",
+     [](World&, BoxCollider&, BoxCollider&, Recorder& last) { last.setEnabled(false); },
+     {"First begin Other", "Other begin Trigger"}},
+};
+
+class MeddlingCallback : public PhysicsScene, public ::testing::WithParamInterface<MeddleCase> {};
+
+// A callback in the middle of the trigger's components, with silent ones before and after it:
+// whatever it changes holds for the components after it, as it would at once.
+TEST_P(MeddlingCallback, StopsOrGoesOnAsItsChangeSays) {
+  SceneObject& t = world.createObject("Trigger");
+  auto& first = t.addComponent<Recorder>();
+  first.log = &log;
+  first.tag = "First";
+  auto& trigger = t.addComponent<BoxCollider>();
+  trigger.isTrigger = true;
+  t.addComponent<RigidBody>();
+  t.addComponent<Silent>();
+  auto& meddler = t.addComponent<Meddler>();
+  t.addComponent<Silent>();
+  auto& last = t.addComponent<Recorder>();
+  last.log = &log;
+  last.tag = "Last";
+  BoxCollider& other = box("Other", 0.5f, false, false);
+  meddler.act = [&] { GetParam().act(world, trigger, other, last); };
+  EXPECT_EQ(step(), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, MeddlingCallback, ::testing::ValuesIn(kMeddleCases), test::CaseName());
 
 }  // namespace
 }  // namespace engine

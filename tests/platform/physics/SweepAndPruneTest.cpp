@@ -149,5 +149,30 @@ TEST(SweepAndPrune, TouchingBoundsOverlapAndRemovedBoxesDoNot) {
   EXPECT_EQ(sweptPairs(sap), (PairSet{{0, 1}}));
 }
 
+// Touching counts on every face, above or below, whichever axis the sweep runs along, within a
+// group and between two.
+TEST(SweepAndPrune, BoxesTouchingOnAnyFaceOverlap) {
+  const auto meet = [](std::uint32_t g, std::uint32_t h) { return g != 5 && h != 5; };
+  for (int sweep = 0; sweep < 3; ++sweep)
+    for (int face = 0; face < 3; ++face)
+      for (const float side : {-1.0f, 1.0f})
+        for (const bool twoGroups : {false, true}) {
+          SweepAndPrune sap;
+          // A row that meets nothing, strung out along the axis the sweep is to take.
+          Vec3 along(0.0f);
+          along[sweep] = 100.0f;
+          for (std::uint32_t i = 0; i < 6; ++i) sap.insert(10 + i, boxAt(along * static_cast<float>(i + 1), Vec3(0.5f)), 5);
+          Vec3 offset(0.0f);
+          offset[face] = 2.0f * side;
+          sap.insert(0, boxAt(Vec3(0.0f), Vec3(1.0f)), 0);
+          sap.insert(1, boxAt(offset, Vec3(1.0f)), twoGroups ? 1 : 0);
+          PairSet swept;
+          sap.forEachOverlap(meet, [&](std::uint32_t a, std::uint32_t b) { swept.insert({std::min(a, b), std::max(a, b)}); });
+          EXPECT_EQ(swept, (PairSet{{0, 1}}))
+              << "sweep " << sweep << ", face " << face << ", side " << side << ", two groups " << twoGroups;
+          EXPECT_EQ(sap.sweepAxis(), sweep);
+        }
+}
+
 }  // namespace
 }  // namespace engine
