@@ -139,7 +139,7 @@ Renderer::Renderer() {
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   pageScales_.assign(kMaxAtlasPages, Vec2(1.0f));
   const auto check = [this] {
-    for (const Shader* shader : {vertexLit_.get(), pixelLit_.get(), quad_.get(), solidQuad_.get()}) shader->check();
+    for (const Shader* shader : shaders()) shader->check();
   };
   try {
     check();
@@ -147,7 +147,7 @@ Renderer::Renderer() {
     if (!tookPrepared) throw;
     // Prepared in a context lost since: their names mean nothing here, or another object, so they
     // are let go without deleting and made again in this one (a real fault fails again).
-    for (Shader* shader : {vertexLit_.get(), pixelLit_.get(), quad_.get(), solidQuad_.get()}) shader->abandon();
+    for (Shader* shader : shaders()) shader->abandon();
     install(makeShaders());
     check();
   }
@@ -175,10 +175,7 @@ Renderer::~Renderer() {
 
 void Renderer::abandonContext() {
   abandoned_ = true;
-  vertexLit_->abandon();
-  pixelLit_->abandon();
-  quad_->abandon();
-  solidQuad_->abandon();
+  for (Shader* shader : shaders()) shader->abandon();
   scene_.abandon();
 }
 

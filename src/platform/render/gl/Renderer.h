@@ -85,6 +85,8 @@ class Renderer {
   std::unique_ptr<Shader> pixelLit_;   // the shapes: short lights per pixel on those they reach
   std::unique_ptr<Shader> quad_;
   std::unique_ptr<Shader> solidQuad_;  // quads without a glyph: no atlas to sample
+  // The four above, for what is done to each alike.
+  std::array<Shader*, 4> shaders() const { return {vertexLit_.get(), pixelLit_.get(), quad_.get(), solidQuad_.get()}; }
   std::array<PrimitiveBuffers, kPrimitiveShapeCount> primitives_;
   GLuint roadVao_ = 0, roadVertices_ = 0, roadIndexBuffer_ = 0;
   std::size_t roadCapacity_ = 0, roadIndexCapacity_ = 0;
