@@ -67,41 +67,45 @@ TEST(ShaderError, ABrokenShaderStopsWithThePartThatFailedWhetherAskedAtOnceOrAtI
             "used mismatched: shader link\n");
 }
 
-// The middle pixel of a blue panel over a window, drawn by a renderer made after shaders were
-// prepared in the same window or in one closed since.
-std::string preparedCases() {
-  std::ostringstream out;
-  for (bool sameWindow : {true, false}) {
-    std::string error;
-    auto window = apptest::openTestWindow(16, 16, error);
-    if (!window) return "window: " + error + "\n";
-    engine::Renderer::prepareShaders();
-    if (!sameWindow) {
-      window.reset();
-      window = apptest::openTestWindow(16, 16, error);
-      if (!window) return "window: " + error + "\n";
-    }
-    try {
-      engine::Renderer renderer;
-      engine::DrawList list;
-      list.screenSize = engine::Vec2(16.0f);
-      const engine::Color blue{0.0f, 0.0f, 1.0f, 1.0f};
-      for (const engine::Vec2 corner : {engine::Vec2(0, 0), engine::Vec2(0, 16), engine::Vec2(16, 16), engine::Vec2(0, 0),
-                                        engine::Vec2(16, 16), engine::Vec2(16, 0)})
-        list.ui.push_back({engine::Vec3(corner, 0.0f), engine::Vec2(-1.0f), blue, 0.0f});
-      engine::ScreenFit fit;
-      fit.screen = engine::Vec2(16.0f);
-      fit.area = {0.0f, 0.0f, 16.0f, 16.0f};
-      renderer.render(list, fit);
-      const auto pixels = renderer.readPixels(16, 16);
-      const std::size_t at = (8 * 16 + 8) * 4;
-      out << (sameWindow ? "same window: " : "window closed since: ") << int{pixels[at]} << " " << int{pixels[at + 1]} << " "
-          << int{pixels[at + 2]} << "\n";
-    } catch (const std::runtime_error& e) {
-      out << (sameWindow ? "same window: " : "window closed since: ") << e.what() << "\n";
-    }
+// The middle pixel of a blue panel drawn by a renderer made now, or what stopped it.
+std::string middlePixel() {
+  try {
+    engine::Renderer renderer;
+    engine::DrawList list;
+    list.screenSize = engine::Vec2(16.0f);
+    const engine::Color blue{0.0f, 0.0f, 1.0f, 1.0f};
+    for (const engine::Vec2 corner : {engine::Vec2(0, 0), engine::Vec2(0, 16), engine::Vec2(16, 16), engine::Vec2(0, 0),
+                                      engine::Vec2(16, 16), engine::Vec2(16, 0)})
+      list.ui.push_back({engine::Vec3(corner, 0.0f), engine::Vec2(-1.0f), blue, 0.0f});
+    engine::ScreenFit fit;
+    fit.screen = engine::Vec2(16.0f);
+    fit.area = {0.0f, 0.0f, 16.0f, 16.0f};
+    renderer.render(list, fit);
+    const auto pixels = renderer.readPixels(16, 16);
+    const std::size_t at = (8 * 16 + 8) * 4;
+    return std::to_string(int{pixels[at]}) + " " + std::to_string(int{pixels[at + 1]}) + " " +
+           std::to_string(int{pixels[at + 2]});
+  } catch (const std::runtime_error& e) {
+    return e.what();
   }
-  return out.str();
+}
+
+// A renderer made after shaders were prepared in a window closed since, then one made after
+// shaders were prepared in its own window. On a loaded machine the display opened a second time
+// in one process now and then comes up without the X server (SDL falls back to its offscreen
+// driver), so that second opening is tried a few times; the first is not.
+std::string preparedCases() {
+  std::string error;
+  auto window = apptest::openTestWindow(16, 16, error);
+  if (!window) return "window: " + error + "\n";
+  engine::Renderer::prepareShaders();
+  window.reset();
+  for (int attempt = 0; attempt < 5 && !window; ++attempt) window = apptest::openTestWindow(16, 16, error);
+  if (!window) return "window again: " + error + "\n";
+  const std::string closedSince = middlePixel();
+  engine::Renderer::prepareShaders();
+  const std::string sameWindow = middlePixel();
+  return "same window: " + sameWindow + "\nwindow closed since: " + closedSince + "\n";
 }
 
 TEST(PreparedShaders, ARendererDrawsWithShadersPreparedInItsWindowOrMakesThemAgainWhenThatWindowIsGone) {
